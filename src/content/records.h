@@ -1,0 +1,43 @@
+// Article records: find a record by number, check its header and decompress it.
+//
+// Record layout (all numbers unsigned 16-bit big-endian):
+//   offset  size  field
+//   0       2     payload length   record size - 6; at least 5
+//   2       2     tag A            not read
+//   4       2     tag B            not read
+//   6       2     P                compressed length; not 0
+//   8       2     T                text length after decompression; not 0
+//   10      P     compressed data  PalmDoc token stream
+//   10+P    4     trailer          four zero bytes, not read
+//
+// The result is a buffer of T + 2 bytes: the text, a NUL at T, a spare byte. It belongs to the
+// caller and is released with RtFree.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tavrel {
+
+constexpr int kIndexRecordNumber = 31767;  // LoadRecord number of the index record (id 32767)
+
+// Failure codes stored through the optional `err` out-parameter.
+enum : std::uint32_t {
+    kRecordMissing = 1,      // no record with resource id 1000 + number
+    kRecordUnloadable = 2,   // size 0, cannot be loaded, or no memory for the output
+    kRecordBadHeader = 3,    // payload length below 5, or P = 0
+    kRecordNoText = 4,       // T = 0, or no source
+    kRecordBufferError = 5,  // the token stream did not produce exactly T bytes
+};
+
+struct RecordDescriptor {
+    const std::uint8_t* source;  // first compressed byte
+    std::uint16_t compressedLength;  // P
+    std::uint16_t textLength;        // T
+};
+
+std::uint8_t* LoadRecord(int number, std::uint32_t* err);
+std::uint8_t* UnpackRecord(const std::uint8_t* payload, std::uint16_t payloadLength, std::uint32_t* err);
+std::uint8_t* Decompress(const RecordDescriptor& descriptor, std::uint32_t* err);
+
+}  // namespace tavrel

@@ -1,0 +1,6 @@
+// Everything a unit test can steer in the fake platform, one header per family.
+#pragma once
+
+#include "platform/fake/fake_memory.h"
+#include "platform/fake/fake_message_box.h"
+#include "platform/fake/fake_records.h"
