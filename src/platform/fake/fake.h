@@ -2,5 +2,6 @@
 #pragma once
 
 #include "platform/fake/fake_memory.h"
+#include "platform/fake/fake_message_loop.h"
 #include "platform/fake/fake_message_box.h"
 #include "platform/fake/fake_records.h"

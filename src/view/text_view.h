@@ -1,0 +1,73 @@
+// TextView: one article laid out for one drawing surface, text area and font choice.
+//
+// The view owns the article text, its line table, its link spots and the fonts it created; it
+// borrows the surface. The main window keeps one view for its whole life; printing makes a second,
+// short-lived one that borrows the main view's text. Scrolling counts rows: every line is a row,
+// and a line ending a paragraph with the gap bit is followed by a gap row of the same height.
+// Offsets, lengths, coordinates and counts inside the laid-out text are 16-bit.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/handles.h"
+#include "settings/app_state.h"
+
+namespace tavrel {
+
+struct LineRecord {
+    std::uint16_t offset;       // byte offset in text of the line's first stored character
+    std::uint16_t length;       // characters of the line text, without a hanging marker
+    std::uint16_t x;            // left x of the line text
+    std::uint16_t markerWidth;  // marker zone width on a marked paragraph's first line, else 0
+    std::uint16_t width;        // measured width of the line text; for a rule, its length
+    std::uint16_t height;       // tmHeight of the line's font; a gap row after it is as high
+    std::uint16_t link;         // 0, or the link number of a link caption line
+    std::uint8_t attr;          // ItemAttr, bit 7 kept only on the item's last line; 0 ends the table
+};
+
+struct FontNode {
+    FontNode* next;
+    FontHandle font;
+    std::uint16_t key;
+};
+
+struct LinkSpot {
+    LineRecord* line;  // null ends the array
+    std::uint16_t y;   // top of the row where the line was drawn
+};
+
+struct TextView {
+    LineRecord* lines;         // owned; lineCapacity + 1 entries, the one after the last all zero
+    SurfaceHandle dc;          // not owned
+    std::uint8_t* text;        // owned article text
+    std::int32_t rowsShown;    // rows drawn by the last render
+    FontSpec font;
+    FontNode* fontCache;
+    std::int32_t left, top;
+    std::int32_t width, height;
+    std::uint16_t topRow;
+    std::uint16_t rowCount;
+    std::uint16_t lineCount;
+    std::uint16_t lineCapacity;
+    std::uint16_t maxTopRow;
+    std::uint16_t markStart, markEnd;  // highlighted byte range, end exclusive; both 0 = none
+    LinkSpot* linkSpots;               // owned; filled by each render
+    std::uint16_t options;             // bit 0: back links are shown
+    LineRecord* startLine;             // when set, a render starts here (print continuation)
+    LineRecord* nextLine;              // first line that did not fit the last render
+};
+
+inline constexpr std::uint16_t kViewShowBackLinks = 0x0001;
+
+// Font key bits beyond the ItemAttr bits 0-4.
+inline constexpr std::uint16_t kFontKeySetColour = 0x0100;  // request only: also set the text colour
+inline constexpr std::uint16_t kFontKeyPrint8pt = 0x1000;   // the fixed 8-point print font
+
+TextView* CreateTextView(SurfaceHandle dc, const Rect* rect, const FontSpec& font, std::uint16_t capacity);
+void DestroyTextView(TextView* view, bool freeSelf);
+int ResizeTextView(TextView* view, std::int32_t width, std::int32_t height);
+int SetViewFont(TextView* view, const FontSpec* font);
+FontHandle SelectViewFont(TextView* view, std::uint16_t request);
+int ScrollToOffset(TextView* view, std::uint16_t offset);
+
+}  // namespace tavrel
