@@ -5,3 +5,5 @@
 #include "platform/fake/fake_message_loop.h"
 #include "platform/fake/fake_message_box.h"
 #include "platform/fake/fake_records.h"
+#include "platform/fake/fake_registry.h"
+#include "platform/fake/fake_window_placement.h"

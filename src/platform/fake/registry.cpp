@@ -1,0 +1,162 @@
+// Fake registry family: an in-memory store keyed by case-folded key path and value name.
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "platform/fake/fake_registry.h"
+#include "platform/registry.h"
+
+namespace tavrel {
+
+namespace {
+std::u16string Fold(const char16_t* s) {
+    std::u16string out;
+    for (; s && *s; ++s) out += (*s >= u'A' && *s <= u'Z') ? char16_t(*s + 32) : *s;
+    return out;
+}
+
+using Values = std::map<std::u16string, fake::RegistryValue>;
+struct Store {
+    std::map<std::u16string, Values> keys;
+    std::vector<std::u16string> writes;
+    bool batching = false;
+    std::vector<std::pair<std::u16string, std::pair<std::u16string, fake::RegistryValue>>> queued;
+    int batches = 0;
+    bool failWrites = false;
+    bool failOpens = false;
+};
+Store& S() {
+    static Store s;
+    return s;
+}
+}  // namespace
+
+struct RegistryKey {
+    Values values;
+};
+
+RegistryKeyHandle OpenRegistryKey(const char16_t* keyPath) {
+    if (S().failOpens || keyPath == nullptr) return nullptr;
+    auto it = S().keys.find(Fold(keyPath));
+    if (it == S().keys.end()) return nullptr;
+    return new RegistryKey{it->second};
+}
+
+bool QueryRegistryValue(RegistryKeyHandle key, const char16_t* name, std::uint32_t* type,
+                        std::uint32_t* size) {
+    if (key == nullptr) return false;
+    auto it = key->values.find(Fold(name));
+    if (it == key->values.end()) return false;
+    if (type) *type = it->second.type;
+    if (size) *size = static_cast<std::uint32_t>(it->second.bytes.size());
+    return true;
+}
+
+bool ReadRegistryValue(RegistryKeyHandle key, const char16_t* name, std::uint32_t* type,
+                       void* buffer, std::uint32_t* size) {
+    if (key == nullptr || size == nullptr) return false;
+    auto it = key->values.find(Fold(name));
+    if (it == key->values.end()) return false;
+    const auto& bytes = it->second.bytes;
+    if (bytes.size() > *size) return false;
+    if (!bytes.empty()) std::memcpy(buffer, bytes.data(), bytes.size());
+    *size = static_cast<std::uint32_t>(bytes.size());
+    if (type) *type = it->second.type;
+    return true;
+}
+
+void CloseRegistryKey(RegistryKeyHandle key) {
+    delete key;
+}
+
+bool WriteRegistryValue(const char16_t* keyPath, const char16_t* name, std::uint32_t type,
+                        const void* data, std::uint32_t size) {
+    if (keyPath == nullptr || name == nullptr) return false;
+    Store& s = S();
+    s.writes.push_back(std::u16string(keyPath) + u"\\" + name);
+    fake::RegistryValue v{type, {}};
+    if (size) {
+        const auto* p = static_cast<const std::uint8_t*>(data);
+        v.bytes.assign(p, p + size);
+    }
+    if (s.batching) {
+        s.queued.push_back({Fold(keyPath), {Fold(name), std::move(v)}});
+        return true;
+    }
+    if (s.failWrites) return false;
+    s.keys[Fold(keyPath)][Fold(name)] = std::move(v);
+    return true;
+}
+
+void BeginRegistryBatch() {
+    S().batching = true;
+    S().queued.clear();
+}
+
+bool EndRegistryBatch() {
+    Store& s = S();
+    if (!s.batching) return true;
+    s.batching = false;
+    auto queued = std::move(s.queued);
+    s.queued.clear();
+    if (s.failWrites) return false;
+    for (auto& [key, nv] : queued) s.keys[key][nv.first] = std::move(nv.second);
+    ++s.batches;
+    return true;
+}
+
+namespace fake {
+void SetRegistryValue(const char16_t* keyPath, const char16_t* name, std::uint32_t type,
+                      std::vector<std::uint8_t> bytes) {
+    S().keys[Fold(keyPath)][Fold(name)] = RegistryValue{type, std::move(bytes)};
+}
+void SetRegistryDword(const char16_t* keyPath, const char16_t* name, std::uint32_t value) {
+    SetRegistryValue(keyPath, name, kRegDword,
+                     {std::uint8_t(value), std::uint8_t(value >> 8), std::uint8_t(value >> 16),
+                      std::uint8_t(value >> 24)});
+}
+void SetRegistryString(const char16_t* keyPath, const char16_t* name, const std::u16string& text) {
+    std::vector<std::uint8_t> bytes;
+    for (char16_t c : text) {
+        bytes.push_back(std::uint8_t(c));
+        bytes.push_back(std::uint8_t(c >> 8));
+    }
+    bytes.push_back(0);
+    bytes.push_back(0);
+    SetRegistryValue(keyPath, name, kRegSz, std::move(bytes));
+}
+void SetRegistryBinary(const char16_t* keyPath, const char16_t* name,
+                       std::vector<std::uint8_t> bytes) {
+    SetRegistryValue(keyPath, name, kRegBinary, std::move(bytes));
+}
+void CreateRegistryKey(const char16_t* keyPath) {
+    S().keys[Fold(keyPath)];
+}
+bool GetRegistryValue(const char16_t* keyPath, const char16_t* name, RegistryValue* out) {
+    auto k = S().keys.find(Fold(keyPath));
+    if (k == S().keys.end()) return false;
+    auto v = k->second.find(Fold(name));
+    if (v == k->second.end()) return false;
+    if (out) *out = v->second;
+    return true;
+}
+bool HasRegistryValue(const char16_t* keyPath, const char16_t* name) {
+    return GetRegistryValue(keyPath, name, nullptr);
+}
+const std::vector<std::u16string>& RegistryWrites() {
+    return S().writes;
+}
+int RegistryBatchCount() {
+    return S().batches;
+}
+void FailRegistryWrites(bool fail) {
+    S().failWrites = fail;
+}
+void FailRegistryOpens(bool fail) {
+    S().failOpens = fail;
+}
+void ResetRegistry() {
+    S() = Store{};
+}
+}  // namespace fake
+}  // namespace tavrel

@@ -1,0 +1,58 @@
+// Registry family: typed values under HKEY_CURRENT_USER key paths.
+//
+// A key path is relative to HKEY_CURRENT_USER ("Software\Korvane\Tavrel - 33"); key paths and value
+// names compare without regard to case (ASCII letters). A value has a type (the registry's
+// numbers, below) and a byte string; REG_SZ bytes are UTF-16LE with the terminator included.
+// Reading goes through an open key, which is a snapshot taken when it was opened; writing names
+// the key path and creates the key when it is missing. Nothing is ever deleted.
+//
+// The program's implementation (platform/qt/registry.cpp) keeps the values in one per-user text
+// file, settings/registry_file.h; the fake (platform/fake/registry.cpp) keeps them in memory.
+#pragma once
+
+#include <cstdint>
+
+namespace tavrel {
+
+// Value types, as the registry numbers them. Other numbers pass through unchanged.
+enum : std::uint32_t {
+    kRegNone = 0,
+    kRegSz = 1,
+    kRegExpandSz = 2,
+    kRegBinary = 3,
+    kRegDword = 4,
+    kRegMultiSz = 7,
+};
+
+struct RegistryKey;  // an open key: a read-only snapshot of its values
+using RegistryKeyHandle = RegistryKey*;
+
+// Opens an existing key for reading. Null when the key does not exist or the store cannot be read.
+RegistryKeyHandle OpenRegistryKey(const char16_t* keyPath);
+
+// The type and size in bytes of one value of an open key; false when the value does not exist
+// (or `key` is null). Either out pointer may be null.
+bool QueryRegistryValue(RegistryKeyHandle key, const char16_t* name, std::uint32_t* type,
+                        std::uint32_t* size);
+
+// Copies one value into `buffer`. On entry *size is the buffer's capacity; on success it becomes
+// the value's size and *type (when asked) its type. Fails, leaving the buffer untouched, when the
+// value is missing or larger than the capacity. Never writes past the value's size.
+bool ReadRegistryValue(RegistryKeyHandle key, const char16_t* name, std::uint32_t* type,
+                       void* buffer, std::uint32_t* size);
+
+// Releases an open key; accepts null.
+void CloseRegistryKey(RegistryKeyHandle key);
+
+// Stores one value (replacing a value of the same name, whatever its type), creating the key
+// first when it is missing. True when the value has reached the store.
+bool WriteRegistryValue(const char16_t* keyPath, const char16_t* name, std::uint32_t type,
+                        const void* data, std::uint32_t size);
+
+// Groups writes: between Begin and End, WriteRegistryValue only queues its value (and returns
+// true); EndRegistryBatch stores everything queued in one step, all or nothing, and returns
+// whether it reached the store. Reads inside a batch see the store as it was. Batches do not nest.
+void BeginRegistryBatch();
+bool EndRegistryBatch();
+
+}  // namespace tavrel
