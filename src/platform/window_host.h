@@ -49,7 +49,8 @@ inline LParam MakeLParam(unsigned low, unsigned high) {
     return static_cast<LParam>(static_cast<std::uint32_t>((low & 0xFFFF) | ((high & 0xFFFF) << 16)));
 }
 
-// Show states.
+// Show states. The main window's outer rectangle and its placement are in
+// platform/window_placement.h (GetWindowOuterRect, ...).
 inline constexpr int kSwShowNormal = 1, kSwShowMinimized = 2, kSwShowMaximized = 3;
 
 struct MainWindowSpec {
@@ -89,6 +90,12 @@ struct ToolbarButton {
 };
 WindowHandle CreateToolbar(WindowHandle parent, int controlId, int bitmapId, const ToolbarButton* buttons,
                            int count);
+// The toolbar's height in pixels (its window rectangle's bottom - top); 0 for null.
+// (Added for the viewport; appqt implements it.)
+int GetToolbarHeight(WindowHandle toolbar);
+// Moves and sizes the toolbar inside its parent's client area, repainting it when asked.
+// (Added for the viewport, which keeps it across the top at the text area's width; appqt.)
+void MoveToolbar(WindowHandle toolbar, int x, int y, int width, int height, bool repaint);
 
 // Menus: the main window's menu bar built from the menu resource named in its spec.
 struct Menu;

@@ -1,0 +1,121 @@
+// Menu 102, accelerator table 3 and the toolbar: the command surface of the main window.
+//
+// These tables are data only. The platform builds the menu bar, the accelerator keys and the
+// toolbar from them (platform/qt), and the reader's dispatcher (app/commands.cpp) acts on the
+// command numbers they send. They are inline constants so that either platform can include them
+// without linking the reader's core.
+//
+// Menu item text: the label with its mnemonic (&), then a tab and the shortcut text when the
+// item shows one ("&Choose Article\tCtrl+D"); the platform right-aligns what follows the tab.
+// An item with command 0 is a separator. No item is ever disabled; "Re&verse" and "&Bookmark"
+// carry check marks.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/window_host.h"
+
+namespace tavrel {
+
+// Command numbers, as the menu, the accelerators and the toolbar send them.
+enum : std::uint16_t {
+    kCmdChooseArticleTool = 107,  // toolbar and Ctrl+D; same as kCmdChooseArticle
+    kCmdThisWeek = 108,
+    kCmdNextArticle = 109,
+    kCmdPreviousArticle = 110,
+    kCmdSearch = 116,
+    kCmdSearchAgain = 117,
+    kCmdChooseArticle = 119,
+    kCmdReverse = 122,
+    kCmdBookmark = 123,
+    kCmdCheckForUpdates = 129,
+    kCmdAbout = 40004,
+    kCmdExit = 40005,
+    kCmdFont = 40006,
+    kCmdCopy = 40007,
+    kCmdPrint = 40008,
+    kCmdAppend = 40009,
+};
+
+inline constexpr int kMainMenuId = 102;
+inline constexpr int kAcceleratorTableId = 3;
+inline constexpr int kToolbarBitmapId = 114;
+inline constexpr int kToolbarControlId = 1;
+inline constexpr int kMainIconId = 101;
+
+struct MenuItemSpec {
+    const char* text;  // label, then "\t" and the shortcut text when shown; null for a separator
+    std::uint16_t command;  // 0 = separator
+};
+
+struct MenuPopupSpec {
+    const char* label;
+    const MenuItemSpec* items;
+    int count;
+};
+
+inline constexpr MenuItemSpec kFileMenuItems[] = {
+    {"&About", kCmdAbout},
+    {"Check For &Updates", kCmdCheckForUpdates},
+    {"&Choose Article\tCtrl+D", kCmdChooseArticle},
+    {nullptr, 0},
+    {"F&ont\tCtrl+F", kCmdFont},
+    {"Re&verse", kCmdReverse},
+    {nullptr, 0},
+    {"&Copy\tCtrl+C", kCmdCopy},
+    {"&Append to ClipBoard\tCtrl+E", kCmdAppend},
+    {"&Print\tCtrl+P", kCmdPrint},
+    {"E&xit\tCtrl+Q", kCmdExit},
+};
+
+inline constexpr MenuItemSpec kGoMenuItems[] = {
+    {"&This Week\tCtrl+Home", kCmdThisWeek},
+    {nullptr, 0},
+    {"&Index\tCtrl+D", kCmdChooseArticle},
+    {"&Bookmark", kCmdBookmark},
+    {"&Previous Article", kCmdPreviousArticle},
+    {"&Next Article", kCmdNextArticle},
+    {nullptr, 0},
+    {"&Search\tAlt+F3", kCmdSearch},
+    {"Search A&gain\tF3", kCmdSearchAgain},
+};
+
+// Menu 102, the menu bar of the main window, left to right.
+inline constexpr MenuPopupSpec kMainMenu[] = {
+    {"&File", kFileMenuItems, static_cast<int>(sizeof kFileMenuItems / sizeof kFileMenuItems[0])},
+    {"&Go", kGoMenuItems, static_cast<int>(sizeof kGoMenuItems / sizeof kGoMenuItems[0])},
+};
+inline constexpr int kMainMenuCount = 2;
+
+// Accelerator table 3, in the order stored. Every entry is a virtual-key entry that does not
+// flash the menu. Ctrl+Q ends the program, as the menu says beside "E&xit".
+inline constexpr Accelerator kAccelerators[] = {
+    {kAccelControl, 'F', kCmdFont},
+    {kAccelAlt, kVkF3, kCmdSearch},
+    {0, kVkF3, kCmdSearchAgain},
+    {kAccelControl, 'P', kCmdPrint},
+    {kAccelControl, 'C', kCmdCopy},
+    {kAccelControl, 'E', kCmdAppend},
+    {kAccelControl, 'D', kCmdChooseArticleTool},
+    {kAccelControl, kVkHome, kCmdThisWeek},
+    {kAccelControl, 'T', kCmdThisWeek},
+    {kAccelControl, 'N', kCmdNextArticle},
+    {kAccelControl, 'W', kCmdSearch},
+    {kAccelControl, 'A', kCmdSearchAgain},
+    {kAccelControl, 'Q', kCmdExit},
+};
+inline constexpr int kAcceleratorCount =
+    static_cast<int>(sizeof kAccelerators / sizeof kAccelerators[0]);
+
+// The toolbar's seven push buttons, left to right: image in bitmap 114 and command. Every button
+// is enabled, without text, data or tooltip.
+inline constexpr ToolbarButton kToolbarButtons[] = {
+    {0, kCmdPreviousArticle}, {1, kCmdThisWeek},    {2, kCmdNextArticle},       {3, kCmdFont},
+    {4, kCmdSearch},          {5, kCmdSearchAgain}, {6, kCmdChooseArticleTool},
+};
+inline constexpr int kToolbarButtonCount = 7;
+
+// The item of menu 102 that sends `command`, first match in menu order, or null.
+const MenuItemSpec* FindMenuItem(std::uint16_t command);
+
+}  // namespace tavrel
