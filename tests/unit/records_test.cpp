@@ -1,0 +1,251 @@
+// Article records: LoadRecord's codes, the PalmDoc decoder's edge cases and damaged data, and the
+// records of the compiled test volume.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "content/records.h"
+#include "platform/fake/fake.h"
+#include "platform/memory.h"
+#include "platform/message_box.h"
+#include "platform/records.h"
+
+namespace tavrel {
+
+extern const RecordTable kVolumeRecords;  // the compiled test volume (tests/volume)
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+constexpr std::uint32_t kUntouched = 0xDEADBEEF;
+
+Bytes B(std::initializer_list<int> v) {
+    Bytes b;
+    for (int x : v) b.push_back(static_cast<std::uint8_t>(x));
+    return b;
+}
+Bytes Str(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
+
+// A record as volc writes it: payload length P + 8, tags, P, T, tokens, four zero bytes.
+Bytes MakeRecord(const Bytes& tokens, std::uint16_t t) {
+    const std::size_t p = tokens.size();
+    Bytes r(10 + p + 4, 0);
+    r[0] = static_cast<std::uint8_t>((p + 8) >> 8);
+    r[1] = static_cast<std::uint8_t>((p + 8) & 0xFF);
+    r[3] = r[5] = 35;
+    r[6] = static_cast<std::uint8_t>(p >> 8);
+    r[7] = static_cast<std::uint8_t>(p & 0xFF);
+    r[8] = static_cast<std::uint8_t>(t >> 8);
+    r[9] = static_cast<std::uint8_t>(t & 0xFF);
+    std::copy(tokens.begin(), tokens.end(), r.begin() + 10);
+    return r;
+}
+
+class RecordsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fake::ClearRecords();
+        fake::ResetMessageBoxes();
+        fake::ResetAllocations();
+    }
+    void TearDown() override {
+        fake::ClearRecords();
+        fake::ResetMessageBoxes();
+        fake::ResetAllocations();
+    }
+    // Loads article 1 from the given record bytes; the text (without its NUL) or "<null>".
+    static std::string Load(const Bytes& record, std::uint32_t& err) {
+        fake::PutRecord(1001, record);
+        err = kUntouched;
+        std::uint8_t* text = LoadRecord(1, &err);
+        if (text == nullptr) return "<null>";
+        std::string s(reinterpret_cast<char*>(text));
+        RtFree(text);
+        return s;
+    }
+};
+
+TEST_F(RecordsTest, LoadRecordCodes) {
+    const Bytes good = MakeRecord(Str("abc"), 3);
+    struct Row {
+        const char* name;
+        int number;
+        bool install;
+        Bytes record;
+        std::uint32_t code;  // kUntouched: no code stored
+    } rows[] = {
+        {"number 0: no code", 0, true, good, kUntouched},
+        {"negative number: no code", -3, true, good, kUntouched},
+        {"number 48 does not exist", 48, true, good, kRecordMissing},
+        {"record missing", 1, false, {}, kRecordMissing},
+        {"record of size 0", 1, true, {}, kRecordUnloadable},
+        {"record shorter than its header", 1, true, B({0, 9, 0}), kRecordBadHeader},
+        {"payload length below 5", 1, true, B({0, 4, 0, 0, 0, 0, 0, 1, 0, 1, 'a'}),
+         kRecordBadHeader},
+        {"compressed length 0", 1, true, B({0, 8, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}),
+         kRecordBadHeader},
+        {"text length 0", 1, true, MakeRecord(Str("abc"), 0), kRecordNoText},
+        {"stream ends early", 1, true, MakeRecord(Str("ab"), 5), kRecordBufferError},
+    };
+    for (const Row& r : rows) {
+        fake::ClearRecords();
+        fake::ResetMessageBoxes();
+        if (r.install) fake::PutRecord(1001, r.record);
+        std::uint32_t err = kUntouched;
+        std::uint8_t* text = LoadRecord(r.number, &err);
+        EXPECT_EQ(text, nullptr) << r.name;
+        RtFree(text);
+        EXPECT_EQ(err, r.code) << r.name;
+        EXPECT_EQ(fake::ShownMessages().size(), r.code == kRecordBufferError ? 1u : 0u) << r.name;
+    }
+}
+
+TEST_F(RecordsTest, NullErrIsAllowed) {
+    EXPECT_EQ(LoadRecord(48, nullptr), nullptr);
+    fake::PutRecord(1001, MakeRecord(Str("ab"), 5));
+    EXPECT_EQ(LoadRecord(1, nullptr), nullptr);
+    EXPECT_EQ(fake::ShownMessages().size(), 1u);
+}
+
+TEST_F(RecordsTest, BufferErrorShowsTheMessageWithTheDefaultCaption) {
+    std::uint32_t err;
+    EXPECT_EQ(Load(MakeRecord(Str("ab"), 5), err), "<null>");
+    EXPECT_EQ(err, kRecordBufferError);
+    ASSERT_EQ(fake::ShownMessages().size(), 1u);
+    const fake::ShownMessage& m = fake::ShownMessages()[0];
+    EXPECT_EQ(m.owner, nullptr);
+    EXPECT_EQ(m.text, "UnCompress() buffer error!");
+    EXPECT_TRUE(m.defaultCaption);
+    EXPECT_EQ(m.style, kMbOk);
+}
+
+TEST_F(RecordsTest, TokenStreams) {
+    struct Row {
+        const char* name;
+        Bytes tokens;
+        std::uint16_t t;
+        std::string expected;  // "<null>": the buffer error
+    } rows[] = {
+        {"plain bytes", Str("hello"), 5, "hello"},
+        {"space pair", B({'a', 0xE2}), 3, "a b"},
+        {"space pair with one byte left keeps the space", B({'a', 'b', 0xC1}), 3, "ab "},
+        {"distance 1 count 10 repeats the last byte", B({'x', 0x80, 0x0F}), 11,
+         std::string(11, 'x')},
+        {"back-reference copies from distance 3", B({'a', 'b', 'c', 0x80, 0x18}), 6, "abcabc"},
+        {"back-reference cut at T", B({'a', 0x80, 0x0F}), 4, "aaaa"},
+        {"literal run", B({0x03, 0x80, 0xFF, 0x01}), 3, "\x80\xFF\x01"},
+        {"literal run of 8 cut at T", B({0x08, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'}), 5,
+         "abcde"},
+        {"bytes left over are ignored", Str("abcdef"), 2, "ab"},
+        {"stream ends early", Str("ab"), 5, "<null>"},
+        {"literal run past P", B({0x05, 'a', 'b'}), 5, "<null>"},
+        {"back-reference without its second byte", B({'a', 0x80}), 5, "<null>"},
+        {"distance 0", B({'a', 0x80, 0x00}), 5, "<null>"},
+        {"distance before the start of the output", B({'a', 0x80, 0x10}), 5, "<null>"},
+    };
+    for (const Row& r : rows) {
+        fake::ResetMessageBoxes();
+        std::uint32_t err;
+        EXPECT_EQ(Load(MakeRecord(r.tokens, r.t), err), r.expected) << r.name;
+        EXPECT_EQ(err, r.expected == "<null>" ? kRecordBufferError : kUntouched) << r.name;
+    }
+}
+
+TEST_F(RecordsTest, BufferHoldsTheTextANulAndAZeroSpareByte) {
+    // Decompress straight into a known size: T + 2 bytes, NUL at T, spare byte zeroed.
+    const Bytes tokens = B({0x01, 0x00, 'x', 0x00});  // a literal NUL, x, NUL
+    std::uint32_t err = kUntouched;
+    std::uint8_t* text = Decompress(RecordDescriptor{tokens.data(), 4, 3}, &err);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(0, std::memcmp(text, "\0x\0\0\0", 5));
+    EXPECT_EQ(err, kUntouched);
+    RtFree(text);
+}
+
+TEST_F(RecordsTest, DecompressWithoutSourceOrMemory) {
+    std::uint32_t err = kUntouched;
+    EXPECT_EQ(Decompress(RecordDescriptor{nullptr, 3, 3}, &err), nullptr);
+    EXPECT_EQ(err, kRecordNoText);
+    const Bytes tokens = Str("abc");
+    fake::FailAllocations(0, 1);
+    EXPECT_EQ(Decompress(RecordDescriptor{tokens.data(), 3, 3}, &err), nullptr);
+    EXPECT_EQ(err, kRecordUnloadable);
+    EXPECT_TRUE(fake::ShownMessages().empty());
+}
+
+TEST_F(RecordsTest, LengthsBeyondTheRecordAreNeverRead) {
+    // P claims more than the payload holds: the buffer error, even though T could be met.
+    Bytes r = MakeRecord(Str("abcdef"), 3);
+    r[6] = 0x00, r[7] = 0x40;  // P = 64, payload length 14
+    std::uint32_t err;
+    EXPECT_EQ(Load(r, err), "<null>");
+    EXPECT_EQ(err, kRecordBufferError);
+
+    // A payload length larger than the record is cut to the bytes the record holds.
+    fake::ResetMessageBoxes();
+    r = MakeRecord(Str("abc"), 3);
+    r[0] = 0x7F, r[1] = 0xFF;
+    EXPECT_EQ(Load(r, err), "abc");
+    r.resize(12);  // P = 3 but only two token bytes and no trailer are left
+    EXPECT_EQ(Load(r, err), "<null>");
+    EXPECT_EQ(err, kRecordBufferError);
+}
+
+TEST_F(RecordsTest, UnpackRecordReadsTheLengthsFromThePayload) {
+    const Bytes payload = B({0, 3, 0, 3, 'a', 'b', 'c', 0, 0, 0, 0});
+    std::uint32_t err = kUntouched;
+    std::uint8_t* text = UnpackRecord(payload.data(), 11, &err);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(reinterpret_cast<char*>(text), "abc");
+    RtFree(text);
+    EXPECT_EQ(UnpackRecord(payload.data(), 4, &err), nullptr);
+    EXPECT_EQ(err, kRecordBadHeader);
+}
+
+TEST_F(RecordsTest, EveryTestVolumeRecordDecodesToItsTextAndEndMarks) {
+    fake::SetRecords(kVolumeRecords);
+    ASSERT_GE(kVolumeRecords.count, 7u);
+    int articles = 0;
+    for (std::size_t i = 0; i < kVolumeRecords.count; ++i) {
+        const RecordEntry& e = kVolumeRecords.entries[i];
+        const std::size_t t = (e.data[8] << 8) | e.data[9];
+        const int number = e.id == 32767 ? kIndexRecordNumber : e.id - 1000;
+        std::uint32_t err = kUntouched;
+        std::uint8_t* text = LoadRecord(number, &err);
+        ASSERT_NE(text, nullptr) << e.id;
+        EXPECT_EQ(err, kUntouched);
+        EXPECT_EQ(text[t], 0) << e.id;
+        if (e.id != 32767) {
+            ++articles;
+            // The last terminator, the end mark and two more zeros.
+            EXPECT_EQ(0, std::memcmp(text + t - 4, "\0\0\0\0", 4)) << e.id;
+            EXPECT_NE(text[t - 5], 0) << e.id;
+            EXPECT_EQ(text[0], 0xDC) << e.id;  // every article opens with its title
+        } else {
+            EXPECT_EQ(0, std::memcmp(text + t - 5, "\0\0\0\0\0", 5));
+        }
+        RtFree(text);
+    }
+    EXPECT_EQ(articles, 6);
+    EXPECT_TRUE(fake::ShownMessages().empty());
+    std::uint32_t err = kUntouched;
+    EXPECT_EQ(LoadRecord(7, &err), nullptr);
+    EXPECT_EQ(err, kRecordMissing);
+}
+
+TEST_F(RecordsTest, TheLargeTestArticleIsAboutFiftyThousandBytes) {
+    fake::SetRecords(kVolumeRecords);
+    const RecordBytes r = FindRecord(1006);
+    ASSERT_NE(r.data, nullptr);
+    const std::size_t t = (r.data[8] << 8) | r.data[9];
+    EXPECT_GE(t, 48000u);
+    EXPECT_LE(t, 60000u);
+}
+
+}  // namespace
+}  // namespace tavrel
