@@ -1,0 +1,40 @@
+// Bookmarks: the reader's marked articles.
+//
+// The list lives in AppState (bookmarks, bookmarkCount, promptFlags): ArticleNumbers in the order
+// they were marked, closed by a 0 entry, never sorted and without duplicates. It is read from the
+// main key's Bookmarks value at start (LoadSettings) and written back at exit (SaveSettings); in
+// between it changes only in memory. The list's memory comes from the run-time allocator.
+//
+// Stored form, REG_BINARY "Bookmarks": the entries as 16-bit little-endian numbers in list order,
+// then a 16-bit 0 (count * 2 + 2 bytes); an empty list is the two bytes 00 00.
+#pragma once
+
+namespace tavrel {
+
+// Reads the stored list, replacing any list in memory. A missing or unreadable value gives no
+// list and a count of 0. Only the value's own bytes are read: the list ends at its first 0 entry
+// or at the value's end, whichever comes first, and a trailing odd byte is ignored.
+void LoadBookmarks();
+
+// Writes the list (or 00 00 when there is none) as Bookmarks.
+void SaveBookmarks();
+
+// Releases the list; afterwards there is none and the count is 0.
+void FreeBookmarks();
+
+// 1 when the current Lesson is in the list, else 0.
+int IsBookmarked();
+
+// Appends the current Lesson unless it is already marked, is 0, or memory runs out (then nothing
+// changes and nothing is reported).
+void AddBookmark();
+
+// Removes the current Lesson from the list, keeping the order of the others. No list: nothing.
+void RemoveBookmark();
+
+// The Bookmark command. Given whether the current article is marked: an unmarked one is added; a
+// marked one is removed after asking "Remove Bookmark?" (Yes removes, No keeps, Cancel removes and
+// stops the question until the program ends).
+void ToggleBookmark(bool marked);
+
+}  // namespace tavrel
