@@ -22,7 +22,7 @@ struct LineRecord {
     std::uint16_t width;        // measured width of the line text; for a rule, its length
     std::uint16_t height;       // tmHeight of the line's font; a gap row after it is as high
     std::uint16_t link;         // 0, or the link number of a link caption line
-    std::uint8_t attr;          // ItemAttr, bit 7 kept only on the item's last line; 0 ends the table
+    std::uint8_t attr;  // ItemAttr, bit 7 kept only on the item's last line; 0 ends the table
 };
 
 struct FontNode {
@@ -37,10 +37,10 @@ struct LinkSpot {
 };
 
 struct TextView {
-    LineRecord* lines;         // owned; lineCapacity + 1 entries, the one after the last all zero
-    SurfaceHandle dc;          // not owned
-    std::uint8_t* text;        // owned article text
-    std::int32_t rowsShown;    // rows drawn by the last render
+    LineRecord* lines;       // owned; lineCapacity + 1 entries, the one after the last all zero
+    SurfaceHandle dc;        // not owned
+    std::uint8_t* text;      // owned article text
+    std::int32_t rowsShown;  // rows drawn by the last render
     FontSpec font;
     FontNode* fontCache;
     std::int32_t left, top;
@@ -60,14 +60,45 @@ struct TextView {
 inline constexpr std::uint16_t kViewShowBackLinks = 0x0001;
 
 // Font key bits beyond the ItemAttr bits 0-4.
-inline constexpr std::uint16_t kFontKeySetColour = 0x0100;  // request only: also set the text colour
-inline constexpr std::uint16_t kFontKeyPrint8pt = 0x1000;   // the fixed 8-point print font
+inline constexpr std::uint16_t kFontKeySetColour =
+    0x0100;                                                // request only: also set the text colour
+inline constexpr std::uint16_t kFontKeyPrint8pt = 0x1000;  // the fixed 8-point print font
 
-TextView* CreateTextView(SurfaceHandle dc, const Rect* rect, const FontSpec& font, std::uint16_t capacity);
+// The font key of a request: ItemAttr bits 0-4 plus the print bit.
+inline constexpr std::uint16_t kFontKeyMask = 0x101F;
+
+// Colours the view draws in (0x00BBGGRR).
+inline constexpr ColorRef kColourBlack = Rgb(0, 0, 0);
+inline constexpr ColorRef kColourBlue = Rgb(0, 0, 255);      // large bold text, highlight text
+inline constexpr ColorRef kColourNavy = Rgb(0, 0, 128);      // small text, link captions
+inline constexpr ColorRef kColourYellow = Rgb(255, 255, 0);  // highlight and title box ground
+inline constexpr ColorRef kColourRed = Rgb(255, 0, 0);       // title box text and outer frame
+inline constexpr ColorRef kColourWhite = Rgb(255, 255, 255);
+
+// A zeroed view on `dc` (null without one) with a copy of `font`; with `rect` its text area is
+// that rectangle. A capacity other than 0 makes a line table of capacity + 1 entries; when that
+// allocation fails the view comes back without a table (the first layout makes one).
+TextView* CreateTextView(SurfaceHandle dc, const Rect* rect, const FontSpec& font,
+                         std::uint16_t capacity);
+// Frees the text, the line table, the link spots, the fonts and their cache entries, and the
+// view itself with freeSelf. A view that borrows its text clears `text` first.
 void DestroyTextView(TextView* view, bool freeSelf);
+// -1 without a view; -5 (nothing changed) for a width or height of 0 or less; otherwise the new
+// size is stored and the view's own text laid out again: LayoutText's result.
 int ResizeTextView(TextView* view, std::int32_t width, std::int32_t height);
+// With null: releases every cached font (entries stay, without fonts) and returns 0. Otherwise
+// takes the new FontSpec, rebuilds every cached font, lays out again (1 when that fails) and
+// renders with erasing (its result). -1 without a view.
 int SetViewFont(TextView* view, const FontSpec* font);
+// Selects the font for `request` (key = request & 0x101F; bit 8 also sets the key's text colour),
+// creating and caching it on first use; returns the font selected before. Null without a view.
 FontHandle SelectViewFont(TextView* view, std::uint16_t request);
+// The colour text of font key `key` is drawn in: blue for large bold, navy for small, else black.
+ColorRef KeyTextColour(std::uint16_t key);
+// The pixel height CreateViewFont gives key `key`: -MulDiv(points, LOGPIXELSY, 72).
+std::int32_t ViewFontHeight(const TextView* view, std::uint16_t key);
+// Puts the line holding byte `offset` (its first to one past its last character) at the top:
+// topRow = its row, at most maxTopRow; 1. 0 when no line holds it (nothing changes).
 int ScrollToOffset(TextView* view, std::uint16_t offset);
 
 }  // namespace tavrel

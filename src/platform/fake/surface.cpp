@@ -1,0 +1,332 @@
+// Fake surface family: fixed text metrics and a recorded list of draw calls.
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "platform/fake/fake_surface.h"
+#include "platform/fake/gdi_objects.h"
+#include "platform/surface.h"
+
+namespace tavrel {
+
+struct Pen {
+    ColorRef colour;
+    bool null;
+    bool stock;
+    int selected;
+    bool deleted;
+};
+struct Brush {
+    ColorRef colour;
+    bool hollow;
+    bool stock;
+    int selected;
+    bool deleted;
+};
+struct Bitmap {
+    std::int32_t width, height;
+    std::vector<std::uint8_t> bits;
+};
+
+namespace {
+Font g_systemFont{u"System", 0, 400, 0, false, true};
+Pen g_blackPen{Rgb(0, 0, 0), false, true, 0, false};
+Pen g_whitePen{Rgb(255, 255, 255), false, true, 0, false};
+Pen g_nullPen{0, true, true, 0, false};
+Brush g_whiteBrush{Rgb(255, 255, 255), false, true, 0, false};
+Brush g_blackBrush{Rgb(0, 0, 0), false, true, 0, false};
+Brush g_hollowBrush{0, true, true, 0, false};
+
+struct Metrics {
+    std::int32_t charWidth = 8;
+    std::int32_t maxCharWidth = 8;
+    bool failPens = false;
+};
+Metrics& M() {
+    static Metrics m;
+    return m;
+}
+
+template <typename T>
+void Release(T* object) {
+    if (object && !object->stock && object->deleted && object->selected == 0) delete object;
+}
+}  // namespace
+
+struct Surface {
+    std::int32_t dpi;
+    std::int32_t width, height;
+    Font* font = &g_systemFont;
+    Pen* pen = &g_blackPen;
+    Brush* brush = &g_whiteBrush;
+    ColorRef text = 0;
+    ColorRef bk = Rgb(255, 255, 255);
+    BkMode bkMode = BkMode::Opaque;
+    std::vector<fake::DrawCall> calls;
+};
+
+namespace {
+fake::DrawCall Shape(Surface* s, fake::DrawKind kind, const Rect& box) {
+    fake::DrawCall c{};
+    c.kind = kind;
+    c.box = box;
+    c.penColour = s->pen->colour;
+    c.penNull = s->pen->null;
+    c.brushColour = s->brush->colour;
+    c.brushHollow = s->brush->hollow;
+    c.textColour = s->text;
+    c.bkColour = s->bk;
+    c.bkMode = s->bkMode;
+    return c;
+}
+std::int32_t Extent(std::int32_t count) {
+    return count * M().charWidth;
+}
+}  // namespace
+
+std::int32_t GetDeviceCaps(SurfaceHandle dc, DeviceCap cap) {
+    if (dc == nullptr) return 0;
+    switch (cap) {
+        case DeviceCap::LogPixelsX:
+        case DeviceCap::LogPixelsY:
+            return dc->dpi;
+        case DeviceCap::HorzRes:
+            return dc->width;
+        case DeviceCap::VertRes:
+            return dc->height;
+    }
+    return 0;
+}
+
+FontHandle SelectFont(SurfaceHandle dc, FontHandle font) {
+    if (dc == nullptr || font == nullptr) return nullptr;
+    Font* old = dc->font;
+    ++font->selected;
+    dc->font = font;
+    --old->selected;
+    fake::ReleaseFontIfUnused(old);
+    // A deleted font handed back for reselection is gone by now; the caller never sees it again
+    // unless it was still selected elsewhere, which the reader never does.
+    return old;
+}
+
+FontHandle CurrentFont(SurfaceHandle dc) {
+    return dc ? dc->font : nullptr;
+}
+
+bool GetTextMetrics(SurfaceHandle dc, TextMetrics* metrics) {
+    if (dc == nullptr || metrics == nullptr) return false;
+    metrics->tmHeight = fake::FontCellHeight(dc->font);
+    metrics->tmAscent = metrics->tmHeight * 3 / 4;
+    metrics->tmMaxCharWidth = M().maxCharWidth;
+    return true;
+}
+
+bool MeasureTextFit(SurfaceHandle dc, const char16_t* chars, std::int32_t count,
+                    std::int32_t maxExtent, std::int32_t* fit, Size* size) {
+    if (dc == nullptr || count < 0 || (chars == nullptr && count > 0)) return false;
+    if (fit) {
+        std::int32_t n = 0;
+        if (maxExtent > 0)
+            n = M().charWidth > 0 ? std::min(count, maxExtent / M().charWidth) : count;
+        *fit = n;
+    }
+    if (size) *size = {Extent(count), fake::FontCellHeight(dc->font)};
+    return true;
+}
+
+bool MeasureText(SurfaceHandle dc, const char16_t* chars, std::int32_t count, Size* size) {
+    return MeasureTextFit(dc, chars, count, 0, nullptr, size);
+}
+
+std::int32_t DrawText(SurfaceHandle dc, const char16_t* chars, std::int32_t count, const Rect& box,
+                      unsigned format) {
+    if (dc == nullptr || count < 0 || (chars == nullptr && count > 0)) return 0;
+    fake::DrawCall c = Shape(dc, fake::DrawKind::Text, box);
+    c.text.assign(chars, chars + count);
+    c.format = format;
+    c.font = dc->font;
+    c.fontHeight = fake::FontCellHeight(dc->font);
+    std::int32_t w = Extent(count);
+    if (format & kDtCenter) {
+        c.textLeft = box.left + (box.right - box.left - w) / 2;
+    } else if (format & kDtRight) {
+        c.textLeft = box.right - w;
+    } else {
+        c.textLeft = box.left;
+    }
+    dc->calls.push_back(std::move(c));
+    return fake::FontCellHeight(dc->font);
+}
+
+ColorRef SetTextColor(SurfaceHandle dc, ColorRef colour) {
+    if (dc == nullptr) return 0;
+    return std::exchange(dc->text, colour);
+}
+ColorRef GetTextColor(SurfaceHandle dc) {
+    return dc ? dc->text : 0;
+}
+ColorRef SetBkColor(SurfaceHandle dc, ColorRef colour) {
+    if (dc == nullptr) return 0;
+    return std::exchange(dc->bk, colour);
+}
+ColorRef GetBkColor(SurfaceHandle dc) {
+    return dc ? dc->bk : 0;
+}
+BkMode SetBkMode(SurfaceHandle dc, BkMode mode) {
+    if (dc == nullptr) return BkMode::Opaque;
+    return std::exchange(dc->bkMode, mode);
+}
+
+BrushHandle GetStockBrush(StockBrush which) {
+    switch (which) {
+        case StockBrush::White:
+            return &g_whiteBrush;
+        case StockBrush::Black:
+            return &g_blackBrush;
+        case StockBrush::Hollow:
+            return &g_hollowBrush;
+    }
+    return &g_whiteBrush;
+}
+PenHandle GetStockPen(StockPen which) {
+    switch (which) {
+        case StockPen::Black:
+            return &g_blackPen;
+        case StockPen::White:
+            return &g_whitePen;
+        case StockPen::Null:
+            return &g_nullPen;
+    }
+    return &g_blackPen;
+}
+PenHandle CreatePen(ColorRef colour, std::int32_t) {
+    if (M().failPens) return nullptr;
+    return new Pen{colour, false, false, 0, false};
+}
+BrushHandle CreateSolidBrush(ColorRef colour) {
+    if (M().failPens) return nullptr;
+    return new Brush{colour, false, false, 0, false};
+}
+void DeletePen(PenHandle pen) {
+    if (pen == nullptr || pen->stock) return;
+    pen->deleted = true;
+    Release(pen);
+}
+void DeleteBrush(BrushHandle brush) {
+    if (brush == nullptr || brush->stock) return;
+    brush->deleted = true;
+    Release(brush);
+}
+PenHandle SelectPen(SurfaceHandle dc, PenHandle pen) {
+    if (dc == nullptr || pen == nullptr) return nullptr;
+    Pen* old = dc->pen;
+    ++pen->selected;
+    dc->pen = pen;
+    --old->selected;
+    Release(old);
+    return old;
+}
+BrushHandle SelectBrush(SurfaceHandle dc, BrushHandle brush) {
+    if (dc == nullptr || brush == nullptr) return nullptr;
+    Brush* old = dc->brush;
+    ++brush->selected;
+    dc->brush = brush;
+    --old->selected;
+    Release(old);
+    return old;
+}
+
+void FillRect(SurfaceHandle dc, const Rect& box, BrushHandle brush) {
+    if (dc == nullptr || brush == nullptr) return;
+    fake::DrawCall c = Shape(dc, fake::DrawKind::Fill, box);
+    c.brushColour = brush->colour;
+    c.brushHollow = brush->hollow;
+    dc->calls.push_back(std::move(c));
+}
+void Rectangle(SurfaceHandle dc, std::int32_t left, std::int32_t top, std::int32_t right,
+               std::int32_t bottom) {
+    if (dc == nullptr) return;
+    dc->calls.push_back(Shape(dc, fake::DrawKind::Rectangle, {left, top, right, bottom}));
+}
+void RoundRect(SurfaceHandle dc, std::int32_t left, std::int32_t top, std::int32_t right,
+               std::int32_t bottom, std::int32_t ellipseWidth, std::int32_t ellipseHeight) {
+    if (dc == nullptr) return;
+    fake::DrawCall c = Shape(dc, fake::DrawKind::RoundRect, {left, top, right, bottom});
+    c.ellipseWidth = ellipseWidth;
+    c.ellipseHeight = ellipseHeight;
+    dc->calls.push_back(std::move(c));
+}
+
+BitmapHandle CreateMonoBitmap(std::int32_t width, std::int32_t height, const std::uint8_t* bits) {
+    if (width <= 0 || height <= 0 || bits == nullptr) return nullptr;
+    std::size_t n = static_cast<std::size_t>((width + 7) / 8) * static_cast<std::size_t>(height);
+    return new Bitmap{width, height, std::vector<std::uint8_t>(bits, bits + n)};
+}
+void DeleteBitmap(BitmapHandle bitmap) {
+    delete bitmap;
+}
+Size BitmapSize(BitmapHandle bitmap) {
+    return bitmap ? Size{bitmap->width, bitmap->height} : Size{};
+}
+void DrawBitmap(SurfaceHandle dc, BitmapHandle bitmap, std::int32_t x, std::int32_t y,
+                std::int32_t w, std::int32_t h) {
+    if (dc == nullptr || bitmap == nullptr) return;
+    fake::DrawCall c = Shape(dc, fake::DrawKind::Bitmap, {x, y, x + w, y + h});
+    c.bitmap = bitmap;
+    dc->calls.push_back(std::move(c));
+}
+
+namespace fake {
+SurfaceHandle CreateSurface(std::int32_t dpi, std::int32_t width, std::int32_t height) {
+    auto* s = new Surface{};
+    s->dpi = dpi;
+    s->width = width;
+    s->height = height;
+    ++s->font->selected;
+    ++s->pen->selected;
+    ++s->brush->selected;
+    return s;
+}
+void DestroySurface(SurfaceHandle dc) {
+    if (dc == nullptr) return;
+    Font* f = dc->font;
+    Pen* p = dc->pen;
+    Brush* b = dc->brush;
+    --f->selected;
+    --p->selected;
+    --b->selected;
+    ReleaseFontIfUnused(f);
+    Release(p);
+    Release(b);
+    delete dc;
+}
+void SetCharWidth(std::int32_t px) {
+    M().charWidth = px;
+}
+void SetMaxCharWidth(std::int32_t px) {
+    M().maxCharWidth = px;
+}
+void FailPenAndBrushCreation(bool fail) {
+    M().failPens = fail;
+}
+void ResetSurfaceFake() {
+    M() = Metrics{};
+    ResetFontFaces();
+}
+const std::vector<DrawCall>& DrawCalls(SurfaceHandle dc) {
+    static const std::vector<DrawCall> none;
+    return dc ? dc->calls : none;
+}
+void ClearDrawCalls(SurfaceHandle dc) {
+    if (dc) dc->calls.clear();
+}
+std::vector<DrawCall> TextCalls(SurfaceHandle dc) {
+    std::vector<DrawCall> out;
+    for (const DrawCall& c : DrawCalls(dc))
+        if (c.kind == DrawKind::Text) out.push_back(c);
+    return out;
+}
+}  // namespace fake
+}  // namespace tavrel

@@ -1,0 +1,372 @@
+// Line layout of an article into the view's line table; MeasureFit.
+//
+// Sections: MeasureFit - line table growth - ComputeMaxTopRow - LayoutText (item walk, run
+// breaking).
+#include "view/layout.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "content/article_format.h"
+#include "platform/memory.h"
+#include "platform/surface.h"
+#include "settings/app_state.h"
+
+namespace tavrel {
+
+// ---- MeasureFit --------------------------------------------------------------------------------
+
+void MeasureFit(SurfaceHandle dc, const std::uint8_t* bytes, std::int32_t& extent,
+                std::int32_t& count) {
+    // The fit always counts from the start of the run as stored, so the Reverse option is off.
+    std::uint32_t flags = g_app.Flags;
+    g_app.Flags &= ~kFlagReverse;
+    std::int32_t offered = count < 0 ? 0 : count;
+    char16_t* chars = ConvertRun(bytes, nullptr, &g_convBuffer, offered);
+    std::int32_t fit = 0;
+    Size size;
+    if (chars != nullptr) {
+        // A run cut short by a NUL offers only what was converted.
+        std::int32_t n = 0;
+        while (n < offered && chars[n] != 0) ++n;
+        if (!MeasureTextFit(dc, chars, n, extent < 0 ? 0 : extent, &fit, nullptr)) fit = 0;
+        fit = std::clamp(fit, 0, n);
+        if (!MeasureText(dc, chars, fit, &size)) size = {};
+    }
+    g_app.Flags = flags;
+    count = fit;
+    extent = size.cx;
+}
+
+// ---- line table --------------------------------------------------------------------------------
+
+namespace {
+// Room for lineCapacity + 1 entries: the extra one holds the all-zero end entry.
+bool EnsureLineTable(TextView* view) {
+    if (view->lines != nullptr && view->lineCapacity != 0) return true;
+    RtFree(view->lines);
+    view->lineCapacity = 0;
+    view->lines = static_cast<LineRecord*>(RtCalloc(kLineTableStep + 1, sizeof(LineRecord)));
+    if (view->lines == nullptr) return false;
+    view->lineCapacity = kLineTableStep;
+    return true;
+}
+}  // namespace
+
+int GrowLineTable(TextView* view, std::uint16_t index) {
+    if (view == nullptr || view->lines == nullptr) return -2;
+    if (index < view->lineCapacity) return 0;
+    // Line indexes are 16-bit: a table cannot hold more than 65,535 lines.
+    std::size_t capacity =
+        std::min<std::size_t>(std::size_t{view->lineCapacity} + kLineTableStep, 0xFFFF);
+    auto* grown = capacity > view->lineCapacity
+                      ? static_cast<LineRecord*>(RtCalloc(capacity + 1, sizeof(LineRecord)))
+                      : nullptr;
+    if (grown == nullptr) {
+        view->lines[index] = LineRecord{};
+        return -2;
+    }
+    std::memcpy(grown, view->lines, sizeof(LineRecord) * view->lineCapacity);
+    RtFree(view->lines);
+    view->lines = grown;
+    view->lineCapacity = static_cast<std::uint16_t>(capacity);
+    return 0;
+}
+
+// ---- ComputeMaxTopRow --------------------------------------------------------------------------
+
+int ComputeMaxTopRow(TextView* view) {
+    if (view == nullptr || view->lines == nullptr || view->rowCount == 0 || view->lineCount == 0)
+        return -1;
+    std::int32_t h = view->height;
+    int k = 0;
+    for (int i = view->lineCount - 1; i >= 0; --i) {
+        const LineRecord& line = view->lines[i];
+        if (line.height > h) break;
+        h -= line.height;
+        if (line.attr & 0x80) {
+            h -= line.height;
+            ++k;
+        }
+        ++k;
+    }
+    // A gap row that did not fit was counted: the last page starts one row lower.
+    if (h < 0) --k;
+    int maxTop = view->rowCount - k;
+    if (maxTop < 0) maxTop = 0;
+    view->maxTopRow = static_cast<std::uint16_t>(maxTop);
+    return maxTop;
+}
+
+// ---- LayoutText --------------------------------------------------------------------------------
+
+namespace {
+
+struct LayoutState {
+    TextView* view;
+    const std::uint8_t* text;
+    std::uint16_t key;        // current font key (ItemAttr, or the link caption's key)
+    std::int32_t lineHeight;  // tmHeight of the current font
+    std::uint16_t d;          // current indent
+    std::uint16_t index;      // next line entry
+    std::int32_t gapRows;
+    std::int32_t linkLines;
+};
+
+void SelectKey(LayoutState& st, std::uint16_t fontKey) {
+    SelectViewFont(st.view, fontKey);
+    TextMetrics tm;
+    st.lineHeight = GetTextMetrics(st.view->dc, &tm) ? tm.tmHeight : 0;
+}
+
+std::uint16_t U16(std::int64_t v) {
+    return static_cast<std::uint16_t>(v);
+}
+
+// Lays out one run of `len` bytes at `run`: a text item's text or a link's caption.
+// u = marker level, link = the caption's link number (0 for text). Returns 0 or 0xFFFE.
+int LayoutRun(LayoutState& st, std::uint8_t attr, const std::uint8_t* run, std::int32_t len, int u,
+              std::uint16_t link) {
+    TextView* view = st.view;
+    const bool hebrew = (st.key & kAttrHebrew) != 0;
+    std::int32_t D = 0;
+    if (u != 0) {
+        st.d &= 0x3F;
+        TextMetrics tm;
+        if (!GetTextMetrics(view->dc, &tm)) tm = {};
+        D = (u + 1) * tm.tmMaxCharWidth / 2;
+    }
+
+    // Hebrew is broken in reading order: a reversed copy (n = its offset in the text, m = length).
+    const std::uint8_t* s = run;
+    std::uint8_t* copy = nullptr;
+    const std::size_t n = static_cast<std::size_t>(run - st.text);
+    const std::int32_t m = len;
+    if (hebrew) {
+        copy = static_cast<std::uint8_t*>(RtAlloc(static_cast<std::size_t>(len) + 1));
+        if (copy == nullptr) return kLayoutNoMemory;
+        for (std::int32_t i = 0; i < len; ++i) copy[i] = run[len - 1 - i];
+        copy[len] = 0;
+        s = copy;
+    }
+    if (st.d >= view->width) st.d = 0;
+
+    int result = 0;
+    std::int32_t p = 0;
+    while (p < len) {
+        while (p < len && s[p] == ' ') ++p;
+        if (p >= len) break;
+        if (GrowLineTable(view, st.index) != 0) {
+            result = kLayoutNoMemory;
+            break;
+        }
+        std::int32_t F = view->width - st.d;
+        const std::int32_t lineStart = p;  // the marker's first character when there is one
+        if (D != 0) {
+            std::int32_t q = p;
+            while (q < len && s[q] != ' ') ++q;
+            while (q < len && s[q] == ' ') ++q;
+            p = q;
+            F = std::max(F - D, 0);
+        }
+        std::int32_t cnt = len - p;
+        const std::int32_t offered = cnt;
+        g_convBuffer.letterBase = hebrew ? g_app.font.FontAsciiBase : kNoMapping;
+        MeasureFit(view->dc, s + p, F, cnt);
+        if (cnt == 0 && offered > 0) {
+            // Not even one character fits: the line takes one, so the layout always ends.
+            std::int32_t wide = 0x7FFFFFFF;
+            cnt = 1;
+            MeasureFit(view->dc, s + p, wide, cnt);
+            cnt = 1;
+            F = wide;
+        } else if (p + cnt < len && s[p + cnt] != ' ' && cnt > 1) {
+            // The break falls inside a word: back up to a space, or just after a hyphen. Position
+            // 0 is never a break.
+            for (std::int32_t k = cnt - 1; k >= 1; --k) {
+                if (s[p + k] == ' ' || s[p + k] == '-') {
+                    cnt = s[p + k] == '-' ? k + 1 : k;
+                    F = 0x7FFFFFFF;
+                    std::int32_t kept = cnt;
+                    MeasureFit(view->dc, s + p, F, kept);
+                    break;
+                }
+            }
+        }
+        g_convBuffer.letterBase = kNoMapping;
+
+        LineRecord& line = view->lines[st.index];
+        line.length = U16(cnt);
+        line.width = U16(F);
+        line.height = U16(st.lineHeight);
+        line.markerWidth = U16(D);
+        line.link = link;
+        line.offset = hebrew ? U16(static_cast<std::int64_t>(n) + m - p - cnt)
+                             : U16(static_cast<std::int64_t>(n) + lineStart);
+        const std::int32_t I = D + st.d;
+        switch (attr & kAttrAlignMask) {
+            case kAttrAlignRight:
+                line.x = U16(view->left + view->width - F - I);
+                break;
+            case kAttrAlignCentre:
+                line.x = U16(view->left + st.d + (view->width - I - F) / 2);
+                break;
+            default:
+                line.x = U16(view->left + I);
+                break;
+        }
+        st.d = U16(I);
+        D = 0;
+        p += cnt;
+        // Spaces left after the last line belong to no line: that line still ends the item.
+        std::int32_t rest = p;
+        while (rest < len && s[rest] == ' ') ++rest;
+        if (rest >= len) {
+            line.attr = attr;
+            if (st.key & kAttrGap) ++st.gapRows;
+        } else {
+            line.attr = attr & 0x7F;
+        }
+        if (link != 0) ++st.linkLines;
+        ++st.index;
+    }
+    RtFree(copy);
+    return result;
+}
+
+}  // namespace
+
+int LayoutText(TextView* view, std::uint8_t* text, bool replace) {
+    if (view == nullptr) return -1;
+    view->markStart = view->markEnd = 0;
+    view->rowCount = view->maxTopRow = 0;
+    if (text == nullptr) {
+        if (replace) {
+            RtFree(view->text);
+            view->text = nullptr;
+        }
+        return kLayoutNoText;
+    }
+    if (!IsAcceptableText(text)) return kLayoutRefused;
+    if (replace) {
+        // The view owns the new text from here on, whatever happens next, so it never keeps a
+        // pointer to the text it just freed.
+        if (view->text != text) RtFree(view->text);
+        view->text = text;
+    }
+    if (!EnsureLineTable(view)) return kLayoutNoMemory;
+    // Lines of the previous layout are about to be rewritten: no render may start from them.
+    view->startLine = nullptr;
+    view->nextLine = nullptr;
+    view->lineCount = 0;
+    view->lines[0] = LineRecord{};
+
+    LayoutState st{view, text, 1, 0, 0, 0, 0, 0};
+    FontHandle previousFont = SelectViewFont(view, 1);
+    {
+        TextMetrics tm;
+        st.lineHeight = GetTextMetrics(view->dc, &tm) ? tm.tmHeight : 0;
+    }
+
+    int result = 0;
+    std::uint8_t previousParam = 0;
+    std::size_t pos = 0;
+    ArticleItem item;
+    while (result == 0 && NextItem(text, pos, item)) {
+        const std::uint8_t t = item.param;
+        int u = t >> 6;
+        const std::uint8_t* s = item.text;
+        const auto len = static_cast<std::int32_t>(item.length);
+
+        if (IsSpecialItem(item.attr)) {
+            if (t == 0) continue;  // ignored: as if it were absent
+            if (len == 0) {
+                // A horizontal rule.
+                st.d = t;
+                if (GrowLineTable(view, st.index) != 0) {
+                    result = kLayoutNoMemory;
+                    break;
+                }
+                std::int32_t W = t <= 160 ? t : (t - 160) * view->width * 2 / 100;
+                W = std::max(0, std::min(W, view->width));
+                LineRecord& line = view->lines[st.index];
+                line = LineRecord{};
+                line.offset = U16(s - text);
+                line.width = U16(W);
+                line.height = U16(st.lineHeight);
+                line.attr = item.attr;
+                switch (item.attr & kAttrAlignMask) {
+                    case kAttrAlignRight:
+                        line.x = U16(view->left + view->width - W);
+                        break;
+                    case kAttrAlignCentre:
+                        line.x = U16(view->left + (view->width - W) / 2);
+                        break;
+                    default:
+                        line.x = U16(view->left);
+                        break;
+                }
+                if (item.attr & kAttrGap) ++st.gapRows;
+                ++st.index;
+                previousParam = t;
+                continue;
+            }
+            // A link: number, then caption in the small regular font.
+            LinkInfo link = ParseLink(s, item.length);
+            if (link.number == 0) continue;
+            st.d = 0;
+            const std::uint16_t captionKey = (item.attr & kAttrHebrew) + 2;
+            if ((st.key & 0x1F) != captionKey) SelectKey(st, captionKey);
+            st.key = (item.attr & 0xFA) | 2;
+            result = LayoutRun(st, item.attr, s + link.numberBytes,
+                               len - static_cast<std::int32_t>(link.numberBytes), 0, link.number);
+            previousParam = t;
+            continue;
+        }
+
+        // A text item.
+        if (u != 0 && s[0] == ' ' && st.index > 0) {
+            // Continuation of a marked paragraph: no marker, the indentation carries over.
+            st.d = U16(st.d + (t & 0x3F) - (previousParam & 0x3F));
+            u = 0;
+        } else {
+            st.d = t;
+        }
+        if ((item.attr & 0x1F) != (st.key & 0x1F)) SelectKey(st, item.attr);
+        st.key = item.attr;
+        result = LayoutRun(st, item.attr, s, len, u, 0);
+        previousParam = t;
+    }
+
+    if (result != 0) {
+        // Out of memory: the table ends at the entry that could not be had.
+        view->lines[std::min(st.index, view->lineCapacity)] = LineRecord{};
+        view->lineCount = st.index;
+        // The spots were sized and drawn for the previous lines: none until a layout succeeds.
+        RtFree(view->linkSpots);
+        view->linkSpots = nullptr;
+        SelectFont(view->dc, previousFont);
+        return result;
+    }
+
+    view->lines[st.index] = LineRecord{};
+    view->lineCount = st.index;
+    std::int32_t rows = st.index + st.gapRows;
+    if (st.index > 0 && (view->lines[st.index - 1].attr & kAttrGap)) {
+        view->lines[st.index - 1].attr &= 0x7F;
+        --rows;
+    }
+    view->rowCount = U16(std::min(rows, 0xFFFF));
+    view->text = text;
+    ComputeMaxTopRow(view);
+    RtFree(view->linkSpots);
+    view->linkSpots = nullptr;
+    if (st.linkLines > 0) {
+        view->linkSpots = static_cast<LinkSpot*>(
+            RtCalloc(static_cast<std::size_t>(st.linkLines) + 1, sizeof(LinkSpot)));
+    }
+    SelectFont(view->dc, previousFont);
+    return 0;
+}
+
+}  // namespace tavrel

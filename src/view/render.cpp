@@ -1,0 +1,436 @@
+// Rendering of a TextView: rows, link boxes, the highlight, the title box, row scrolling, and the
+// text-run primitives.
+//
+// Sections: primitives - finding the top - RenderView - RenderMark - hit test and scrolling -
+// title box.
+#include "view/render.h"
+
+#include <algorithm>
+
+#include "content/article_format.h"
+#include "platform/surface.h"
+#include "settings/app_state.h"
+#include "view/layout.h"
+
+namespace tavrel {
+
+// ---- primitives --------------------------------------------------------------------------------
+
+std::int32_t DrawRun(SurfaceHandle dc, const std::uint8_t* bytes, std::int32_t count,
+                     std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+    char16_t* chars = ConvertRun(bytes, nullptr, &g_convBuffer, count < 0 ? 0 : count);
+    if (chars == nullptr) return 0;
+    std::int32_t n = 0;
+    while (n < count && chars[n] != 0) ++n;
+    return DrawText(dc, chars, n, Rect{x, y, x + w, y + h},
+                    kDtNoPrefix | kDtSingleLine | kDtVCenter | kDtCenter);
+}
+
+std::int32_t DrawRunColored(SurfaceHandle dc, const std::uint8_t* bytes, std::int32_t count,
+                            std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                            ColorRef textColour, ColorRef backColour) {
+    ColorRef oldText = SetTextColor(dc, textColour);
+    ColorRef oldBack = SetBkColor(dc, backColour);
+    std::int32_t result = DrawRun(dc, bytes, count, x, y, w, h);
+    SetTextColor(dc, oldText);
+    SetBkColor(dc, oldBack);
+    return result;
+}
+
+void FillViewRect(SurfaceHandle dc, std::int32_t left, std::int32_t top, std::int32_t width,
+                  std::int32_t height, StockBrush brush) {
+    FillRect(dc, Rect{left, top, left + width, top + height}, GetStockBrush(brush));
+}
+
+namespace {
+
+int RowsOf(const LineRecord& line) {
+    return (line.attr & kAttrGap) ? 2 : 1;
+}
+bool IsHebrewLine(const LineRecord& line) {
+    return (line.attr & kAttrHebrew) != 0;
+}
+
+// The letter base for a run of this line, set just before it is measured or drawn.
+void BaseFor(const LineRecord& line) {
+    g_convBuffer.letterBase = IsHebrewLine(line) ? g_app.font.FontAsciiBase : kNoMapping;
+}
+void ResetBase() {
+    g_convBuffer.letterBase = kNoMapping;
+}
+
+std::int32_t Length(const std::uint8_t* p) {
+    std::int32_t n = 0;
+    while (p[n] != 0) ++n;
+    return n;
+}
+
+// The hanging marker of a Hebrew line: it follows the line's stored characters (skip the rest of
+// the word, then spaces) and runs to the item's end.
+const std::uint8_t* HebrewMarker(const std::uint8_t* text, const LineRecord& line,
+                                 std::int32_t& length) {
+    const std::uint8_t* p = text + line.offset + line.length;
+    while (*p != 0 && *p != ' ') ++p;
+    while (*p == ' ') ++p;
+    length = Length(p);
+    return p;
+}
+// The marker of any other line: the word at its offset; `body` is where the line text starts.
+const std::uint8_t* LatinMarker(const std::uint8_t* text, const LineRecord& line,
+                                std::int32_t& length, const std::uint8_t*& body) {
+    const std::uint8_t* p = text + line.offset;
+    const std::uint8_t* q = p;
+    while (*q != 0 && *q != ' ') ++q;
+    length = static_cast<std::int32_t>(q - p);
+    while (*q == ' ') ++q;
+    body = q;
+    return p;
+}
+
+// Where drawing starts: the line at topRow (clamped), its y, and the height left.
+struct Top {
+    LineRecord* line;
+    std::int32_t y;
+    std::int32_t heightLeft;
+};
+Top FindTop(TextView* view) {
+    if (view->topRow > view->rowCount) view->topRow = view->maxTopRow;
+    int count = 0;
+    LineRecord* line = view->lines;
+    LineRecord* before = nullptr;
+    while (count < view->topRow && line->attr != 0) {
+        count += RowsOf(*line);
+        before = line;
+        ++line;
+    }
+    Top top{line, view->top, view->height};
+    // The top row is the gap row of the line before: start one row lower.
+    if (count > view->topRow && before != nullptr) {
+        top.y += before->height;
+        top.heightLeft -= before->height;
+    }
+    return top;
+}
+
+bool IsHiddenLink(const TextView* view, const LineRecord& line) {
+    return view->linkSpots == nullptr ||
+           (line.link == kBackLink && !(view->options & kViewShowBackLinks));
+}
+
+// One text line (caption lines included) in the font already selected.
+void DrawTextLine(TextView* view, const LineRecord& line, std::int32_t y) {
+    SurfaceHandle dc = view->dc;
+    const std::uint8_t* text = view->text;
+    if (line.markerWidth == 0) {
+        BaseFor(line);
+        DrawRun(dc, text + line.offset, line.length, line.x, y, line.width, line.height);
+        ResetBase();
+        return;
+    }
+    std::int32_t markerLength = 0;
+    std::int32_t W = line.markerWidth;
+    if (IsHebrewLine(line)) {
+        const std::uint8_t* marker = HebrewMarker(text, line, markerLength);
+        BaseFor(line);
+        MeasureFit(dc, marker, W, markerLength);
+        ResetBase();
+        BaseFor(line);
+        DrawRun(dc, marker, markerLength, line.x + line.width + line.markerWidth - W, y, W,
+                line.height);
+        ResetBase();
+        BaseFor(line);
+        DrawRun(dc, text + line.offset, line.length, line.x, y, line.width, line.height);
+        ResetBase();
+    } else {
+        const std::uint8_t* body = nullptr;
+        const std::uint8_t* marker = LatinMarker(text, line, markerLength, body);
+        BaseFor(line);
+        MeasureFit(dc, marker, W, markerLength);
+        DrawRun(dc, marker, markerLength, line.x - line.markerWidth, y, W, line.height);
+        DrawRun(dc, body, line.length, line.x, y, line.width, line.height);
+        ResetBase();
+    }
+}
+
+constexpr std::uint16_t kNoKey = 0xFFFF;
+
+}  // namespace
+
+// ---- RenderView --------------------------------------------------------------------------------
+
+int RenderView(TextView* view, bool erase) {
+    if (view == nullptr || view->text == nullptr || view->lines == nullptr) return -1;
+    SurfaceHandle dc = view->dc;
+    view->rowsShown = 0;
+    Top top{view->startLine, view->top, view->height};
+    if (view->startLine == nullptr) top = FindTop(view);
+    LineRecord* line = top.line;
+    std::int32_t y = top.y;
+    std::int32_t heightLeft = top.heightLeft;
+
+    const ColorRef oldColour = GetTextColor(dc);
+    std::uint16_t key = IsSpecialItem(line->attr) ? 1 : line->attr;
+    FontHandle oldFont = SelectViewFont(view, key | kFontKeySetColour);
+    key &= 0x1F;
+
+    if (erase)
+        FillViewRect(dc, view->left, view->top, view->width, view->height, StockBrush::White);
+    int spots = 0;
+    if (view->linkSpots) view->linkSpots[0].line = nullptr;
+    int lastBox = -1;
+
+    for (; line->attr != 0 && line->height <= heightLeft; ++line) {
+        if (IsSpecialItem(line->attr) && line->link == 0) {
+            BrushHandle oldBrush = SelectBrush(dc, GetStockBrush(StockBrush::Black));
+            const std::int32_t mid = y + line->height / 2;
+            Rectangle(dc, line->x, mid, line->x + line->width, mid + 1);
+            SelectBrush(dc, oldBrush);
+        } else if (IsSpecialItem(line->attr)) {
+            if (IsHiddenLink(view, *line)) continue;  // neither drawn nor given space
+            view->linkSpots[spots].line = line;
+            view->linkSpots[spots].y = static_cast<std::uint16_t>(y);
+            view->linkSpots[++spots].line = nullptr;
+            if (line->link != lastBox) {
+                // One box around every following line of the same caption that still fits.
+                const LineRecord* bottom = line;
+                std::int32_t bottomY = y;
+                std::int32_t nextY = y + line->height * RowsOf(*line);
+                std::int32_t left = heightLeft - line->height * RowsOf(*line);
+                for (const LineRecord* next = line + 1;
+                     next->attr != 0 && next->link == line->link && next->height <= left; ++next) {
+                    bottom = next;
+                    bottomY = nextY;
+                    nextY += next->height * RowsOf(*next);
+                    left -= next->height * RowsOf(*next);
+                }
+                BrushHandle oldBrush = SelectBrush(dc, GetStockBrush(StockBrush::Hollow));
+                RoundRect(dc, line->x - 10, y - 2, line->x + line->width + 10,
+                          bottomY + bottom->height + 3, 6, 6);
+                SelectBrush(dc, oldBrush);
+                lastBox = line->link;
+            }
+            SelectViewFont(view, static_cast<std::uint16_t>(((line->attr & kAttrHebrew) + 2) |
+                                                            kFontKeySetColour));
+            DrawTextLine(view, *line, y);
+            key = kNoKey;  // the next text line selects its font again
+        } else {
+            if ((line->attr & 0x1F) != key) {
+                key = line->attr & 0x1F;
+                SelectViewFont(view, key | kFontKeySetColour);
+            }
+            DrawTextLine(view, *line, y);
+        }
+        for (int r = RowsOf(*line); r > 0; --r) {
+            y += line->height;
+            heightLeft -= line->height;
+            ++view->rowsShown;
+        }
+    }
+
+    SelectFont(dc, oldFont);
+    SetTextColor(dc, oldColour);
+    if (view->markStart != 0 || view->markEnd != 0) return RenderMark(view);
+    view->nextLine = line;
+    return 0;
+}
+
+// ---- RenderMark --------------------------------------------------------------------------------
+
+void DrawMarkSegment(TextView* view, const std::uint8_t* text, const std::uint8_t* run,
+                     std::int32_t count, std::int32_t x, std::int32_t y) {
+    if (view == nullptr || run == nullptr) return;
+    SurfaceHandle dc = view->dc;
+    std::int32_t s = view->markStart - static_cast<std::int32_t>(run - text);
+    std::int32_t skip = 0;
+    if (s >= 0) {
+        if (count - s < 0) return;
+        // The width of the characters before the highlight, as stored (Reverse off).
+        std::uint32_t flags = g_app.Flags;
+        g_app.Flags &= ~kFlagReverse;
+        char16_t* chars = ConvertRun(run, nullptr, &g_convBuffer, s);
+        g_app.Flags = flags;
+        Size size;
+        if (chars != nullptr && MeasureText(dc, chars, std::min(s, Length(run)), &size))
+            skip = size.cx;
+        run += s;
+        count -= s;
+    }
+    count = std::min(count, view->markEnd - static_cast<std::int32_t>(run - text));
+    count = std::min(count, Length(run));
+    if (count <= 0) return;
+    char16_t* chars = ConvertRun(run, nullptr, &g_convBuffer, count);
+    Size size;
+    if (chars == nullptr || !MeasureText(dc, chars, count, &size)) return;
+    DrawRunColored(dc, run, count, x + skip, y, size.cx, size.cy, kColourBlue, kColourYellow);
+}
+
+int RenderMark(TextView* view) {
+    if (view == nullptr || view->text == nullptr || view->lines == nullptr) return -1;
+    SurfaceHandle dc = view->dc;
+    Top top = FindTop(view);
+    LineRecord* line = top.line;
+    std::int32_t y = top.y;
+    std::int32_t heightLeft = top.heightLeft;
+    std::uint16_t key = IsSpecialItem(line->attr) ? 1 : line->attr;
+    FontHandle oldFont = SelectViewFont(view, key);
+    key &= 0x1F;
+    const std::uint8_t* text = view->text;
+
+    for (; line->attr != 0 && line->height <= heightLeft; ++line) {
+        if (IsSpecialItem(line->attr)) {
+            if (line->link != 0 && IsHiddenLink(view, *line)) continue;
+        } else if (view->markEnd >= line->offset &&
+                   view->markStart <= line->offset + line->length) {
+            if ((line->attr & 0x1F) != key) {
+                key = line->attr & 0x1F;
+                SelectViewFont(view, key);
+            }
+            if (line->markerWidth == 0) {
+                BaseFor(*line);
+                DrawMarkSegment(view, text, text + line->offset, line->length, line->x, y);
+                ResetBase();
+            } else if (IsHebrewLine(*line)) {
+                std::int32_t markerLength = 0;
+                std::int32_t W = line->markerWidth;
+                const std::uint8_t* marker = HebrewMarker(text, *line, markerLength);
+                BaseFor(*line);
+                MeasureFit(dc, marker, W, markerLength);
+                DrawRunColored(dc, marker, markerLength,
+                               line->x + line->width - W + line->markerWidth, y, W, line->height,
+                               kColourBlue, kColourYellow);
+                DrawMarkSegment(view, text, text + line->offset, line->length, line->x, y);
+                ResetBase();
+            } else {
+                std::int32_t markerLength = 0;
+                const std::uint8_t* body = nullptr;
+                const std::uint8_t* marker = LatinMarker(text, *line, markerLength, body);
+                BaseFor(*line);
+                DrawMarkSegment(view, text, marker, markerLength, line->x - line->markerWidth, y);
+                DrawMarkSegment(view, text, body, line->length, line->x, y);
+                ResetBase();
+            }
+        }
+        for (int r = RowsOf(*line); r > 0; --r) {
+            y += line->height;
+            heightLeft -= line->height;
+        }
+    }
+    SelectFont(dc, oldFont);
+    return 0;
+}
+
+// ---- hit test and scrolling --------------------------------------------------------------------
+
+std::uint16_t HitTestLink(const TextView* view, std::int32_t x, std::int32_t y) {
+    if (view == nullptr || view->linkSpots == nullptr) return 0;
+    for (const LinkSpot* spot = view->linkSpots; spot->line != nullptr; ++spot) {
+        const LineRecord& line = *spot->line;
+        if (y >= spot->y - 2 && y <= spot->y + line.height + 3 && x >= line.x - 10 &&
+            x <= line.x + line.width + 10)
+            return line.link;
+    }
+    return 0;
+}
+
+int ScrollRows(TextView* view, std::int32_t delta, bool redraw, bool clamp) {
+    if (view == nullptr) return -1;
+    std::int32_t target = view->topRow + delta;
+    if (target < 0) {
+        target = 0;
+    } else if (clamp || target > view->rowCount) {
+        // Already at the end and not moving up: refused.
+        if (target >= view->topRow && view->topRow >= view->maxTopRow) return 1;
+        if (target > view->rowCount) target = view->maxTopRow;
+    }
+    if (target == view->topRow) return 1;
+    view->topRow = static_cast<std::uint16_t>(target);
+    if (redraw) return RenderView(view, true);
+    return 3;
+}
+
+// ---- title box ---------------------------------------------------------------------------------
+
+void FindTitles(const std::uint8_t* text, TitleRecord* title, TitleRecord* subtitle) {
+    if (title) *title = TitleRecord{};
+    if (subtitle) *subtitle = TitleRecord{};
+    if (text == nullptr) return;
+    std::size_t pos = 0;
+    ArticleItem item;
+    if (!NextItem(text, pos, item)) return;
+    if (item.attr == 0xCC || item.attr == 0xDC) {
+        if (title) *title = {static_cast<std::int32_t>(item.length), 0, item.attr, item.text};
+        if (!NextItem(text, pos, item)) return;
+    }
+    if ((item.attr == 0xC1 || item.attr == 0xD1) && subtitle)
+        *subtitle = {static_cast<std::int32_t>(item.length), 0, item.attr, item.text};
+}
+
+void DrawFrame(SurfaceHandle dc, Rect& box, ColorRef colour, int n) {
+    PenHandle pen = CreatePen(colour, 0);
+    PenHandle oldPen = pen ? SelectPen(dc, pen) : nullptr;
+    for (int i = 0; i < n; ++i) {
+        if (pen) Rectangle(dc, box.left, box.top, box.right, box.bottom);
+        box.left += 1;
+        box.top += 1;
+        box.right -= 1;
+        box.bottom -= 1;
+    }
+    if (pen) {
+        SelectPen(dc, oldPen);
+        DeletePen(pen);
+    }
+}
+
+int DrawTitleBox(TextView* view) {
+    if (view == nullptr) return 0;
+    TitleRecord parts[2];
+    FindTitles(view->text, &parts[0], &parts[1]);
+    if (parts[0].bytes == nullptr && parts[1].bytes == nullptr) return 0;
+    SurfaceHandle dc = view->dc;
+    FontHandle oldFont = SelectViewFont(view, 0x102);
+    TextMetrics tm;
+    const std::int32_t th = GetTextMetrics(dc, &tm) ? tm.tmHeight : 0;
+    const int rows = (parts[0].bytes && parts[1].bytes) ? 2 : 1;
+
+    // Each part is measured and drawn with its own letter base: a Latin subtitle under a Hebrew
+    // title keeps its letters.
+    auto baseOf = [](const TitleRecord& part) {
+        return (part.attr & kAttrHebrew) ? g_app.font.FontAsciiBase : kNoMapping;
+    };
+    std::int32_t widest = 0;
+    for (TitleRecord& part : parts) {
+        if (part.bytes == nullptr) continue;
+        part.width = view->width;
+        g_convBuffer.letterBase = baseOf(part);
+        MeasureFit(dc, part.bytes, part.width, part.length);
+        widest = std::max(widest, part.width);
+    }
+    const std::int32_t boxWidth = std::min(widest + 2 * th + 8, view->width);
+    Rect box;
+    box.left = view->left + (view->width - boxWidth) / 2;
+    box.right = box.left + boxWidth;
+    box.top = view->top + view->height - rows * th - 12;
+    box.bottom = view->top + view->height - 2;
+
+    DrawFrame(dc, box, kColourRed, 2);
+    DrawFrame(dc, box, kColourWhite, 1);
+    DrawFrame(dc, box, kColourBlue, 2);
+    if (BrushHandle yellow = CreateSolidBrush(kColourYellow)) {
+        FillRect(dc, box, yellow);
+        DeleteBrush(yellow);
+    }
+    std::int32_t y = box.top;
+    for (const TitleRecord& part : parts) {
+        if (part.bytes == nullptr) continue;
+        g_convBuffer.letterBase = baseOf(part);
+        DrawRunColored(dc, part.bytes, part.length,
+                       box.left + (box.right - box.left - part.width) / 2, y, part.width, th,
+                       kColourRed, kColourYellow);
+        y += th;
+    }
+    g_convBuffer.letterBase = kNoMapping;
+    SelectFont(dc, oldFont);
+    return 1;
+}
+
+}  // namespace tavrel
