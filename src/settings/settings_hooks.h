@@ -3,8 +3,8 @@
 
 namespace tavrel {
 
-// Writes the settings and ends the message loop (SaveSettings), through a hook the settings
-// store installs; a test may install its own to see that it ran.
+// Writes the settings and ends the message loop: SaveSettings, unless a test has installed a hook
+// of its own to see that the shutdown ran (null puts SaveSettings back).
 using ShutdownHook = void (*)();
 void SetShutdownHook(ShutdownHook hook);
 void ShutdownAfterAllocFailure();

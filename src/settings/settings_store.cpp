@@ -5,8 +5,13 @@
 #include <vector>
 
 #include "platform/memory.h"
+#include "platform/message_loop.h"
 #include "platform/registry.h"
+#include "platform/window_placement.h"
+#include "settings/app_state.h"
+#include "settings/bookmarks.h"
 #include "settings/checked_alloc.h"
+#include "view/text_view.h"
 
 namespace tavrel {
 
@@ -39,6 +44,15 @@ char16_t* ReadAsText(RegistryKeyHandle key, const char16_t* name, std::uint32_t 
     std::size_t units = (std::size_t(size) + 1) / 2 + 1;
     return static_cast<char16_t*>(ReadInto(key, name, size, units * 2, &CheckedAlloc));
 }
+
+// Where the store stands between start and exit. Only a completed load is written back: a
+// shutdown that comes while the settings are still being read (an allocation failure in a read)
+// or a second one after the exit sequence has run must not overwrite the stored values with the
+// zeros or the freed list it would find in AppState.
+enum class StoreState { kNotLoaded, kLoading, kLoaded, kSaved };
+StoreState g_state = StoreState::kNotLoaded;
+
+constexpr int kShowMaximized = 3;  // SW_SHOWMAXIMIZED
 
 std::vector<std::uint8_t> Utf16Bytes(const char16_t* text) {
     std::vector<std::uint8_t> bytes;
@@ -141,6 +155,112 @@ void* ReadSettingBlock(const char16_t* name, void* fallback, std::uint32_t* size
     if (block == nullptr) return fallback;
     if (size) *size = stored;
     return block;
+}
+
+void LoadSettings() {
+    g_state = StoreState::kLoading;
+
+    if (char16_t* name = ReadSettingString(u"FontName")) {
+        if (name[0] != 0) {
+            std::size_t n = 0;
+            for (; n < 31 && name[n] != 0; ++n) g_app.font.FontName[n] = name[n];
+            g_app.font.FontName[n] = 0;
+        }
+        RtFree(name);
+    }
+
+    std::uint32_t size = 0;
+    if (auto* search = static_cast<char*>(ReadSettingBytesSized(u"SearchString", nullptr, &size))) {
+        if (size > 0 && search[0] != 0) {
+            std::size_t n = 0;
+            for (; n < 33 && n < size && search[n] != 0; ++n) g_app.SearchString[n] = search[n];
+            g_app.SearchString[n] = 0;
+        }
+        RtFree(search);
+    }
+
+    g_app.font.FontSize = std::int32_t(ReadSettingDword(u"FontSize", 0));
+    g_app.font.FontAsciiBase = std::int32_t(ReadSettingDword(u"FontAsciiBase", 1488));
+    g_app.LastPosition = std::uint16_t(ReadSettingDword(u"LastPosition", 0));
+    g_app.Flags = ReadSettingDword(u"Flags", kDefaultFlags);
+    g_app.PreviousLesson = std::uint16_t(ReadSettingDword(u"PreviousLesson", 0));
+    g_app.PreviousPosition = std::uint16_t(ReadSettingDword(u"PreviousPosition", 0));
+    g_app.Lesson = std::uint16_t(ReadSettingDword(u"Lesson", 0));
+
+    LoadBookmarks();
+    g_state = StoreState::kLoaded;
+}
+
+void SaveSettings() {
+    if (g_state == StoreState::kLoaded) {
+        g_state = StoreState::kSaved;
+        // Every value of the exit sequence reaches the file in one replacement.
+        BeginRegistryBatch();
+        if (g_app.SearchString[0] != 0) {
+            char text[34];
+            std::size_t n = 0;
+            for (; n < 33 && g_app.SearchString[n] != 0; ++n) text[n] = g_app.SearchString[n];
+            text[n] = 0;
+            WriteSettingText(u"SearchString", text);
+        }
+        if (g_app.font.FontName[0] != 0) {
+            char16_t name[32];
+            std::size_t n = 0;
+            for (; n < 31 && g_app.font.FontName[n] != 0; ++n) name[n] = g_app.font.FontName[n];
+            name[n] = 0;
+            WriteSettingString(u"FontName", name);
+        }
+        if (g_app.font.FontSize != 0)
+            WriteSettingDword(u"FontSize", std::uint32_t(g_app.font.FontSize));
+        if (g_app.font.FontAsciiBase != 0)
+            WriteSettingDword(u"FontAsciiBase", std::uint32_t(g_app.font.FontAsciiBase));
+        if (g_app.view != nullptr) WriteSettingDword(u"LastPosition", g_app.view->topRow);
+        WriteSettingDword(u"Flags", g_app.Flags);
+        WriteSettingDword(u"PreviousLesson", g_app.PreviousLesson);
+        WriteSettingDword(u"PreviousPosition", g_app.PreviousPosition);
+        if (g_app.Lesson != 0) WriteSettingDword(u"Lesson", g_app.Lesson);
+        SaveBookmarks();
+        EndRegistryBatch();
+    }
+    if (g_app.view != nullptr) {
+        DestroyTextView(g_app.view, true);
+        g_app.view = nullptr;
+    }
+    FreeBookmarks();
+    PostQuitMessage(0);
+}
+
+void SaveWindowPlacement(WindowHandle mainWindow) {
+    WindowPlacement placement;
+    Rect outer;
+    if (!GetWindowPlacement(mainWindow, &placement) || !GetWindowOuterRect(mainWindow, &outer))
+        return;
+    std::int32_t top = outer.top, left = outer.left;
+    if (placement.showCmd == kShowMaximized) {
+        // A maximized window's rectangle starts a frame outside the work area; the restored
+        // rectangle is relative to the work area.
+        Point frame = GetWindowFrameSize();
+        top = outer.top + frame.y + placement.normalPosition.top;
+        left = outer.left + frame.x + placement.normalPosition.left;
+    }
+    const Rect& normal = placement.normalPosition;
+    BeginRegistryBatch();
+    WriteSettingDword(u"Top", std::uint32_t(top));
+    WriteSettingDword(u"Left", std::uint32_t(left));
+    WriteSettingDword(u"Width", std::uint32_t(normal.right - normal.left));
+    WriteSettingDword(u"Height", std::uint32_t(normal.bottom - normal.top));
+    WriteSettingDword(u"showCmd", std::uint32_t(placement.showCmd));
+    EndRegistryBatch();
+}
+
+void RestoreWindowPlacement(WindowHandle mainWindow, int defaultShowCmd) {
+    auto top = std::int32_t(ReadSettingDword(u"Top", 0));
+    auto left = std::int32_t(ReadSettingDword(u"Left", 0));
+    auto width = std::int32_t(ReadSettingDword(u"Width", 0));
+    auto height = std::int32_t(ReadSettingDword(u"Height", 0));
+    auto showCmd = std::int32_t(ReadSettingDword(u"showCmd", std::uint32_t(defaultShowCmd)));
+    if (width > 0 || height > 0) MoveWindowOuter(mainWindow, left, top, width, height, true);
+    ShowWindowState(mainWindow, showCmd);
 }
 
 }  // namespace tavrel

@@ -56,16 +56,19 @@ bool WriteSettingText(const char16_t* name, const char* text);
 void* ReadSettingBlock(const char16_t* name, void* fallback, std::uint32_t* size);
 
 // Fills AppState from the main key: FontName, SearchString, FontSize, FontAsciiBase,
-// LastPosition, Flags, PreviousLesson, PreviousPosition, Lesson, then the chooser images and
-// the bookmark list. Writes nothing. Also makes SaveSettings the shutdown path of CheckedAlloc.
+// LastPosition, Flags, PreviousLesson, PreviousPosition, Lesson, then the bookmark list. Writes
+// nothing.
 void LoadSettings();
 
-// The exit sequence: writes AppState back (in one store step), destroys the main view, writes and
-// frees the bookmark list and posts the quit message with code 0.
+// The exit sequence, also the shutdown CheckedAlloc runs when memory runs out: writes AppState
+// and the bookmark list back (all in one replacement of the store), destroys the main view, frees
+// the list and posts the quit message with code 0. The values are written only once per
+// completed LoadSettings: run before the load has finished, or a second time, it writes nothing
+// and only releases and quits.
 void SaveSettings();
 
-// Writes Top, Left, Width, Height and showCmd for the main window (run when it is destroyed,
-// before SaveSettings).
+// Writes Top, Left, Width, Height and showCmd for the main window, in one replacement of the store
+// (run when it is destroyed, before SaveSettings).
 void SaveWindowPlacement(WindowHandle mainWindow);
 
 // Moves the window to its stored rectangle when Width or Height is above 0, then shows it with
