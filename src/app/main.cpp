@@ -1,7 +1,24 @@
 // Entry point of the reader: the one file that starts Qt.
+//
+// It makes the application object, names the program for the desktop (the window class of X11,
+// WM_CLASS, is "Tavrel - 33"; the desktop file is tavrel-33.desktop), and hands over to the
+// reader's start-up sequence, which returns the process's exit code.
 #include <QApplication>
 
+#include "app/reader_main.h"
+#include "platform/window_host.h"
+
 int main(int argc, char** argv) {
+    // Qt 6 scales by the screen's device pixel ratio and keeps pixmaps at that ratio by itself;
+    // fractional ratios are passed through so that the view's image matches the screen exactly.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    QApplication::setApplicationName(QStringLiteral("Tavrel - 33"));
+    QApplication::setOrganizationName(QStringLiteral("Korvane"));
+    QApplication::setDesktopFileName(QStringLiteral("tavrel-33"));
     QApplication app(argc, argv);
-    return 0;
+    // The program ends when the reader posts its quit message, not when a window closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // No command line is read; the desktop starts the program in the normal show state.
+    return tavrel::ReaderMain(tavrel::kSwShowNormal);
 }

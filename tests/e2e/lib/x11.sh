@@ -1,0 +1,95 @@
+# Helpers for the end-to-end tests (sourced, not run): a private Xvfb display, a private settings
+# folder, starting the reader, finding its window, closing it as a window manager would, and
+# reading values back from the registry file the reader wrote.
+#
+# Nothing here touches the real home: HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME and XDG_RUNTIME_DIR
+# all point into one temporary folder, removed at exit.
+
+E2E_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_TMP=$(mktemp -d)
+E2E_PIDS=()
+e2e_cleanup() {
+  local p
+  for p in "${E2E_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Starts Xvfb on a display number it finds free itself (-displayfd) and exports DISPLAY.
+start_xvfb() {
+  local fifo=$E2E_TMP/displayfd n
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
+  E2E_PIDS+=($!)
+  read -r -t 20 n <"$fifo" || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+  export DISPLAY=:$n QT_QPA_PLATFORM=xcb
+  export HOME=$E2E_TMP/home XDG_CACHE_HOME=$E2E_TMP/cache XDG_RUNTIME_DIR=$E2E_TMP/run
+  mkdir -p "$HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+}
+
+# new_config NAME FONT: a settings folder whose registry file holds only FontName; exported as
+# XDG_CONFIG_HOME. Prints the registry file's path.
+new_config() {
+  local dir=$E2E_TMP/$1
+  mkdir -p "$dir/Korvane"
+  printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Korvane\\Tavrel - 33]\n"FontName"="%s"\n' \
+    "$2" >"$dir/Korvane/registry.reg"
+  export XDG_CONFIG_HOME=$dir
+  echo "$dir/Korvane/registry.reg"
+}
+
+# start_reader BIN LOG: starts the reader in the background (READER_PID) and waits for its main
+# window (READER_WIN).
+start_reader() {
+  "$1" >"$2" 2>&1 &
+  READER_PID=$!
+  E2E_PIDS+=($READER_PID)
+  READER_WIN=""
+  local _
+  for _ in $(seq 150); do
+    READER_WIN=$(xdotool search --onlyvisible --pid "$READER_PID" --name '^Tavrel - 33$' 2>/dev/null | head -1 || true)
+    [ -n "$READER_WIN" ] && break
+    kill -0 "$READER_PID" 2>/dev/null || fail "the reader ended before showing its window: $(cat "$2")"
+    sleep 0.1
+  done
+  [ -n "$READER_WIN" ] || fail "no window appeared"
+  # Give it the keyboard, as clicking into it would (there is no window manager to do it).
+  xdotool windowfocus --sync "$READER_WIN"
+  sleep 0.5
+}
+
+# wait_exit PID SECONDS: waits for the process to end and prints its exit code.
+wait_exit() {
+  local _
+  for _ in $(seq $(($2 * 10))); do
+    kill -0 "$1" 2>/dev/null || { wait "$1"; echo $?; return 0; }
+    sleep 0.1
+  done
+  echo timeout
+}
+
+close_reader() {
+  python3 "$E2E_LIB/wm_close.py" "$READER_WIN" || fail "could not send the close request"
+  local rc
+  rc=$(wait_exit "$READER_PID" 15)
+  [ "$rc" = 0 ] || fail "the reader did not end with 0 after the close request (got $rc)"
+}
+
+# reg_dword FILE NAME: the REG_DWORD value NAME of the reader's key, in decimal; empty when absent.
+reg_dword() {
+  local hex
+  hex=$(sed -n "s/^\"$2\"=dword:\([0-9a-fA-F]\{8\}\).*/\1/p" "$1" | head -1)
+  [ -n "$hex" ] && echo $((16#$hex))
+}
+
+# reg_hex FILE NAME: the same in hexadecimal, as stored.
+reg_hex() { sed -n "s/^\"$2\"=dword:\([0-9a-fA-F]\{8\}\).*/\1/p" "$1" | head -1; }
+
+expect_eq() {
+  [ "$2" = "$3" ] || fail "$1: expected '$3', got '$2'"
+  echo "ok: $1 = $2"
+}
