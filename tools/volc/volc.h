@@ -9,6 +9,8 @@
 //
 // Errors are collected, never thrown: each is one line "FILE:LINE:COLUMN: reason" (with
 // " (U+XXXX 'c')" when a character is at fault). Columns count characters (code points) from 1.
+// A problem with a whole file or folder has line and column 0; for a record being dumped the
+// line is the number of the item or index entry at fault.
 #pragma once
 
 #include <cstddef>
