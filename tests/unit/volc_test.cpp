@@ -191,6 +191,8 @@ TEST(VolcMarkupTest, BadInputsNameFileLineAndColumn) {
         {"control character", "@title א\tב\n", "x.txt:1:9: control character (U+0009)"},
         {"no title first", "אב\n", "x.txt:1:1: an article starts with @title"},
         {"odd rule width", "@title א\n@rule 33\n", "x.txt:2:7: rule width"},
+        {"text after a rule", "@title א\n@rule 24 א\n", "x.txt:2:10: unexpected text"},
+        {"text after a back link", "@title א\n@back x\n", "x.txt:2:7: unexpected text"},
         {"empty article", "# nothing\n", "x.txt:1:1: article has no items"},
         {"malformed UTF-8", "@title א\xFF\n", "x.txt:1:9: malformed UTF-8"},
     };

@@ -368,6 +368,7 @@ bool CompileArticle(std::string_view file, std::string_view source, ArticleExist
         Bytes body;
         bool hebrew = true;
         bool needText = true;
+        bool textAllowed = true;  // false: the directive takes no text (@rule, @back)
         bool ok = true;
         if (rest.front() == '@') {
             const std::string_view name = NextWord(rest, column);
@@ -390,13 +391,13 @@ bool CompileArticle(std::string_view file, std::string_view source, ArticleExist
                 }
                 attr = kRuleAttr;
                 param = static_cast<std::uint8_t>(160 + percent / 2);
-                needText = false;
+                needText = textAllowed = false;
             } else if (name == "@back") {
                 attr = kRuleAttr;
                 param = kLinkParam;
                 body = {0xFF, 0xFF};
                 body.insert(body.end(), kBackCaption, kBackCaption + 3);
-                needText = false;
+                needText = textAllowed = false;
             } else if (name == "@link") {
                 const int at = column;
                 long number = 0;
@@ -453,7 +454,7 @@ bool CompileArticle(std::string_view file, std::string_view source, ArticleExist
                 diag.Add(file, line.number, column, "item has no text");
                 continue;
             }
-            if (!body.empty()) {
+            if (!textAllowed) {
                 diag.Add(file, line.number, column, "unexpected text after the directive");
                 continue;
             }
