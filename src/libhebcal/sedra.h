@@ -5,6 +5,14 @@
 // being the k-th Sabbath from the year's first. A lookup is a PortionState: InitPortionState,
 // set `israel`, SetupPortionYear for the Hebrew year of the Sabbath, then PortionOf. Nothing here
 // is shown to the user; portions are numbers only (0 Bereshit ... 53 Vezot Haberakha).
+//
+// Listing a whole year, for either custom:
+//   PortionState st;
+//   InitPortionState(st, argv[0]);
+//   st.israel = true;
+//   SetupPortionYear(st, 5785);
+//   for (std::int32_t s = st.firstSabbath; s < st.nextFirstSabbath; s += 7)
+//       ... WeekEntry(st, s), PortionOf(st, s), AbsoluteToGregorian(s) (libhebcal/hebcal.h)
 #pragma once
 
 #include <cstdint>
