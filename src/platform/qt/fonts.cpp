@@ -1,0 +1,116 @@
+// Fonts family on QFont and QRawFont, with the per-font advance cache.
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <algorithm>
+#include <set>
+
+#include "platform/fonts.h"
+#include "platform/qt/qt_font.h"
+#include "platform/qt/qt_surface.h"
+#include "platform/surface.h"
+
+namespace tavrel {
+namespace qt {
+namespace {
+
+QFont MakeQFont(const Font* font, int pixelSize) {
+    QFont f = font->face.isEmpty() ? QGuiApplication::font() : QFont(font->face);
+    if (!font->face.isEmpty()) f.setFamilies({font->face});
+    f.setPixelSize(std::max(1, pixelSize));
+    f.setWeight(
+        static_cast<QFont::Weight>(std::clamp(font->weight == 0 ? 400 : font->weight, 1, 1000)));
+    f.setKerning(false);
+    return f;
+}
+
+int PixelSizeFor(const Font* font, int dpiY) {
+    if (font->height < 0) return -font->height;
+    if (font->height == 0) return MulDiv(12, dpiY > 0 ? dpiY : 96, 72);
+    // A cell height: scale the em size so that ascent + descent comes out at that height.
+    QFontMetrics m(MakeQFont(font, 100));
+    int cell = m.ascent() + m.descent();
+    return cell > 0 ? std::max(1, MulDiv(font->height, 100, cell)) : font->height;
+}
+
+}  // namespace
+
+const Glyph& ResolvedFont::Of(char16_t c) {
+    if (c < low.size() && known[c]) return low[c];
+    if (c >= low.size()) {
+        auto it = high.find(c);
+        if (it != high.end()) return it->second;
+    }
+    QChar ch(c);
+    Glyph g{static_cast<std::int32_t>(qRound(QFontMetricsF(font).horizontalAdvance(ch))), 0};
+    quint32 index = 0;
+    int n = 1;
+    if (raw.isValid() && raw.glyphIndexesForChars(&ch, 1, &index, &n) && n == 1) g.index = index;
+    if (c < low.size()) {
+        low[c] = g;
+        known[c] = true;
+        return low[c];
+    }
+    return high.emplace(c, g).first->second;
+}
+
+ResolvedFont& Resolve(Font* font, int dpiY) {
+    const int px = PixelSizeFor(font, dpiY);
+    for (auto& r : font->sizes)
+        if (r->pixelSize == px) return *r;
+    auto r = std::make_unique<ResolvedFont>();
+    r->pixelSize = px;
+    r->font = MakeQFont(font, px);
+    r->raw = QRawFont::fromFont(r->font);
+    QFontMetrics m(r->font);
+    r->ascent = m.ascent();
+    r->descent = m.descent();
+    r->maxWidth = m.maxWidth();
+    font->sizes.push_back(std::move(r));
+    return *font->sizes.back();
+}
+
+void ReleaseFontIfUnused(Font* font) {
+    if (font == nullptr || font->stock || !font->deleted || font->selected > 0) return;
+    delete font;
+}
+
+Font* SystemFont() {
+    static Font system{QString(), 0, 400, 0, false, true, {}};
+    return &system;
+}
+
+QFont QFontOf(FontHandle font, int dpiY) {
+    if (font == nullptr) font = SystemFont();
+    return Resolve(font, dpiY).font;
+}
+
+}  // namespace qt
+
+FontHandle CreateFont(const char16_t* face, std::int32_t height, std::int32_t weight) {
+    auto* f = new Font;
+    f->face = face ? QString::fromUtf16(face) : QString();
+    f->height = height;
+    f->weight = weight;
+    return f;
+}
+
+void DeleteFont(FontHandle font) {
+    if (font == nullptr || font->stock || font->deleted) return;
+    font->deleted = true;
+    qt::ReleaseFontIfUnused(font);
+}
+
+std::vector<FontFace> EnumerateFontFaces() {
+    const QStringList hebrew = QFontDatabase::families(QFontDatabase::Hebrew);
+    std::set<QString> withHebrew(hebrew.begin(), hebrew.end());
+    std::set<QString> all;
+    for (const QString& f : QFontDatabase::families()) all.insert(f);
+    std::vector<FontFace> out;
+    for (const QString& name : all)
+        out.push_back({name.toStdU16String(), withHebrew.count(name) > 0});
+    return out;
+}
+
+}  // namespace tavrel
