@@ -1,0 +1,222 @@
+// The main window procedure with its key, wheel and scroll-bar tables, and the window's creation.
+#include "app/main_window.h"
+
+#include "app/commands.h"
+#include "libhebcal/this_week.h"
+#include "platform/single_instance.h"
+#include "resources/menu.h"
+#include "settings/app_state.h"
+#include "settings/settings_store.h"
+#include "view/render.h"
+#include "view/text_view.h"
+#include "view/viewport.h"
+
+namespace tavrel {
+namespace {
+
+// Wheel deltas not yet worth a row: a touchpad sends small deltas that only make a notch
+// together. The sign is the direction; a turn the other way starts again from 0.
+std::int32_t g_wheelRemainder = 0;
+
+void ScrollMain(std::int32_t rows) {
+    if (g_app.view) ScrollRows(g_app.view, rows, true, true);
+}
+
+// Keyboard page: Flags bits 20-22 hold 2 or 4 for half the rows shown, else one less than all.
+std::int32_t KeyPage(const TextView* view) {
+    std::uint32_t field = (g_app.Flags & kFlagKeyPageMask) >> 20;
+    return (field == 2 || field == 4) ? view->rowsShown / 2 : view->rowsShown - 1;
+}
+
+LResult OnKeyDown(WindowHandle window, unsigned key) {
+    if (key < kVkReturn || key > kVkDown) return 1;
+    TextView* view = g_app.view;
+    std::int32_t rows = 0;
+    switch (key) {
+        case kVkReturn:
+            if (g_app.SearchString[0] != 0) SearchNext(window);
+            return 0;
+        case kVkLeft:
+            PreviousArticle(window);
+            return 0;
+        case kVkRight:
+            NextArticle(window);
+            return 0;
+        case kVkPrior:
+        case kVkNext:
+        case kVkEnd:
+        case kVkHome:
+        case kVkUp:
+        case kVkDown:
+            break;
+        default:
+            return 1;
+    }
+    if (view == nullptr) return 0;
+    switch (key) {
+        case kVkPrior:
+            rows = -KeyPage(view);
+            break;
+        case kVkNext:
+            rows = KeyPage(view);
+            break;
+        case kVkEnd:  // clamping stops it at the last page
+            rows = view->maxTopRow != 0 ? view->maxTopRow : KeyPage(view);
+            break;
+        case kVkHome:
+            rows = view->topRow != 0 ? -static_cast<std::int32_t>(view->topRow) : -KeyPage(view);
+            break;
+        case kVkUp:
+            rows = -1;
+            break;
+        case kVkDown:
+            rows = 1;
+            break;
+    }
+    ScrollMain(rows);
+    UpdateScrollBar(window);  // also when nothing moved
+    return 0;
+}
+
+LResult OnMouseWheel(WindowHandle window, WParam wParam) {
+    auto delta = static_cast<std::int16_t>((wParam >> 16) & 0xFFFF);
+    if ((delta < 0) != (g_wheelRemainder < 0)) g_wheelRemainder = 0;
+    g_wheelRemainder += delta;
+    // A turn toward the user (negative delta) moves forward; truncation keeps the part of a notch.
+    std::int32_t rows = g_wheelRemainder / -static_cast<std::int32_t>(kWheelNotch);
+    g_wheelRemainder += rows * kWheelNotch;
+    ScrollMain(rows);
+    UpdateScrollBar(window);
+    return 0;
+}
+
+LResult OnVScroll(WindowHandle window, WParam wParam, LParam lParam) {
+    const TextView* view = g_app.view;
+    unsigned request = wParam & 0xFFFF;
+    auto position = static_cast<std::int16_t>((wParam >> 16) & 0xFFFF);
+    std::int32_t rows = 0;
+    if (view) {
+        switch (request) {
+            case kSbLineUp:
+                rows = -1;
+                break;
+            case kSbLineDown:
+                rows = 1;
+                break;
+            case kSbPageUp:
+                rows = 1 - view->rowsShown;
+                break;
+            case kSbPageDown:
+                rows = view->rowsShown - 1;
+                break;
+            case kSbThumbPosition:
+            case kSbThumbTrack:
+                rows = position - view->topRow;
+                break;
+            case kSbTop:
+                rows = -static_cast<std::int32_t>(view->topRow);
+                break;
+            case kSbBottom:  // one row, not to the end
+                rows = 1;
+                break;
+            default:
+                break;
+        }
+    }
+    if (rows != 0) ScrollMain(rows);
+    DefWindowProc(window, kWmVScroll, wParam, lParam);
+    if (rows != 0) UpdateScrollBar(window);
+    return 1;
+}
+
+}  // namespace
+
+void ResetWheelRemainder() {
+    g_wheelRemainder = 0;
+}
+
+MainWindowSpec RegisterMainClass() {
+    MainWindowSpec spec{};
+    spec.className = kMainClassName;
+    spec.title = kMainClassName;
+    spec.proc = MainWindowProc;
+    spec.iconId = kMainIconId;
+    spec.menuId = kMainMenuId;
+    spec.verticalScrollBar = (g_app.Flags & (kFlagScrollBar | kFlagScrollBarLeft)) != 0;
+    spec.scrollBarLeft = (g_app.Flags & kFlagScrollBarLeft) != 0;
+    return spec;
+}
+
+WindowHandle CreateMainWindow(int showState) {
+    switch (FindRunningReader(kMainClassName, kMainClassName)) {
+        case RunningReader::kNone:
+            break;
+        case RunningReader::kMainInForeground:
+            SendCommandToRunningReader(kCmdThisWeek);
+            return nullptr;
+        case RunningReader::kInBackground:
+            BringRunningReaderForward();
+            return nullptr;
+        case RunningReader::kOwnWindowInFront:  // one of its dialogs is in use: leave it alone
+            return nullptr;
+    }
+
+    LoadSettings();
+    SelectArticle(0, false);
+    ResetWheelRemainder();
+    WindowHandle window = CreateMainWindow(RegisterMainClass());
+    if (window == nullptr) return nullptr;
+    RestoreWindowPlacement(window, showState);
+    UpdateWindow(window);
+    if (g_app.font.FontName[0] == 0) {
+        // First run: the font dialog, then its FontSpec, whatever the dialog returned.
+        ShowFontDialog(window, &g_app.font);
+        SetViewFont(g_app.view, &g_app.font);
+    }
+    ListenForOtherStarts(window, kMainClassName);
+    return window;
+}
+
+LResult MainWindowProc(WindowHandle window, unsigned message, WParam wParam, LParam lParam) {
+    switch (message) {
+        case kWmCreate:
+            CreateToolbarAndView(window);
+            UpdateReverseCheck(window, kCheckSet);
+            UpdateBookmarkCheck(window, kCheckSet);
+            return 0;
+        case kWmDestroy:
+            if (g_app.view) ReleaseDC(window, g_app.view->dc);
+            if (g_app.toolbarWindow) DestroyWindow(g_app.toolbarWindow);
+            g_app.toolbarWindow = nullptr;
+            SaveWindowPlacement(window);
+            SaveSettings();  // destroys the view and posts the quit message
+            return 0;
+        case kWmSize: {
+            auto size = static_cast<std::uint32_t>(lParam);
+            ResizeMainView(window, size & 0xFFFF, (size >> 16) & 0xFFFF);
+            return 0;
+        }
+        case kWmPaint:
+            PaintView(reinterpret_cast<SurfaceHandle>(wParam), window, kPaintAll);
+            return 0;
+        case kWmHelp:
+            ShowAboutDialog(window);
+            return 0;
+        case kWmKeyDown:
+            return OnKeyDown(window, static_cast<unsigned>(wParam));
+        case kWmCommand:
+            if (DispatchCommand(window, static_cast<std::uint16_t>(wParam & 0xFFFF)) == 0) return 0;
+            return DefWindowProc(window, message, wParam, lParam);
+        case kWmVScroll:
+            return OnVScroll(window, wParam, lParam);
+        case kWmLButtonDown:
+            if (g_app.view) OnViewClick(window, wParam, lParam);
+            return 0;
+        case kWmMouseWheel:
+            return OnMouseWheel(window, wParam);
+        default:
+            return DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+}  // namespace tavrel

@@ -1,0 +1,215 @@
+// Viewport: toolbar and main view at window creation, size and paint, the scroll bar, clicks
+// and article switching with the one-step history.
+#include "view/viewport.h"
+
+#include <cstdlib>
+
+#include "app/commands.h"
+#include "content/records.h"
+#include "libhebcal/this_week.h"
+#include "platform/memory.h"
+#include "platform/message_box.h"
+#include "platform/surface.h"
+#include "platform/window_placement.h"
+#include "resources/menu.h"
+#include "settings/app_state.h"
+#include "view/layout.h"
+#include "view/render.h"
+#include "view/text_view.h"
+
+namespace tavrel {
+namespace {
+
+int ToolbarHeight() {
+    return g_app.toolbarWindow ? GetToolbarHeight(g_app.toolbarWindow) : 0;
+}
+
+// The client rectangle less the toolbar (whose bottom row the text area may share).
+Rect AreaBelowToolbar(WindowHandle window) {
+    Rect r = GetClientRect(window);
+    if (g_app.toolbarWindow) r.top += ToolbarHeight() - 1;
+    return r;
+}
+
+// Page size coded in a 3-bit Flags field: 2 or 4 give half the rows shown, anything else one row
+// less than a full page.
+std::int32_t PageRows(const TextView* view, std::uint32_t field) {
+    return (field == 2 || field == 4) ? view->rowsShown / 2 : view->rowsShown - 1;
+}
+
+}  // namespace
+
+int CreateToolbarAndView(WindowHandle mainWindow) {
+    g_app.mainWindow = mainWindow;
+    g_app.toolbarWindow = CreateToolbar(mainWindow, kToolbarControlId, kToolbarBitmapId,
+                                        kToolbarButtons, kToolbarButtonCount);
+    return CreateMainView(mainWindow);
+}
+
+int CreateMainView(WindowHandle mainWindow) {
+    // The view keeps this surface for its whole life; WM_DESTROY gives it back.
+    SurfaceHandle dc = GetDC(mainWindow);
+    Rect area = AreaBelowToolbar(mainWindow);
+    const std::int32_t g = g_app.SurroundingGutter;
+    // A first size only: the first WM_SIZE sets width and height, but left and top stay.
+    if (area.bottom - area.top > 2 * g) area.top += g, area.bottom -= 2 * g;
+    if (area.right - area.left > 2 * g) area.left += g, area.right -= 2 * g;
+
+    TextView* view = CreateTextView(dc, &area, g_app.font, 100);
+    if (view == nullptr) {
+        ReleaseDC(mainWindow, dc);
+        return 1;
+    }
+    g_app.view = view;
+
+    std::uint8_t* text = LoadRecord(g_app.Lesson, nullptr);
+    if (text == nullptr) {
+        ShowMessageBox(mainWindow, "Resource not found", "Error", kMbIconWarning);
+        return 0;
+    }
+    if (g_app.PreviousLesson != 0)
+        view->options |= kViewShowBackLinks;
+    else
+        view->options &= ~kViewShowBackLinks;
+    if (LayoutText(view, text, false) == kLayoutRefused && view->text != text) RtFree(text);
+    view->topRow = g_app.LastPosition;  // the render clamps a position past this article's end
+    UpdateScrollBar(mainWindow);
+    return 0;
+}
+
+void ResizeMainView(WindowHandle mainWindow, std::int32_t clientWidth, std::int32_t clientHeight) {
+    const std::int32_t g = g_app.SurroundingGutter;
+    std::int32_t w = clientWidth > 2 * g ? clientWidth - 2 * g : clientWidth;
+    std::int32_t h = clientHeight > 2 * g ? clientHeight - 2 * g : clientHeight;
+
+    // The Choose Article dialog sizes itself from the outer window less three gutters.
+    Rect outer;
+    if (GetWindowOuterRect(mainWindow, &outer)) {
+        if (outer.bottom - outer.top > 2 * g) outer.top += g, outer.bottom -= 2 * g;
+        if (outer.right - outer.left > 2 * g) outer.left += g, outer.right -= 2 * g;
+        g_app.chooserHeight = outer.bottom - outer.top;
+        g_app.chooserWidth = outer.right - outer.left;
+    }
+
+    TextView* view = g_app.view;
+    // h still holds the toolbar here, so with a toolbar every size message goes on.
+    if (view == nullptr || (w == view->width && h == view->height)) return;
+    if (g_app.toolbarWindow) {
+        std::int32_t th = ToolbarHeight();
+        MoveToolbar(g_app.toolbarWindow, 0, 0, w, th, true);
+        h -= th;
+    }
+    ResizeTextView(view, w, h);  // refuses 0 or less (a minimised window) and keeps the layout
+    UpdateScrollBar(mainWindow);
+}
+
+void PaintView(SurfaceHandle dc, WindowHandle window, unsigned mode) {
+    SurfaceHandle surface = dc ? dc : BeginPaint(window);
+    if (mode & kPaintErase)
+        FillRect(surface, AreaBelowToolbar(window), GetStockBrush(StockBrush::White));
+    // The view draws with its own surface; this one only serves the fill.
+    if (mode & kPaintDraw) RenderView(g_app.view, (mode & kPaintErase) != 0);
+    if (dc == nullptr) EndPaint(window, surface);
+}
+
+void RepaintView(WindowHandle window, unsigned mode) {
+    if (window == nullptr) window = g_app.mainWindow;
+    SurfaceHandle dc = GetDC(window);
+    PaintView(dc, window, mode);
+    ReleaseDC(window, dc);
+    UpdateScrollBar(window);
+}
+
+void UpdateScrollBar(WindowHandle window) {
+    if ((g_app.Flags & (kFlagScrollBar | kFlagScrollBarLeft)) == 0) return;
+    const TextView* view = g_app.view;
+    if (view == nullptr) return;
+    SetVerticalScrollInfo(window, 0, view->maxTopRow, view->topRow, true);
+}
+
+int PointInView(const TextView* view, std::int32_t x, std::int32_t y) {
+    if (view == nullptr) return 0;
+    const std::int32_t g = g_app.SurroundingGutter;
+    return x >= view->left - g && x <= view->left + view->width + g && y >= view->top - g &&
+                   y <= view->top + view->height + g
+               ? 1
+               : 0;
+}
+
+int ClickView(WindowHandle window, TextView* view, std::int32_t x, std::int32_t y, bool redraw) {
+    if (!PointInView(view, x, y)) return 0;
+
+    std::uint16_t link = HitTestLink(view, x, y);
+    if (link == kBackLink) {
+        if (g_app.PreviousLesson != 0)
+            GoToArticle(window, g_app.PreviousLesson, g_app.PreviousPosition, false);
+        return 1;
+    }
+    if (link != 0) {
+        GoToArticle(window, link, 0, true);
+        return 1;
+    }
+
+    if ((g_app.Flags & kFlagClickPaging) == 0) return 0;
+    bool back = (g_app.Flags & kFlagClickSplitHeight) ? y < view->top + view->height / 2
+                                                      : x < view->left + view->width / 2;
+    std::int32_t amount = std::abs(PageRows(view, (g_app.Flags & kFlagClickPageMask) >> 24));
+    ScrollRows(view, back ? -amount : amount, redraw, true);
+    UpdateScrollBar(window);
+    return 1;
+}
+
+int OnViewClick(WindowHandle window, WParam, LParam lParam) {
+    auto bits = static_cast<std::uint32_t>(lParam);
+    return ClickView(window, g_app.view, bits & 0xFFFF, (bits >> 16) & 0xFFFF, true);
+}
+
+int GoToArticle(WindowHandle window, std::uint16_t article, std::uint16_t topRow,
+                bool recordHistory) {
+    TextView* view = g_app.view;
+    g_app.PreviousLesson = recordHistory ? g_app.Lesson : 0;
+    g_app.PreviousPosition = view ? view->topRow : 0;
+    if (view) {
+        if (recordHistory)
+            view->options |= kViewShowBackLinks;
+        else
+            view->options &= ~kViewShowBackLinks;
+    }
+
+    const std::uint16_t oldLesson = g_app.Lesson;
+    const std::uint32_t oldFlags = g_app.Flags;
+    SelectArticle(article, true);
+
+    std::uint8_t* text = LoadRecord(g_app.Lesson, nullptr);
+    if (text == nullptr) {
+        g_app.Lesson = oldLesson;
+        g_app.Flags = oldFlags;
+        return 1;
+    }
+    if (view == nullptr) {  // no view to take the text: nothing to show it in
+        RtFree(text);
+        return 0;
+    }
+    // A refused layout keeps the old article; its text is then ours to free.
+    if (LayoutText(view, text, true) == kLayoutRefused && view->text != text) RtFree(text);
+    view->topRow = topRow;
+    RepaintView(window, kPaintEraseAll);
+    UpdateBookmarkCheck(g_app.mainWindow, kCheckSet);
+    return 0;
+}
+
+void StepArticle(WindowHandle window, int delta) {
+    int n = g_app.Lesson + delta;
+    if (n > kArticleCount) n = 1;
+    if (n < 1) n = kArticleCount;
+    GoToArticle(window, static_cast<std::uint16_t>(n), 0, false);
+}
+
+void NextArticle(WindowHandle window) {
+    StepArticle(window, 1);
+}
+void PreviousArticle(WindowHandle window) {
+    StepArticle(window, -1);
+}
+
+}  // namespace tavrel

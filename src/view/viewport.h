@@ -1,0 +1,65 @@
+// Viewport: the main window's TextView tied to the window.
+//
+// Owns nothing itself; it drives g_app.view (created here at window creation, destroyed by
+// SaveSettings) and g_app.toolbarWindow. The text area sits in the client area below the toolbar
+// (toolbar height - 1), with a margin of g_app.SurroundingGutter pixels (g): its left and top are
+// fixed at creation, its width and height follow every size message. Scroll requests become row
+// movements through ScrollRows; the vertical scroll bar follows the view only when Flags bit 6 or
+// 7 is set. Article switches keep a one-step history (PreviousLesson, PreviousPosition) that the
+// back link of the new article returns through.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/handles.h"
+#include "platform/window_host.h"
+
+namespace tavrel {
+
+struct TextView;
+
+// PaintView modes.
+inline constexpr unsigned kPaintDraw = 0x001;   // render the main view
+inline constexpr unsigned kPaintErase = 0x100;  // fill the area below the toolbar white first
+inline constexpr unsigned kPaintAll = 0x0FF;    // the paint message: draw without erasing
+inline constexpr unsigned kPaintEraseAll = 0x1FF;
+
+// The back link's number in a link caption line.
+inline constexpr std::uint16_t kBackLink = 0x3FFF;
+
+// At WM_CREATE: remembers the main window, creates the toolbar (bitmap 114, the seven buttons of
+// resources/menu.h), then the main view. Returns CreateMainView's result.
+int CreateToolbarAndView(WindowHandle mainWindow);
+// Builds g_app.view for Lesson at LastPosition. 0, or 1 when the view cannot be created. A record
+// that cannot be loaded shows "Resource not found" (caption "Error", warning icon, owned by the
+// main window) and leaves the view empty; the result is then 0.
+int CreateMainView(WindowHandle mainWindow);
+// WM_SIZE with the new client size: stores the chooser reference size, moves the toolbar to the
+// new width and lays the article out again unless the size is what the view already has.
+void ResizeMainView(WindowHandle mainWindow, std::int32_t clientWidth, std::int32_t clientHeight);
+// Paints with `dc`, or between BeginPaint and EndPaint when it is null. kPaintErase fills the
+// client area below the toolbar white; kPaintDraw renders the main view (erasing with kPaintErase).
+void PaintView(SurfaceHandle dc, WindowHandle window, unsigned mode);
+// PaintView on a fresh surface of `window` (null: the main window), then UpdateScrollBar.
+void RepaintView(WindowHandle window, unsigned mode);
+// Range 0..maxTopRow and position topRow of the main view; only with Flags bit 6 or 7.
+void UpdateScrollBar(WindowHandle window);
+// 1 when (x, y) lies in the view's text area widened by the gutter on every side, bounds included.
+int PointInView(const TextView* view, std::int32_t x, std::int32_t y);
+// A click at (x, y): follows a link (the back link through the history) or pages the view when
+// Flags bit 31 is set. 1 when the click was used, else 0.
+int ClickView(WindowHandle window, TextView* view, std::int32_t x, std::int32_t y, bool redraw);
+// WM_LBUTTONDOWN on the main view: x and y from the low and high 16 bits of lParam.
+int OnViewClick(WindowHandle window, WParam wParam, LParam lParam);
+// Shows `article` (0: this week's, worked out again) at `topRow`. With recordHistory the article
+// left and its top row become the way back, and the new article shows its back links; otherwise
+// the history is cleared. 0, or 1 when the record cannot be loaded: Lesson and Flags are then
+// put back and the old article stays (the history already set stays too).
+int GoToArticle(WindowHandle window, std::uint16_t article, std::uint16_t topRow,
+                bool recordHistory);
+// One article forward or back (47 wraps to 1, 1 to 47), at row 0, without history.
+void StepArticle(WindowHandle window, int delta);
+void NextArticle(WindowHandle window);
+void PreviousArticle(WindowHandle window);
+
+}  // namespace tavrel

@@ -1,0 +1,107 @@
+// Shared set-up of the application tests: the fake platform reset, the test volume installed
+// (with article 47 standing in as a copy of article 5, so the wrap-around has both ends), and a
+// main window opened through the real window procedure.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "app/main_window.h"
+#include "platform/fake/fake.h"
+#include "platform/fake/fake_clock.h"
+#include "platform/fake/fake_shell.h"
+#include "platform/fake/fake_single_instance.h"
+#include "platform/fake/fake_surface.h"
+#include "platform/fake/fake_time_zone.h"
+#include "platform/fake/fake_window_host.h"
+#include "platform/records.h"
+#include "settings/app_state.h"
+#include "settings/bookmarks.h"
+#include "view/render.h"
+#include "view/text_view.h"
+#include "view/viewport.h"
+
+namespace tavrel {
+extern const RecordTable kVolumeRecords;
+}
+
+namespace tavrel::testing {
+
+inline std::vector<std::uint8_t> RecordCopy(std::uint16_t id) {
+    RecordBytes r = FindRecord(id);
+    return std::vector<std::uint8_t>(r.data, r.data + r.size);
+}
+
+inline void ResetPlatform() {
+    fake::ResetWindowHost();
+    fake::ResetMessageBoxes();
+    fake::ResetMessageLoop();
+    fake::ResetSingleInstance();
+    fake::ResetShell();
+    fake::ResetWindowPlacements();
+    fake::ResetRegistry();
+    fake::ResetAllocations();
+    fake::ResetClock();
+    fake::ResetTimeZone();
+    fake::ResetSurfaceFake();
+    ResetWheelRemainder();
+}
+
+class AppTest : public ::testing::Test {
+  protected:
+    static constexpr int kWidth = 400, kHeight = 300;
+
+    void SetUp() override {
+        ResetPlatform();
+        ClearAppState();
+        fake::SetRecords(kVolumeRecords);
+        fake::PutRecord(1047, RecordCopy(1005));
+        g_app.SurroundingGutter = 10;
+        g_app.Flags = kDefaultFlags | kFlagChosenArticle;
+        g_app.font.FontAsciiBase = 1488;
+        const char16_t face[] = u"David";
+        std::memcpy(g_app.font.FontName, face, sizeof face);
+    }
+
+    void TearDown() override {
+        if (window_ && !fake::IsWindowDestroyed(window_)) DestroyWindow(window_);
+        if (g_app.view) DestroyTextView(g_app.view, true);
+        g_app.view = nullptr;
+        FreeBookmarks();
+        ResetPlatform();
+    }
+
+    // Opens the main window on `lesson` at `row` the way the platform does: WM_CREATE, the first
+    // WM_SIZE and the first paint.
+    WindowHandle Open(std::uint16_t lesson, std::uint16_t row = 0, int width = kWidth,
+                      int height = kHeight) {
+        g_app.Lesson = lesson;
+        g_app.LastPosition = row;
+        fake::SetNextClientSize(width, height);
+        window_ = CreateMainWindow(RegisterMainClass());
+        if (window_ == nullptr) return nullptr;
+        fake::ResizeClient(window_, width, height);
+        SendMessage(window_, kWmPaint, 0, 0);
+        return window_;
+    }
+
+    TextView* View() const { return g_app.view; }
+    std::uint16_t Top() const { return g_app.view ? g_app.view->topRow : 0xFFFF; }
+    LResult Key(unsigned key) { return SendMessage(window_, kWmKeyDown, key, 0); }
+    LResult Command(unsigned command) { return SendMessage(window_, kWmCommand, command, 0); }
+    LResult Click(int x, int y) {
+        return SendMessage(window_, kWmLButtonDown, 0,
+                           MakeLParam(static_cast<unsigned>(x), static_cast<unsigned>(y)));
+    }
+    // Scrolls the main view straight to `row`, as a test's starting point.
+    void SetTop(std::uint16_t row) {
+        g_app.view->topRow = row;
+        RenderView(g_app.view, true);
+    }
+
+    WindowHandle window_ = nullptr;
+};
+
+}  // namespace tavrel::testing

@@ -1,0 +1,156 @@
+// Start-up with the fake platform: the platform check, the gutter, the single-instance answers,
+// a whole run through the message loop, and the command tables the platform builds from.
+#include <gtest/gtest.h>
+
+#include "app/reader_main.h"
+#include "app_fixture.h"
+#include "platform/message_box.h"
+#include "resources/menu.h"
+
+namespace tavrel::testing {
+namespace {
+
+constexpr const char16_t* kMain = u"Software\\Korvane\\Tavrel - 33";
+
+class StartUpTest : public AppTest {
+  protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        // A stored reader: its own article and font, so neither the week nor the font dialog
+        // comes in.
+        fake::SetRegistryDword(kMain, u"Lesson", 2);
+        fake::SetRegistryDword(kMain, u"Flags", kDefaultFlags | kFlagChosenArticle);
+        fake::SetRegistryString(kMain, u"FontName", u"David");
+    }
+};
+
+TEST_F(StartUpTest, RefusesTheOldPlatformFamily) {
+    fake::SetPlatformId(1);
+    EXPECT_EQ(ReaderMain(kSwShowNormal), -1);
+    ASSERT_EQ(fake::ShownMessages().size(), 1u);
+    const fake::ShownMessage& m = fake::ShownMessages()[0];
+    EXPECT_EQ(m.owner, nullptr);
+    EXPECT_EQ(m.text,
+              "This Application does NOT run on:\n\n\tWINDOWS 95\n\tWINDOWS 98\n\tWINDOWS ME\n");
+    EXPECT_EQ(m.caption, "Korvane Web Site");
+    EXPECT_EQ(m.style, kMbIconError);
+    EXPECT_EQ(fake::LastMainWindow(), nullptr);
+}
+
+struct InstanceCase {
+    const char* name;
+    RunningReader running;
+    std::vector<unsigned> commands;
+    int broughtForward;
+};
+
+class SingleInstanceTest : public StartUpTest,
+                           public ::testing::WithParamInterface<InstanceCase> {};
+
+TEST_P(SingleInstanceTest, HandsOverToTheRunningReaderAndEnds) {
+    const InstanceCase& c = GetParam();
+    fake::SetRunningReader(c.running);
+    EXPECT_EQ(ReaderMain(kSwShowNormal), 0);
+    EXPECT_EQ(fake::CommandsSentToRunningReader(), c.commands);
+    EXPECT_EQ(fake::BringForwardRequests(), c.broughtForward);
+    EXPECT_EQ(fake::LastMainWindow(), nullptr);
+    EXPECT_FALSE(fake::MessageLoopRan());
+    EXPECT_TRUE(fake::RegistryWrites().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SingleInstanceTest,
+    ::testing::Values(InstanceCase{"MainInFront", RunningReader::kMainInForeground, {108}, 0},
+                      InstanceCase{"InBackground", RunningReader::kInBackground, {}, 1},
+                      InstanceCase{"OwnDialogInFront", RunningReader::kOwnWindowInFront, {}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartUpTest, AWholeRunFromStartToExit) {
+    fake::SetRegistryDword(u"software\\Korvane", u"SurroundingGutter", 7);
+    fake::SetRegistryDword(kMain, u"LastPosition", 3);
+    WindowHandle seen = nullptr;
+    fake::QueueLoopAction([&] {
+        seen = fake::LastMainWindow();
+        EXPECT_EQ(g_app.SurroundingGutter, 7);
+        EXPECT_EQ(g_app.Lesson, 2);
+        ASSERT_NE(g_app.view, nullptr);
+        EXPECT_EQ(g_app.view->left, 7);
+        EXPECT_EQ(g_app.view->topRow, 3);
+        EXPECT_EQ(fake::ListeningWindow(), seen);
+        EXPECT_EQ(fake::UpdateCount(seen), 1);
+        EXPECT_TRUE(fake::DialogCalls().empty());
+        SendMessage(seen, kWmKeyDown, kVkDown, 0);  // row 4 now
+        SendMessage(seen, kWmCommand, kCmdExit, 0);
+    });
+    EXPECT_EQ(ReaderMain(kSwShowMaximized), 0);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_TRUE(fake::IsWindowDestroyed(seen));
+    EXPECT_EQ(fake::WindowShowStates(seen), std::vector<int>{kSwShowMaximized});
+    // The loop got table 3 with Ctrl+Q on Exit.
+    const auto& accels = fake::LoopAccelerators();
+    ASSERT_EQ(accels.size(), static_cast<std::size_t>(kAcceleratorCount));
+    EXPECT_EQ(accels.back().key, 'Q');
+    EXPECT_EQ(accels.back().command, kCmdExit);
+    // SaveSettings wrote the row the reader left at.
+    fake::RegistryValue v;
+    ASSERT_TRUE(fake::GetRegistryValue(kMain, u"LastPosition", &v));
+    ASSERT_EQ(v.bytes.size(), 4u);
+    EXPECT_EQ(v.bytes[0], 4);
+}
+
+TEST_F(StartUpTest, FailedWindowCreationEndsWithZeroAndSavesNothing) {
+    fake::FailNextWindowCreation();
+    EXPECT_EQ(ReaderMain(kSwShowNormal), 0);
+    EXPECT_FALSE(fake::MessageLoopRan());
+    EXPECT_TRUE(fake::RegistryWrites().empty());
+}
+
+TEST_F(StartUpTest, WithoutStoredSettingsTheWeeksArticleOpens) {
+    fake::ResetRegistry();
+    fake::SetLocalDate(2007, 7, 3);  // diaspora: Pinchas, article 26 (not in the test volume)
+    fake::PutRecord(1026, RecordCopy(1004));
+    WindowHandle w = CreateMainWindow(kSwShowNormal);
+    ASSERT_NE(w, nullptr);
+    window_ = w;
+    EXPECT_EQ(g_app.Lesson, 26);
+    EXPECT_EQ(g_app.Flags, kDefaultFlags);
+    EXPECT_NE(g_app.view->text, nullptr);
+}
+
+TEST(CommandTables, MenuAcceleratorsAndToolbarAgree) {
+    // Every accelerator and button sends a command the menu has (107 stands for 119).
+    auto inMenu = [](std::uint16_t cmd) {
+        return FindMenuItem(cmd == kCmdChooseArticleTool ? std::uint16_t{kCmdChooseArticle} : cmd) != nullptr;
+    };
+    for (const Accelerator& a : kAccelerators) EXPECT_TRUE(inMenu(a.command)) << a.command;
+    for (const ToolbarButton& b : kToolbarButtons) EXPECT_TRUE(inMenu(b.command)) << b.command;
+    for (int i = 0; i < kToolbarButtonCount; ++i) EXPECT_EQ(kToolbarButtons[i].image, i);
+
+    // A shortcut shown in the menu is a key that sends that item's command.
+    struct {
+        std::uint16_t command;
+        const char* text;
+        std::uint8_t modifiers;
+        std::uint16_t key;
+    } shown[] = {
+        {kCmdExit, "E&xit\tCtrl+Q", kAccelControl, 'Q'},
+        {kCmdFont, "F&ont\tCtrl+F", kAccelControl, 'F'},
+        {kCmdThisWeek, "&This Week\tCtrl+Home", kAccelControl, kVkHome},
+        {kCmdSearch, "&Search\tAlt+F3", kAccelAlt, kVkF3},
+        {kCmdSearchAgain, "Search A&gain\tF3", 0, kVkF3},
+    };
+    for (const auto& s : shown) {
+        const MenuItemSpec* item = FindMenuItem(s.command);
+        ASSERT_NE(item, nullptr);
+        EXPECT_STREQ(item->text, s.text);
+        bool bound = false;
+        for (const Accelerator& a : kAccelerators)
+            bound |= a.modifiers == s.modifiers && a.key == s.key && a.command == s.command;
+        EXPECT_TRUE(bound) << s.text;
+    }
+    EXPECT_EQ(kMainMenu[0].count, 11);
+    EXPECT_EQ(kMainMenu[1].count, 9);
+}
+
+}  // namespace
+}  // namespace tavrel::testing
