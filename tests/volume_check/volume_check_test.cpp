@@ -1,0 +1,275 @@
+// The shipped volume as the program links it (volume/ compiled by volc, served by the Qt records
+// family): every article record decompresses and opens with its title, every link leads to an
+// article, the opening article lists every other article under its own title, the index record
+// has the 48 entries of its shipped shape, and the records stay compact.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QSize>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/article_format.h"
+#include "content/index_data.h"
+#include "content/records.h"
+#include "platform/memory.h"
+#include "platform/qt/qt_surface.h"
+#include "platform/records.h"
+#include "settings/app_state.h"
+#include "view/layout.h"
+#include "view/render.h"
+#include "view/text_view.h"
+
+namespace tavrel {
+namespace {
+
+constexpr int kArticleCount = 47;
+constexpr std::uint16_t kIndexResourceId = 32767;
+constexpr std::uint8_t kTitleAttr = 0xDC;
+
+struct RtDeleter {
+    void operator()(std::uint8_t* p) const { RtFree(p); }
+};
+using Text = std::unique_ptr<std::uint8_t, RtDeleter>;
+
+Text Load(int number) {
+    std::uint32_t err = 0;
+    Text text(LoadRecord(number, &err));
+    EXPECT_TRUE(text) << "record " << number << " does not load, code " << err;
+    return text;
+}
+
+std::vector<ArticleItem> Items(const std::uint8_t* text) {
+    std::vector<ArticleItem> items;
+    std::size_t pos = 0;
+    ArticleItem item{};
+    while (NextItem(text, pos, item)) items.push_back(item);
+    return items;
+}
+
+bool IsLinkItem(const ArticleItem& item) {
+    return IsSpecialItem(item.attr) && item.param != 0 && item.length > 0;
+}
+
+// A run's bytes without the spaces at either end (a caption is stored with its leading space).
+std::string Trimmed(const std::uint8_t* bytes, std::size_t length) {
+    std::string s(reinterpret_cast<const char*>(bytes), length);
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// The text length T of a stored record (bytes 8-9, big-endian).
+std::size_t StoredTextLength(const RecordBytes& record) {
+    return record.size < 10 ? 0 : (std::size_t{record.data[8]} << 8) | record.data[9];
+}
+
+TEST(VolumeCheck, EveryArticleLoadsWhole) {
+    for (int n = 1; n <= kArticleCount; ++n) {
+        SCOPED_TRACE("article " + std::to_string(n));
+        const RecordBytes record = FindRecord(static_cast<std::uint16_t>(1000 + n));
+        ASSERT_NE(record.data, nullptr);
+        const std::size_t length = StoredTextLength(record);
+        Text text = Load(n);
+        ASSERT_TRUE(text);
+        ASSERT_TRUE(IsAcceptableText(text.get()));
+        // The items and their end mark lie inside the text, which ends in three zero bytes.
+        const std::vector<ArticleItem> items = Items(text.get());
+        ASSERT_FALSE(items.empty());
+        const ArticleItem& last = items.back();
+        EXPECT_EQ(last.offset + 2 + last.length + 1 + 3, length);
+        EXPECT_EQ(text.get()[length - 3], 0);
+        EXPECT_EQ(text.get()[length - 2], 0);
+        EXPECT_EQ(text.get()[length - 1], 0);
+        EXPECT_EQ(text.get()[length], 0);
+    }
+    EXPECT_EQ(FindRecord(1000 + kArticleCount + 1).data, nullptr);
+}
+
+TEST(VolumeCheck, EveryArticleOpensWithItsTitle) {
+    for (int n = 1; n <= kArticleCount; ++n) {
+        SCOPED_TRACE("article " + std::to_string(n));
+        Text text = Load(n);
+        ASSERT_TRUE(text);
+        const std::vector<ArticleItem> items = Items(text.get());
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(items[0].attr, kTitleAttr);
+        EXPECT_EQ(items[0].param, 0);
+        EXPECT_FALSE(Trimmed(items[0].text, items[0].length).empty());
+    }
+}
+
+TEST(VolumeCheck, EveryLinkLeadsToAnotherArticle) {
+    for (int n = 1; n <= kArticleCount; ++n) {
+        SCOPED_TRACE("article " + std::to_string(n));
+        Text text = Load(n);
+        ASSERT_TRUE(text);
+        for (const ArticleItem& item : Items(text.get())) {
+            if (!IsLinkItem(item)) continue;
+            const LinkInfo link = ParseLink(item.text, item.length);
+            SCOPED_TRACE("link item at offset " + std::to_string(item.offset));
+            EXPECT_TRUE(link.number != 0) << "a link item without a number";
+            if (link.number == kBackLink) continue;
+            EXPECT_GE(link.number, 1);
+            EXPECT_LE(link.number, kArticleCount);
+            EXPECT_NE(link.number, n) << "an article links to itself";
+            EXPECT_FALSE(
+                Trimmed(item.text + link.numberBytes, item.length - link.numberBytes).empty())
+                << "a link without a caption";
+        }
+    }
+}
+
+TEST(VolumeCheck, OpeningListsEveryOtherArticleByItsTitle) {
+    std::vector<std::string> titles(kArticleCount + 1);
+    for (int n = 2; n <= kArticleCount; ++n) {
+        Text text = Load(n);
+        ASSERT_TRUE(text);
+        const std::vector<ArticleItem> items = Items(text.get());
+        ASSERT_FALSE(items.empty());
+        titles[n] = Trimmed(items[0].text, items[0].length);
+    }
+    Text opening = Load(1);
+    ASSERT_TRUE(opening);
+    std::multiset<int> linked;
+    for (const ArticleItem& item : Items(opening.get())) {
+        if (!IsLinkItem(item)) continue;
+        const LinkInfo link = ParseLink(item.text, item.length);
+        if (link.number == kBackLink || link.number < 2 || link.number > kArticleCount) continue;
+        linked.insert(link.number);
+        EXPECT_EQ(Trimmed(item.text + link.numberBytes, item.length - link.numberBytes),
+                  titles[link.number])
+            << "the caption of the link to article " << link.number << " is not its title";
+    }
+    for (int n = 2; n <= kArticleCount; ++n)
+        EXPECT_EQ(linked.count(n), 1u) << "article " << n << " in the table of contents";
+}
+
+TEST(VolumeCheck, IndexHasItsShippedShape) {
+    Text index = Load(kIndexRecordNumber);
+    ASSERT_TRUE(index);
+    struct Expected {
+        std::uint16_t id;
+        std::uint8_t kind, level;
+    };
+    std::vector<Expected> expected;
+    for (std::uint16_t n = 1; n <= 32; ++n)
+        expected.push_back({std::uint16_t(0x4000 | n), 0x8C, 1});
+    expected.push_back({0xBFDE, 0x8C, 1});
+    for (std::uint16_t n = 33; n <= 47; ++n)
+        expected.push_back({std::uint16_t(0x4000 | n), 0x01, 2});
+
+    const std::size_t size = StoredTextLength(FindRecord(kIndexResourceId));
+    std::size_t pos = 0;
+    IndexEntry entry{};
+    std::size_t i = 0;
+    IndexStep step;
+    while ((step = NextIndexEntryIn(index.get(), size, pos, entry)) == IndexStep::kEntry) {
+        SCOPED_TRACE("index entry " + std::to_string(i));
+        ASSERT_LT(i, expected.size());
+        EXPECT_EQ(entry.id, expected[i].id);
+        EXPECT_EQ(int{entry.kind}, int{expected[i].kind});
+        EXPECT_EQ(int{entry.level}, int{expected[i].level});
+        EXPECT_GE(entry.titleLength, 3u);
+        EXPECT_LE(entry.titleLength, 21u);
+        for (std::size_t k = 0; k < entry.titleLength; ++k) {
+            const std::uint8_t b = entry.title[k];
+            EXPECT_TRUE((b >= 0x61 && b <= 0x7B) || b == ' ' || b == '"' || b == '(' || b == ')' ||
+                        b == '-')
+                << "title byte " << k << " is 0x" << std::hex << int{b};
+        }
+        ++i;
+    }
+    EXPECT_EQ(step, IndexStep::kEnd);
+    EXPECT_EQ(i, expected.size());
+    // The end marker is five zero bytes and the last bytes of the text.
+    ASSERT_EQ(pos + kIndexEndMarkerSize, size);
+    for (std::size_t k = 0; k < kIndexEndMarkerSize; ++k) EXPECT_EQ(index.get()[pos + k], 0);
+}
+
+TEST(VolumeCheck, RecordsTakeAtMost57PercentOfTheText) {
+    std::size_t stored = 0, text = 0;
+    for (int n = 1; n <= kArticleCount + 1; ++n) {
+        const std::uint16_t id = n <= kArticleCount ? 1000 + n : kIndexResourceId;
+        const RecordBytes record = FindRecord(id);
+        ASSERT_NE(record.data, nullptr) << "record " << id;
+        stored += record.size;
+        text += StoredTextLength(record);
+    }
+    ASSERT_GT(text, 0u);
+    EXPECT_LE(stored * 100, text * 57) << stored << " record bytes for " << text << " text bytes";
+}
+
+// Pixels of the image that are not white.
+int InkedPixels(const QImage& image) {
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++inked;
+    return inked;
+}
+
+TEST(VolumeCheck, EveryArticleLaysOutAndRendersAtThreeWidths) {
+    ClearAppState();
+    g_app.font = {u"David CLM", 12, 1488};
+    g_convBuffer.letterBase = kNoMapping;
+    struct Width {
+        const char* name;
+        std::int32_t px;
+    };
+    constexpr std::int32_t kHeight = 480;
+    for (const Width width : {Width{"narrow", 180}, Width{"normal", 640}, Width{"wide", 1600}}) {
+        SCOPED_TRACE(width.name);
+        SurfaceHandle dc = qt::CreateImageSurface(QSize(width.px, kHeight));
+        ASSERT_NE(dc, nullptr);
+        const Rect area{0, 0, width.px, kHeight};
+        TextView* view = CreateTextView(dc, &area, g_app.font, 0);
+        ASSERT_NE(view, nullptr);
+        for (int n = 1; n <= kArticleCount; ++n) {
+            SCOPED_TRACE("article " + std::to_string(n));
+            std::uint32_t err = 0;
+            std::uint8_t* text = LoadRecord(n, &err);
+            ASSERT_NE(text, nullptr) << "code " << err;
+            ASSERT_EQ(LayoutText(view, text, true), 0);  // the view owns the text from here
+            view->topRow = 0;                            // as an article switch does
+            ASSERT_GT(view->lineCount, 0);
+            EXPECT_GE(view->rowCount, view->lineCount);
+            for (std::uint16_t i = 0; i < view->lineCount; ++i) {
+                const LineRecord& line = view->lines[i];
+                EXPECT_LE(line.x + line.width, width.px) << "line " << i << " runs past the width";
+            }
+
+            EXPECT_EQ(RenderView(view, true), 0);
+            EXPECT_GT(view->rowsShown, 0);
+            EXPECT_GT(InkedPixels(*qt::SurfaceImage(dc)), 0) << "nothing was drawn";
+            view->topRow = view->maxTopRow;  // the last screenful
+            EXPECT_EQ(RenderView(view, true), 0);
+            EXPECT_GT(view->rowsShown, 0);
+
+            TitleRecord title{}, subtitle{};
+            FindTitles(view->text, &title, &subtitle);
+            EXPECT_GT(title.length, 0) << "no title found";
+            EXPECT_EQ(title.attr, kTitleAttr);
+            EXPECT_EQ(DrawTitleBox(view), 1);
+            EXPECT_EQ(g_convBuffer.letterBase, kNoMapping) << "letter base left set";
+        }
+        DestroyTextView(view, true);
+        qt::DestroySurface(dc);
+    }
+    FreeConvBuffer();
+}
+
+}  // namespace
+}  // namespace tavrel
+
+int main(int argc, char** argv) {
+    // Test discovery runs the binary at build time, outside ctest's environment.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
