@@ -166,6 +166,8 @@ WindowHandle CreateMainWindow(int showState) {
     ResetWheelRemainder();
     WindowHandle window = CreateMainWindow(RegisterMainClass());
     if (window == nullptr) return nullptr;
+    // From now on a second start finds this reader, also while the first-run dialog is open.
+    ListenForOtherStarts(window, kMainClassName);
     RestoreWindowPlacement(window, showState);
     UpdateWindow(window);
     if (g_app.font.FontName[0] == 0) {
@@ -173,7 +175,6 @@ WindowHandle CreateMainWindow(int showState) {
         ShowFontDialog(window, &g_app.font);
         SetViewFont(g_app.view, &g_app.font);
     }
-    ListenForOtherStarts(window, kMainClassName);
     return window;
 }
 

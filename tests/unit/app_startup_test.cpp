@@ -117,10 +117,37 @@ TEST_F(StartUpTest, WithoutStoredSettingsTheWeeksArticleOpens) {
     EXPECT_NE(g_app.view->text, nullptr);
 }
 
+TEST_F(StartUpTest, FirstRunHandsTheFontSpecToTheViewWhateverTheDialogSaid) {
+    // The font dialog is not built yet (it reports Cancel); the view must still get the FontSpec
+    // again, which lays the article out anew and redraws it erased.
+    struct {
+        bool firstRun;
+        bool redrawn;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firstRun);
+        TearDown();
+        SetUp();
+        if (c.firstRun) {  // nothing stored and nothing chosen yet
+            fake::SetRegistryString(kMain, u"FontName", u"");
+            g_app.font.FontName[0] = 0;
+        }
+        WindowHandle w = CreateMainWindow(kSwShowNormal);
+        ASSERT_NE(w, nullptr);
+        window_ = w;
+        EXPECT_EQ(g_app.font.FontName[0] == 0, c.firstRun);
+        bool filled = false;
+        for (const fake::DrawCall& d : fake::DrawCalls(fake::SurfaceOf(w)))
+            filled |= d.kind == fake::DrawKind::Fill;
+        EXPECT_EQ(filled, c.redrawn);
+    }
+}
+
 TEST(CommandTables, MenuAcceleratorsAndToolbarAgree) {
     // Every accelerator and button sends a command the menu has (107 stands for 119).
     auto inMenu = [](std::uint16_t cmd) {
-        return FindMenuItem(cmd == kCmdChooseArticleTool ? std::uint16_t{kCmdChooseArticle} : cmd) != nullptr;
+        return FindMenuItem(cmd == kCmdChooseArticleTool ? std::uint16_t{kCmdChooseArticle}
+                                                         : cmd) != nullptr;
     };
     for (const Accelerator& a : kAccelerators) EXPECT_TRUE(inMenu(a.command)) << a.command;
     for (const ToolbarButton& b : kToolbarButtons) EXPECT_TRUE(inMenu(b.command)) << b.command;

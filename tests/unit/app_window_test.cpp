@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Deltas, WheelTest,
                                            WheelCase{"SmallTurnsAddUp", 0, {-60, -60}, 1},
                                            WheelCase{"RemainderKept", 0, {-100, -100, -100}, 2},
                                            WheelCase{
-                                               "DirectionChangeForgets", 5, {-60, 60, -60}, 5},
+                                               "DirectionChangeForgets", 5, {-100, 30, -100}, 5},
                                            WheelCase{"BackAtTheTop", 0, {120}, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
