@@ -22,10 +22,8 @@ void ScrollMain(std::int32_t rows) {
     if (g_app.view) ScrollRows(g_app.view, rows, true, true);
 }
 
-// Keyboard page: Flags bits 20-22 hold 2 or 4 for half the rows shown, else one less than all.
 std::int32_t KeyPage(const TextView* view) {
-    std::uint32_t field = (g_app.Flags & kFlagKeyPageMask) >> 20;
-    return (field == 2 || field == 4) ? view->rowsShown / 2 : view->rowsShown - 1;
+    return PageRows(view, (g_app.Flags & kFlagKeyPageMask) >> 20);
 }
 
 LResult OnKeyDown(WindowHandle window, unsigned key) {

@@ -31,13 +31,11 @@ Rect AreaBelowToolbar(WindowHandle window) {
     return r;
 }
 
-// Page size coded in a 3-bit Flags field: 2 or 4 give half the rows shown, anything else one row
-// less than a full page.
-std::int32_t PageRows(const TextView* view, std::uint32_t field) {
-    return (field == 2 || field == 4) ? view->rowsShown / 2 : view->rowsShown - 1;
-}
-
 }  // namespace
+
+std::int32_t PageRows(const TextView* view, std::uint32_t code) {
+    return (code == 2 || code == 4) ? view->rowsShown / 2 : view->rowsShown - 1;
+}
 
 int CreateToolbarAndView(WindowHandle mainWindow) {
     g_app.mainWindow = mainWindow;

@@ -27,6 +27,10 @@ inline constexpr unsigned kPaintEraseAll = 0x1FF;
 // The back link's number in a link caption line.
 inline constexpr std::uint16_t kBackLink = 0x3FFF;
 
+// The page of a 3-bit Flags page-size code (bits 20-22 for keys, 24-26 for clicks): 2 or 4 give
+// half the rows shown (rowsShown / 2), any other value one row less than all (rowsShown - 1).
+std::int32_t PageRows(const TextView* view, std::uint32_t code);
+
 // At WM_CREATE: remembers the main window, creates the toolbar (bitmap 114, the seven buttons of
 // resources/menu.h), then the main view. Returns CreateMainView's result.
 int CreateToolbarAndView(WindowHandle mainWindow);
