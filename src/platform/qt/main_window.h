@@ -4,9 +4,10 @@
 //                below it, the vertical scroll bar beside the client area (right, or left), laid
 //                out by hand so that the client size is known before the window is first shown.
 //   ViewWidget   the client area. It shows an off-screen image that stands for the window's
-//                surface: GetDC hands out surfaces over that image, and what is drawn on them is
-//                shown at once. A size change or the first show erases the image white and sends
-//                WM_SIZE, then WM_PAINT. Keys, wheel and left clicks become messages.
+//                surface: the window has one surface over that image (as a window class with its
+//                own device context has), GetDC and BeginPaint hand out that surface, and what is
+//                drawn on it is shown at once. A size change or the first show erases the image
+//                white and sends WM_SIZE, then WM_PAINT. Wheel and left clicks become messages.
 //   ToolBar      the row of push buttons, a child of the client area at its top.
 //
 // Every event handler only turns the event into the system's message and hands it to the
@@ -15,7 +16,6 @@
 #pragma once
 
 #include <QIcon>
-#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -34,7 +34,11 @@ class MainWindow;
 class ViewWidget : public QWidget {
   public:
     explicit ViewWidget(MainWindow* owner);
-    QImage* image() { return &image_; }
+    ~ViewWidget() override;
+    // The window's surface: the image shown, in logical pixels at the screen's pixel ratio.
+    SurfaceHandle surface() const { return surface_; }
+    // Schedules a repaint when something was drawn on the surface since it was last shown.
+    void ShowDrawing();
     // Makes the image match the widget's size and pixel ratio, erases it white and sends WM_SIZE
     // and WM_PAINT, as a size change does.
     void Reshape();
@@ -50,7 +54,8 @@ class ViewWidget : public QWidget {
 
   private:
     MainWindow* owner_;
-    QImage image_;
+    SurfaceHandle surface_ = nullptr;
+    qint64 shownKey_ = 0;  // the image's cache key when it was last shown
     bool shaped_ = false;  // Reshape ran at least once while visible
     bool firstPaintReported_ = false;
 };

@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/qt/qt_single_instance.h"
 #include "platform/qt/qt_window.h"
 #include "platform/single_instance.h"
 #include "platform/window_host.h"
@@ -70,6 +71,7 @@ class InstanceServer : public QLocalServer {
         setSocketOptions(QLocalServer::UserAccessOption);
         connect(this, &QLocalServer::newConnection, this, &InstanceServer::Accept);
     }
+    void SetMainWindow(QWidget* mainWindow) { main_ = mainWindow; }
 
   private:
     void Accept() {
@@ -152,8 +154,12 @@ bool BringRunningReaderForward() {
 }
 
 bool ListenForOtherStarts(WindowHandle mainWindow, const char* /*className*/) {
-    if (g_server) return g_server->isListening();
-    g_server = new InstanceServer(qt::WidgetOf(mainWindow), QCoreApplication::instance());
+    if (g_server) {
+        g_server->SetMainWindow(qt::WidgetOf(mainWindow));
+        if (g_server->isListening()) return true;
+    } else {
+        g_server = new InstanceServer(qt::WidgetOf(mainWindow), QCoreApplication::instance());
+    }
     const QString name = ServerName();
     if (g_server->listen(name)) return true;
     if (g_server->serverError() == QAbstractSocket::AddressInUseError) {
@@ -166,5 +172,12 @@ bool ListenForOtherStarts(WindowHandle mainWindow, const char* /*className*/) {
     }
     return false;
 }
+
+namespace qt {
+void StopListeningForOtherStarts() {
+    delete g_server;  // closing the server removes its socket file
+    g_server = nullptr;
+}
+}  // namespace qt
 
 }  // namespace tavrel

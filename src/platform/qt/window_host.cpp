@@ -2,6 +2,7 @@
 // accelerators and toolbar; modal dialogs; the foreground window.
 //
 // Sections: key codes | ViewWidget | MainWindow | window-host functions | dialogs and foreground
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -20,15 +21,7 @@
 
 #include "platform/qt/dialog_host.h"
 #include "platform/qt/main_window.h"
-#if __has_include("platform/qt/qt_surface.h")
 #include "platform/qt/qt_surface.h"
-#else
-namespace tavrel::qt {
-SurfaceHandle CreateImageSurface(QImage* image);
-void DestroySurface(SurfaceHandle surface);
-void SurfacesImageChanging(QImage* image);
-}  // namespace tavrel::qt
-#endif
 #include "platform/qt/qt_window.h"
 #include "resources/menu.h"
 
@@ -133,16 +126,25 @@ ViewWidget::ViewWidget(MainWindow* owner) : QWidget(owner), owner_(owner) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(false);
+    surface_ = CreateImageSurface(QSize(1, 1), devicePixelRatioF());
+    // Drawing can happen outside this window's messages (a dialog that highlights a search hit
+    // in the view): whenever the event loop goes idle, what was drawn is shown.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                &ViewWidget::ShowDrawing);
+}
+
+ViewWidget::~ViewWidget() {
+    DestroySurface(surface_);
+}
+
+void ViewWidget::ShowDrawing() {
+    const QImage* image = SurfaceImage(surface_);
+    if (image && image->cacheKey() != shownKey_) update();
 }
 
 void ViewWidget::Reshape() {
-    const qreal ratio = devicePixelRatioF();
-    QImage fresh(size() * ratio, QImage::Format_RGB32);
-    fresh.setDevicePixelRatio(ratio);
-    fresh.fill(Qt::white);
-    // Assigned in place: surfaces handed out by GetDC keep pointing at image_.
-    SurfacesImageChanging(&image_);
-    image_ = std::move(fresh);
+    ResizeImageSurface(surface_, size(), devicePixelRatioF());
     shaped_ = true;
     owner_->Send(kWmSize, 0,
                  MakeLParam(static_cast<unsigned>(width()), static_cast<unsigned>(height())));
@@ -154,13 +156,19 @@ void ViewWidget::SendMinimized() {
 }
 
 void ViewWidget::paintEvent(QPaintEvent* event) {
-    if (!image_.isNull() && !qFuzzyCompare(image_.devicePixelRatio(), devicePixelRatioF()))
-        Reshape();
+    const QImage* image = SurfaceImage(surface_);
+    if (shaped_ && image && !qFuzzyCompare(image->devicePixelRatio(), devicePixelRatioF())) {
+        Reshape();  // moved to a screen of another pixel ratio
+        image = SurfaceImage(surface_);
+    }
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::white);
-    painter.drawImage(event->rect().topLeft(), image_,
-                      QRectF(event->rect().topLeft() * image_.devicePixelRatio(),
-                             event->rect().size() * image_.devicePixelRatio()));
+    if (image) {
+        const qreal ratio = image->devicePixelRatio();
+        const QRect r = event->rect();
+        painter.drawImage(r.topLeft(), *image, QRectF(r.topLeft() * ratio, r.size() * ratio));
+        shownKey_ = image->cacheKey();
+    }
     if (!firstPaintReported_) {
         firstPaintReported_ = true;
         if (qEnvironmentVariableIntValue("TAVREL_REPORT_FIRST_PAINT") == 1) {
@@ -238,7 +246,7 @@ MainWindow::~MainWindow() {
 LResult MainWindow::Send(unsigned message, WParam wParam, LParam lParam) {
     if (destroyed_ || !proc_) return 0;
     const LResult result = proc_(HandleOf(this), message, wParam, lParam);
-    if (view_ && !destroyed_) view_->update();
+    if (view_ && !destroyed_) view_->ShowDrawing();
     return result;
 }
 
@@ -496,13 +504,13 @@ Rect GetClientRect(WindowHandle window) {
 }
 
 SurfaceHandle GetDC(WindowHandle window) {
-    if (MainWindow* main = MainWindowOf(window))
-        return qt::CreateImageSurface(main->view()->image());
+    // The window's own surface, the same on every call: fonts and colours selected into it stay.
+    if (MainWindow* main = MainWindowOf(window)) return main->view()->surface();
     return nullptr;
 }
 
-void ReleaseDC(WindowHandle, SurfaceHandle surface) {
-    qt::DestroySurface(surface);
+void ReleaseDC(WindowHandle, SurfaceHandle) {
+    // The window's surface lives as long as the window; what was drawn shows when the loop idles.
 }
 
 SurfaceHandle BeginPaint(WindowHandle window) {

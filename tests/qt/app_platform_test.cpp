@@ -1,0 +1,178 @@
+// The Qt side of the single-instance channel, the shell and the window placement, with real
+// sockets and widgets. The "second start" runs on a thread of its own while this thread serves
+// the running reader's event loop, as two processes would.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLocalSocket>
+#include <QTest>
+#include <QWidget>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+#include "platform/qt/qt_single_instance.h"
+#include "platform/qt/qt_window.h"
+#include "platform/shell.h"
+#include "platform/single_instance.h"
+#include "platform/window_host.h"
+#include "platform/window_placement.h"
+
+namespace tavrel {
+namespace {
+
+QString SocketPath() {
+    return QDir(qEnvironmentVariable("XDG_RUNTIME_DIR"))
+        .filePath(QStringLiteral("tavrel-33-%1").arg(::getuid()));
+}
+
+// Runs `work` on another thread and keeps this thread's event loop going until it is done.
+template <typename F>
+auto FromSecondStart(F work) {
+    auto result = std::async(std::launch::async, work);
+    while (result.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return result.get();
+}
+
+// What a raw peer gets back for one line sent on the channel (empty: closed unanswered).
+QByteArray RawRequest(const QByteArray& line) {
+    return FromSecondStart([line] {
+        QLocalSocket socket;
+        socket.connectToServer(SocketPath());
+        if (!socket.waitForConnected(1000)) return QByteArray("no connection");
+        socket.write(line);
+        socket.waitForBytesWritten(1000);
+        QByteArray answer;
+        while (socket.waitForReadyRead(1500)) answer += socket.readAll();
+        return answer;
+    });
+}
+
+class SingleInstanceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        main_.setWindowTitle(QStringLiteral("Tavrel - 33"));
+        main_.resize(200, 100);
+        main_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main_));
+        ASSERT_TRUE(ListenForOtherStarts(qt::HandleOf(&main_), "Tavrel - 33"));
+    }
+    void TearDown() override { qt::StopListeningForOtherStarts(); }
+
+    QWidget main_;
+};
+
+TEST_F(SingleInstanceTest, TheSecondStartLearnsWhereTheRunningReadersWindowsStand) {
+    main_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main_));
+    EXPECT_EQ(FromSecondStart([] { return FindRunningReader("Tavrel - 33", "Tavrel - 33"); }),
+              RunningReader::kMainInForeground);
+
+    QWidget dialog(&main_, Qt::Dialog);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(FromSecondStart([] { return FindRunningReader("Tavrel - 33", "Tavrel - 33"); }),
+              RunningReader::kOwnWindowInFront);
+}
+
+TEST_F(SingleInstanceTest, RaiseBringsTheMainWindowForwardAndOnlyThisWeekIsHandedOver) {
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_TRUE(FromSecondStart([] { return BringRunningReaderForward(); }));
+    QTRY_COMPARE(QApplication::activeWindow(), &main_);
+    // No other command goes through, and the request never leaves the second start.
+    EXPECT_FALSE(FromSecondStart([] { return SendCommandToRunningReader(109); }));
+}
+
+TEST_F(SingleInstanceTest, AnythingButTheThreeRequestsIsRefusedUnanswered) {
+    const QByteArray where = RawRequest("where\n");
+    EXPECT_TRUE(where == "main\n" || where == "own\n" || where == "background\n")
+        << where.toStdString();
+    const QByteArray refused[] = {
+        "command 109\n", "command 108 now\n",         "WHERE\n",
+        "raise",         QByteArray(200, 'x') + '\n', QByteArray("where\0\n", 7)};
+    for (const QByteArray& line : refused)
+        EXPECT_EQ(RawRequest(line), QByteArray()) << line.toStdString();
+}
+
+TEST(SingleInstance, NobodyListeningOrAStaleSocketMeansNoRunningReader) {
+    EXPECT_EQ(FindRunningReader("Tavrel - 33", "Tavrel - 33"), RunningReader::kNone);
+    // A socket file left by a reader that died: bound once, never listened on, never removed.
+    const QByteArray path = SocketPath().toLocal8Bit();
+    ::unlink(path.constData());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path.constData(), sizeof addr.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(fd);
+    ASSERT_TRUE(QFile::exists(SocketPath()));
+    EXPECT_EQ(FindRunningReader("Tavrel - 33", "Tavrel - 33"), RunningReader::kNone);
+    // The next reader takes the name over.
+    QWidget main;
+    ASSERT_TRUE(ListenForOtherStarts(qt::HandleOf(&main), "Tavrel - 33"));
+    EXPECT_EQ(FromSecondStart([] { return FindRunningReader("Tavrel - 33", "Tavrel - 33"); }),
+              RunningReader::kInBackground);
+    qt::StopListeningForOtherStarts();
+}
+
+TEST(Shell, OnlyWebAddressesAreHandedOn) {
+    // Each of these would reach a handler other than the browser (or none); none may be opened.
+    const char* refused[] = {nullptr,
+                             "",
+                             "file:///etc/passwd",
+                             "javascript:alert(1)",
+                             "ftp://example.com/x",
+                             "mailto:someone@example.com",
+                             "/usr/bin/xterm",
+                             "http://",
+                             "https:///path"};
+    for (const char* address : refused)
+        EXPECT_FALSE(OpenAddress(address)) << (address ? address : "(null)");
+    EXPECT_EQ(PlatformId(), 2);
+}
+
+TEST(WindowPlacementQt, ShowStatesAndTheRestoredRectangleRoundTrip) {
+    QWidget window;
+    const WindowHandle h = qt::HandleOf(&window);
+    ShowWindowState(h, kSwShowNormal);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Once framed, the outer rectangle asked for is the outer rectangle got, frame included.
+    MoveWindowOuter(h, 40, 30, 420, 310, true);
+    Rect outer;
+    ASSERT_TRUE(GetWindowOuterRect(h, &outer));
+    EXPECT_EQ(outer.right - outer.left, 420);
+    EXPECT_EQ(outer.bottom - outer.top, 310);
+    WindowPlacement placement;
+    ASSERT_TRUE(GetWindowPlacement(h, &placement));
+    EXPECT_EQ(placement.showCmd, kSwShowNormal);
+    EXPECT_EQ(placement.normalPosition.right - placement.normalPosition.left, 420);
+
+    ShowWindowState(h, kSwShowMaximized);
+    QTRY_VERIFY(window.isMaximized());
+    ASSERT_TRUE(GetWindowPlacement(h, &placement));
+    EXPECT_EQ(placement.showCmd, kSwShowMaximized);
+    // The restored size is kept, whatever the state.
+    EXPECT_EQ(placement.normalPosition.right - placement.normalPosition.left, 420);
+    EXPECT_EQ(placement.normalPosition.bottom - placement.normalPosition.top, 310);
+
+    ShowWindowState(h, kSwShowMinimized);
+    QTRY_VERIFY(window.isMinimized());
+    ASSERT_TRUE(GetWindowPlacement(h, &placement));
+    EXPECT_EQ(placement.showCmd, kSwShowMinimized);
+    EXPECT_FALSE(GetWindowPlacement(nullptr, &placement));
+}
+
+}  // namespace
+}  // namespace tavrel
