@@ -9,7 +9,7 @@ source "$SRC/tests/e2e/lib/x11.sh"
 start_xvfb
 
 # 1. The week's article: a first start with no other input, closed at once.
-REG=$(new_config week "David CLM")
+new_config week "David CLM"
 start_reader "$BIN" "$E2E_TMP/week.log"
 close_reader
 WEEK=$(reg_dword "$REG" Lesson)
@@ -19,7 +19,7 @@ echo "the week's article is $WEEK"
 
 # 2. Keys: Right, Right, Left (one article on), Page Down (scrolls), Ctrl+T (back to the week's
 #    article at its top), Right (one on again). Then the window manager's close.
-REG=$(new_config keys "David CLM")
+new_config keys "David CLM"
 start_reader "$BIN" "$E2E_TMP/keys.log"
 WM_CLASS=$(xprop -id "$READER_WIN" WM_CLASS)
 STARTUP_CLASS=$(sed -n 's/^StartupWMClass=//p' "$SRC/data/tavrel-33.desktop")
@@ -51,7 +51,8 @@ read -r W2 H2 < <(xwininfo -id "$READER_WIN" | awk '/Width:/{w=$2} /Height:/{h=$
 expect_eq "size restored" "${W2}x${H2}" "${W}x$H"
 "$BIN" >"$E2E_TMP/second.log" 2>&1 &
 SECOND=$!
-expect_eq "exit code of the second start" "$(wait_exit "$SECOND" 15)" 0
+wait_exit "$SECOND" 15
+expect_eq "exit code of the second start" "$EXIT_CODE" 0
 sleep 0.5
 kill -0 "$READER_PID" 2>/dev/null || fail "the first reader ended"
 [ "$(xdotool search --onlyvisible --name '^Tavrel - 33$' | wc -l)" -eq 1 ] || fail "a second main window appeared"

@@ -32,14 +32,14 @@ start_xvfb() {
 }
 
 # new_config NAME FONT: a settings folder whose registry file holds only FontName; exported as
-# XDG_CONFIG_HOME. Prints the registry file's path.
+# XDG_CONFIG_HOME. The registry file's path goes to REG.
 new_config() {
   local dir=$E2E_TMP/$1
   mkdir -p "$dir/Korvane"
   printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Korvane\\Tavrel - 33]\n"FontName"="%s"\n' \
     "$2" >"$dir/Korvane/registry.reg"
   export XDG_CONFIG_HOME=$dir
-  echo "$dir/Korvane/registry.reg"
+  REG=$dir/Korvane/registry.reg
 }
 
 # start_reader BIN LOG: starts the reader in the background (READER_PID) and waits for its main
@@ -62,28 +62,32 @@ start_reader() {
   sleep 0.5
 }
 
-# wait_exit PID SECONDS: waits for the process to end and prints its exit code.
+# wait_exit PID SECONDS: waits for the process (a child of this shell) to end; its exit code
+# goes to EXIT_CODE ("timeout" when it did not end in time).
 wait_exit() {
   local _
+  EXIT_CODE=timeout
   for _ in $(seq $(($2 * 10))); do
-    kill -0 "$1" 2>/dev/null || { wait "$1"; echo $?; return 0; }
+    if ! kill -0 "$1" 2>/dev/null; then
+      EXIT_CODE=0
+      wait "$1" || EXIT_CODE=$?
+      return 0
+    fi
     sleep 0.1
   done
-  echo timeout
 }
 
 close_reader() {
   python3 "$E2E_LIB/wm_close.py" "$READER_WIN" || fail "could not send the close request"
-  local rc
-  rc=$(wait_exit "$READER_PID" 15)
-  [ "$rc" = 0 ] || fail "the reader did not end with 0 after the close request (got $rc)"
+  wait_exit "$READER_PID" 15
+  [ "$EXIT_CODE" = 0 ] || fail "the reader did not end with 0 after the close request (got $EXIT_CODE)"
 }
 
 # reg_dword FILE NAME: the REG_DWORD value NAME of the reader's key, in decimal; empty when absent.
 reg_dword() {
   local hex
   hex=$(sed -n "s/^\"$2\"=dword:\([0-9a-fA-F]\{8\}\).*/\1/p" "$1" | head -1)
-  [ -n "$hex" ] && echo $((16#$hex))
+  if [ -n "$hex" ]; then echo $((16#$hex)); fi
 }
 
 # reg_hex FILE NAME: the same in hexadecimal, as stored.
