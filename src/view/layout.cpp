@@ -123,6 +123,9 @@ std::uint16_t U16(std::int64_t v) {
     return static_cast<std::uint16_t>(v);
 }
 
+// Characters offered to one measurement at first (a screen line holds far fewer).
+constexpr std::int32_t kMeasureWindow = 512;
+
 // Lays out one run of `len` bytes at `run`: a text item's text or a link's caption.
 // u = marker level, link = the caption's link number (0 for text). Returns 0 or 0xFFFE.
 int LayoutRun(LayoutState& st, std::uint8_t attr, const std::uint8_t* run, std::int32_t len, int u,
@@ -169,10 +172,20 @@ int LayoutRun(LayoutState& st, std::uint8_t attr, const std::uint8_t* run, std::
             p = q;
             F = std::max(F - D, 0);
         }
-        std::int32_t cnt = len - p;
-        const std::int32_t offered = cnt;
+        const std::int32_t offered = len - p;
         g_convBuffer.letterBase = hebrew ? g_app.font.FontAsciiBase : kNoMapping;
-        MeasureFit(view->dc, s + p, F, cnt);
+        // Offer the rest of the run a window at a time: a line never holds more than fits, so
+        // measuring a long paragraph line by line stays linear. The fit is the same as for the
+        // whole rest, since a prefix that fits is a prefix of every longer run that fits.
+        std::int32_t cnt = 0;
+        const std::int32_t available = F;
+        for (std::int32_t window = std::min(offered, kMeasureWindow);;
+             window = std::min(offered, window * 4)) {
+            F = available;
+            cnt = window;
+            MeasureFit(view->dc, s + p, F, cnt);
+            if (cnt < window || window == offered) break;
+        }
         if (cnt == 0 && offered > 0) {
             // Not even one character fits: the line takes one, so the layout always ends.
             std::int32_t wide = 0x7FFFFFFF;

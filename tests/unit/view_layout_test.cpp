@@ -72,6 +72,15 @@ TEST_F(LayoutTest, BreaksAtSpacesAndAfterHyphens) {
     }
 }
 
+TEST_F(LayoutTest, LinesLongerThanTheFirstMeasuringWindow) {
+    // 1,000 characters fit; the run is offered in growing windows and still breaks the same.
+    MakeView(1000 * 8, 400);
+    std::string text(1500, 'a');
+    text[900] = ' ';
+    ASSERT_EQ(Layout({{0x01, 0, text}}), 0);
+    EXPECT_EQ(Show(Spans(view)), Show({{2, 900}, {903, 599}}));
+}
+
 TEST_F(LayoutTest, PlacesLinesByAlignmentIndentAndMarker) {
     struct Row {
         const char* name;

@@ -196,6 +196,7 @@ bool MeasureTextFit(SurfaceHandle dc, const char16_t* chars, std::int32_t count,
             n = i + 1;
         } else {
             fitting = false;
+            if (size == nullptr) break;  // only the fit was asked for
         }
     }
     if (fit) *fit = n;
