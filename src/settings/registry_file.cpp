@@ -432,6 +432,10 @@ bool SetRegistryValueInDocument(RegistryDocument* doc, std::string_view keyPath,
                                 std::size_t size) {
     if (SplitsLine(keyPath) || SplitsLine(name)) return false;
     if (RegistryEntry* e = FindValueEntry(doc, keyPath, name)) {
+        // The same value stays as it is written (a wrapped line, the digits' case).
+        if (e->type == type && e->data.size() == size &&
+            (size == 0 || std::memcmp(e->data.data(), data, size) == 0))
+            return true;
         // In place: the same name as written in the file, the old line end.
         std::string lineEnd(LineEndOf(e->raw));
         e->raw = FormatRegistryValue(e->name, type, data, size) + lineEnd;

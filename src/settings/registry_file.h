@@ -25,7 +25,8 @@
 // - Each line keeps its own line end (LF or CRLF, or none on the last line); lines the store adds
 //   take the line end of the file's first line (LF for a new file).
 //
-// Writing a value changes that value's entry in place (keeping its line end), or, when the value
+// Writing a value leaves its entry alone when it already holds that type and those bytes; else it
+// changes the entry in place (keeping its line end), or, when the value
 // is new, adds its line after the last value of its key's last block, or, when the key is new,
 // adds a block at the end of the file. No other byte of the file changes.
 #pragma once

@@ -7,6 +7,7 @@
 #include "platform/memory.h"
 #include "platform/message_loop.h"
 #include "platform/registry.h"
+#include "platform/surface.h"
 #include "platform/window_placement.h"
 #include "settings/app_state.h"
 #include "settings/bookmarks.h"
@@ -192,6 +193,10 @@ void LoadSettings() {
 }
 
 void SaveSettings() {
+    for (BitmapHandle& image : g_app.chooserImages) {
+        if (image != nullptr) DeleteBitmap(image);
+        image = nullptr;
+    }
     if (g_state == StoreState::kLoaded) {
         g_state = StoreState::kSaved;
         // Every value of the exit sequence reaches the file in one replacement.

@@ -60,7 +60,8 @@ void* ReadSettingBlock(const char16_t* name, void* fallback, std::uint32_t* size
 // nothing.
 void LoadSettings();
 
-// The exit sequence, also the shutdown CheckedAlloc runs when memory runs out: writes AppState
+// The exit sequence, also the shutdown CheckedAlloc runs when memory runs out: releases the
+// chooser images that were loaded, writes AppState
 // and the bookmark list back (all in one replacement of the store), destroys the main view, frees
 // the list and posts the quit message with code 0. The values are written only once per
 // completed LoadSettings: run before the load has finished, or a second time, it writes nothing

@@ -8,6 +8,7 @@
 #include "platform/memory.h"
 #include "platform/message_box.h"
 #include "platform/registry.h"
+#include "platform/surface.h"
 #include "settings/app_state.h"
 #include "settings/bookmarks.h"
 #include "settings/checked_alloc.h"
@@ -120,6 +121,8 @@ TEST_F(LoadSaveTest, ExitWritesTheSequenceInOneStepAndQuits) {
     g_app.Lesson = 5;
     AddBookmark();
     g_app.Lesson = 7;
+    const std::uint8_t bits[18] = {};  // 9 rows of 2 bytes
+    g_app.chooserImages[1] = CreateMonoBitmap(9, 9, bits);
 
     SaveSettings();
     EXPECT_EQ(Written(),
@@ -138,6 +141,7 @@ TEST_F(LoadSaveTest, ExitWritesTheSequenceInOneStepAndQuits) {
     EXPECT_EQ(Dword(u"FontAsciiBase"), 1488u);
     EXPECT_EQ(g_app.view, nullptr);
     EXPECT_EQ(g_app.bookmarks, nullptr);
+    EXPECT_EQ(g_app.chooserImages[1], nullptr);
     EXPECT_TRUE(fake::QuitPosted());
     EXPECT_EQ(fake::QuitExitCode(), 0);
 }
