@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
@@ -288,6 +289,23 @@ TEST_F(AppWindowTest, ArticleStepsWrapAroundByKeysToolbarAndAccelerator) {
     Key(Qt::Key_N, Qt::ControlModifier);  // accelerator: Next Article
     EXPECT_EQ(g_app.Lesson, 1);
     EXPECT_TRUE(g_app.Flags & kFlagChosenArticle);
+}
+
+TEST_F(AppWindowTest, AcceleratorsRestWhileAModalDialogIsOpen) {
+    Open(kPlain);
+    QDialog dialog(window_);
+    dialog.setModal(true);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QTest::keyClick(&dialog, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(&dialog, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(g_app.Lesson, kPlain);
+    dialog.close();
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    Key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(g_app.Lesson, kPlain + 1);
 }
 
 TEST_F(AppWindowTest, EnterWithAnEmptyPatternDoesNothing) {

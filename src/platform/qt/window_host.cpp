@@ -464,6 +464,7 @@ WindowHandle CreateMainWindow(const MainWindowSpec& spec) {
     auto* window = new MainWindow(spec);
     window->setWindowIconText(QString::fromUtf8(spec.title));
     window->setWindowIcon(qt::MainIcon());
+    QApplication::setWindowIcon(window->windowIcon());  // the reader's dialogs carry it too
     if (window->Send(kWmCreate, 0, 0) == -1) {
         delete window;
         return nullptr;
