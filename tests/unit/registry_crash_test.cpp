@@ -64,16 +64,26 @@ TEST(RegistryCrashTest, AKilledWriterLeavesTheOldOrTheNewFile) {
     ASSERT_TRUE(fs::exists(writer)) << writer;
 
     std::mt19937 random(12345);
-    std::uniform_int_distribution<int> delayUs(0, 10000);
+    std::uniform_int_distribution<int> delayUs(0, 8000);
     std::uint32_t last = 0;
     int rounds = 300, advanced = 0;
     for (int round = 0; round < rounds; ++round) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            dup2(ready[1], STDOUT_FILENO);
+            close(ready[0]);
+            close(ready[1]);
             execl(writer.c_str(), writer.c_str(), path.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
+        close(ready[1]);
+        // The kill lands somewhere in the first few writes, after the writer's start-up.
+        char plus = 0;
+        ASSERT_EQ(read(ready[0], &plus, 1), 1) << "the writer did not start";
+        close(ready[0]);
         usleep(useconds_t(delayUs(random)));
         kill(pid, SIGKILL);
         int status = 0;

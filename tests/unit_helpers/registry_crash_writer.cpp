@@ -3,9 +3,10 @@
 //
 //   registry_crash_writer PATH
 //
-// Each round reads the counter A from the file's key "Software\Korvane\Crash" (0 when missing) and
-// writes, in one replacement of the file, A + 1, B = A + 1 and Blob: a binary value whose length
-// and bytes follow from A + 1 (see CrashBlob), so a test can tell a whole write from a torn one.
+// Once started it prints one "+" on standard output; then each round reads the counter A from the
+// file's key "Software\Korvane\Crash" (0 when missing) and writes, in one replacement of the file,
+// A + 1, B = A + 1 and Blob: a binary value whose length and bytes follow from A + 1 (see
+// CrashBlob), so a test can tell a whole write from a torn one.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -45,7 +46,11 @@ int main(int argc, char** argv) {
     }
     const std::string path = argv[1];
     const std::string key = "Software\\Korvane\\Crash";
-    for (std::uint32_t n = ReadCounter(path) + 1;; ++n) {
+    std::uint32_t first = ReadCounter(path) + 1;
+    // Tell the test that start-up is over and the writing begins.
+    std::fputc('+', stdout);
+    std::fflush(stdout);
+    for (std::uint32_t n = first;; ++n) {
         if (!tavrel::ApplyRegistryEdits(path, {{key, "A", 4, Dword(n)},
                                                {key, "Blob", 3, CrashBlob(n)},
                                                {key, "B", 4, Dword(n)}})) {
