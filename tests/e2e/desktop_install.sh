@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Desktop integration: the desktop entry and the AppStream metainfo validate, and `cmake --install`
+# of the build that made PROGRAM puts the program, the entry, every icon size and the metainfo in
+# their XDG places under a temporary prefix.
+#   bash tests/e2e/desktop_install.sh PATH-TO-tavrel-33
+set -euo pipefail
+BIN=$(readlink -f "$1")
+BUILD=$(dirname "$BIN")
+SRC=$(cd "$(dirname "$0")/../.." && pwd)
+PREFIX=$(mktemp -d)
+trap 'rm -rf "$PREFIX"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+desktop-file-validate "$SRC/data/tavrel-33.desktop" || fail "the desktop entry does not validate"
+appstreamcli validate --no-net "$SRC"/data/*.metainfo.xml || fail "the metainfo does not validate"
+
+cmake --install "$BUILD" --prefix "$PREFIX" >/dev/null
+for f in bin/tavrel-33 share/applications/tavrel-33.desktop share/metainfo/com.korvane.Tavrel33.metainfo.xml; do
+  [ -e "$PREFIX/$f" ] || fail "not installed: $f"
+done
+for size in 16 22 24 32 48 64 128 256; do
+  png=$PREFIX/share/icons/hicolor/${size}x${size}/apps/tavrel-33.png
+  [ -e "$png" ] || fail "no ${size}x${size} icon"
+  [ "$(identify -format '%wx%h' "$png")" = "${size}x${size}" ] || fail "the ${size}x${size} icon has another size"
+done
+# The entry starts the installed binary by name and names the icon the theme holds.
+grep -qx 'Exec=tavrel-33' "$PREFIX/share/applications/tavrel-33.desktop" || fail "Exec is not the binary"
+grep -qx 'Icon=tavrel-33' "$PREFIX/share/applications/tavrel-33.desktop" || fail "Icon is not the theme icon"
+echo PASS
