@@ -219,13 +219,14 @@ int LayoutRun(LayoutState& st, std::uint8_t attr, const std::uint8_t* run, std::
         const std::int32_t I = D + st.d;
         switch (attr & kAttrAlignMask) {
             case kAttrAlignRight:
-                line.x = U16(view->left + view->width - F - I);
+                line.x = U16(std::int64_t{view->left} + view->width - F - I);
                 break;
             case kAttrAlignCentre:
-                line.x = U16(view->left + st.d + (view->width - I - F) / 2);
+                line.x =
+                    U16(std::int64_t{view->left} + st.d + (std::int64_t{view->width} - I - F) / 2);
                 break;
             default:
-                line.x = U16(view->left + I);
+                line.x = U16(std::int64_t{view->left} + I);
                 break;
         }
         st.d = U16(I);
@@ -300,8 +301,8 @@ int LayoutText(TextView* view, std::uint8_t* text, bool replace) {
                     result = kLayoutNoMemory;
                     break;
                 }
-                std::int32_t W = t <= 160 ? t : (t - 160) * view->width * 2 / 100;
-                W = std::max(0, std::min(W, view->width));
+                std::int64_t W = t <= 160 ? t : std::int64_t{t - 160} * view->width * 2 / 100;
+                W = std::max<std::int64_t>(0, std::min<std::int64_t>(W, view->width));
                 LineRecord& line = view->lines[st.index];
                 line = LineRecord{};
                 line.offset = U16(s - text);
@@ -310,10 +311,10 @@ int LayoutText(TextView* view, std::uint8_t* text, bool replace) {
                 line.attr = item.attr;
                 switch (item.attr & kAttrAlignMask) {
                     case kAttrAlignRight:
-                        line.x = U16(view->left + view->width - W);
+                        line.x = U16(std::int64_t{view->left} + view->width - W);
                         break;
                     case kAttrAlignCentre:
-                        line.x = U16(view->left + (view->width - W) / 2);
+                        line.x = U16(std::int64_t{view->left} + (view->width - W) / 2);
                         break;
                     default:
                         line.x = U16(view->left);

@@ -12,6 +12,11 @@
 // order is "ccccc" (positions 0-4 of the copy), stored at 100 + 10 - 0 - 5 = 105, length 5; the
 // second is "dddd" (positions 6-9), stored at 100 + 10 - 6 - 4 = 100, length 4. Each line's stored
 // bytes are then drawn left to right and the first line ends at the right edge.
+//
+// Choices of this implementation: when not even one character fits the width, the line takes one
+// character, so a layout always ends; spaces left after an item's last line belong to no line and
+// do not keep that line from ending the item (its gap row stays); Hebrew runs are measured with the
+// FontAsciiBase setting (g_app.font) as their letter base, other runs with no mapping.
 #pragma once
 
 #include <cstdint>
