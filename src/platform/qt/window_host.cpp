@@ -210,9 +210,6 @@ MainWindow::MainWindow(const MainWindowSpec& spec)
     setWindowTitle(QString::fromUtf8(spec.title));
     setObjectName(QString::fromUtf8(spec.className));
     setFocusPolicy(Qt::StrongFocus);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, palette().color(QPalette::Window));
-    setPalette(pal);
     view_ = new ViewWidget(this);
     menuBar_ = new QMenuBar(this);
     menuBar_->setNativeMenuBar(false);
