@@ -156,7 +156,7 @@ TEST_F(QtViewTest, RendersAnArticleAsAReaderSeesIt) {
 
         // Hebrew body lines (right-aligned) end at the right edge of the text area, and their
         // first stored byte is drawn leftmost at the line's x.
-        int checked = 0;
+        int checked = 0, punctuated = 0;
         std::int32_t y = view->top;
         for (const LineRecord* line = view->lines;
              line->attr != 0 && y + line->height <= view->top + view->height; ++line) {
@@ -167,10 +167,31 @@ TEST_F(QtViewTest, RendersAnArticleAsAReaderSeesIt) {
                     << "line at offset " << line->offset;
                 EXPECT_NEAR(left, line->x, 3) << "line at offset " << line->offset;
                 ++checked;
+                const std::uint8_t first = view->text[line->offset];
+                if (first == '.' || first == ',') {
+                    // The sentence's closing mark is stored first: only its low ink lies in the
+                    // columns of the first character, at the line's left end.
+                    FontHandle old = SelectViewFont(view, line->attr);
+                    const char16_t mark = first;
+                    Size advance;
+                    TextMetrics tm;
+                    MeasureText(dc, &mark, 1, &advance);
+                    GetTextMetrics(dc, &tm);
+                    SelectFont(dc, old);
+                    int topInk = y + line->height;
+                    for (int x = line->x; x < line->x + advance.cx; ++x)
+                        for (int yy = y; yy < y + line->height; ++yy)
+                            if (!IsWhite(At(img, x, yy))) topInk = std::min(topInk, yy);
+                    EXPECT_LT(topInk, y + line->height) << "the mark is drawn there";
+                    EXPECT_GT(topInk, y + tm.tmAscent / 2)
+                        << "no letter there: line at offset " << line->offset;
+                    ++punctuated;
+                }
             }
             y += line->height * ((line->attr & 0x80) ? 2 : 1);
         }
         EXPECT_GE(checked, 2);
+        EXPECT_GE(punctuated, 1);
 
         // Rules are black one-pixel lines.
         y = view->top;
