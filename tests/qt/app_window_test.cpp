@@ -168,7 +168,7 @@ TEST_F(AppWindowTest, KeysScrollByRowsAndPagesAndTheScrollBarFollows) {
     }
 }
 
-TEST_F(AppWindowTest, HomeAtTheTopAndEndWithoutRangeMoveByAPageAtMostNothingVisible) {
+TEST_F(AppWindowTest, HomeAtTheTopAndEndAtTheEndLeaveTheViewWhereItIs) {
     Open(kPlain);
     Key(Qt::Key_Home);  // already at row 0: back by a page, clamped
     EXPECT_EQ(topRow(), 0);
