@@ -14,7 +14,8 @@ namespace tavrel::qt {
 // A surface over an image someone else owns (the main window's off-screen image), with its
 // logical size and device pixel ratio. Several surfaces may share one image; they share its
 // painter. Before the owner replaces or resizes the image it calls SurfacesImageChanging, which
-// finishes the painting on it; drawing afterwards goes to the new content.
+// finishes the painting on it; drawing afterwards goes to the new content. The image must outlive
+// the surfaces made over it.
 SurfaceHandle CreateImageSurface(QImage* image, int logicalDpi = 96);
 void SurfacesImageChanging(QImage* image);
 
