@@ -8,15 +8,18 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLocalSocket>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <atomic>
 #include <future>
 #include <thread>
 
+#include "platform/qt/dialog_host.h"
 #include "platform/qt/qt_single_instance.h"
 #include "platform/qt/qt_window.h"
 #include "platform/shell.h"
@@ -172,6 +175,28 @@ TEST(WindowPlacementQt, ShowStatesAndTheRestoredRectangleRoundTrip) {
     ASSERT_TRUE(GetWindowPlacement(h, &placement));
     EXPECT_EQ(placement.showCmd, kSwShowMinimized);
     EXPECT_FALSE(GetWindowPlacement(nullptr, &placement));
+}
+
+// A dialog layout as a later dialog family registers it: a QDialog around the dialog procedure.
+std::intptr_t RunTestDialog(int, WindowHandle owner, DialogProc proc, LParam param) {
+    QDialog dialog(qt::WidgetOf(owner));
+    // The procedure answers "initialise" by ending the dialog with the parameter it was given.
+    QTimer::singleShot(0, &dialog, [&] { proc(qt::HandleOf(&dialog), 0x0110, 0, param); });
+    dialog.exec();
+    return qt::DialogResult(&dialog);
+}
+
+TEST(DialogHost, ARegisteredLayoutRunsModallyAndReturnsWhatEndDialogGave) {
+    constexpr int kTestDialog = 9001;
+    EXPECT_EQ(DialogBoxParam(kTestDialog, nullptr, nullptr, 0), -1) << "no layout registered yet";
+    qt::RegisterDialogRunner(kTestDialog, RunTestDialog);
+    auto proc = [](WindowHandle dialog, unsigned message, WParam, LParam param) -> std::intptr_t {
+        if (message != 0x0110) return 0;
+        EndDialog(dialog, param);
+        return 1;
+    };
+    EXPECT_EQ(DialogBoxParam(kTestDialog, nullptr, proc, 47), 47);
+    EXPECT_EQ(DialogBoxParam(kTestDialog, nullptr, proc, 0x12345678), 0x12345678);
 }
 
 }  // namespace
