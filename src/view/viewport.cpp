@@ -69,7 +69,10 @@ int CreateMainView(WindowHandle mainWindow) {
         view->options |= kViewShowBackLinks;
     else
         view->options &= ~kViewShowBackLinks;
-    if (LayoutText(view, text, false) == kLayoutRefused && view->text != text) RtFree(text);
+    // The view keeps the text only when the layout took it (a refused text, or no memory for the
+    // line table); otherwise it is still ours to free.
+    LayoutText(view, text, false);
+    if (view->text != text) RtFree(text);
     view->topRow = g_app.LastPosition;  // the render clamps a position past this article's end
     UpdateScrollBar(mainWindow);
     return 0;
@@ -189,7 +192,8 @@ int GoToArticle(WindowHandle window, std::uint16_t article, std::uint16_t topRow
         return 0;
     }
     // A refused layout keeps the old article; its text is then ours to free.
-    if (LayoutText(view, text, true) == kLayoutRefused && view->text != text) RtFree(text);
+    LayoutText(view, text, true);
+    if (view->text != text) RtFree(text);
     view->topRow = topRow;
     RepaintView(window, kPaintEraseAll);
     UpdateBookmarkCheck(g_app.mainWindow, kCheckSet);
