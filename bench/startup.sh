@@ -17,7 +17,7 @@ TMP=$(mktemp -d)
 XVFB=""
 trap 'kill $XVFB 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$TMP"' EXIT
 mkfifo "$TMP/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$TMP/displayfd" >"$TMP/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 1280x900x24 -nolisten tcp 3>"$TMP/displayfd" >"$TMP/xvfb.log" 2>&1 &
 XVFB=$!
 read -r -t 20 N <"$TMP/displayfd" || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=:$N QT_QPA_PLATFORM=xcb TAVREL_REPORT_FIRST_PAINT=1
