@@ -83,6 +83,11 @@ TEST(RegistryCrashTest, AKilledWriterLeavesTheOldOrTheNewFile) {
         // The kill lands somewhere in the first few writes, after the writer's start-up.
         char plus = 0;
         ASSERT_EQ(read(ready[0], &plus, 1), 1) << "the writer did not start";
+        // Every other round lets one write finish first, so the writer advances however slowly
+        // this machine runs it (sanitizers, a loaded CI); the kill then lands at a random moment.
+        if (round % 2 == 0) {
+            ASSERT_EQ(read(ready[0], &plus, 1), 1) << "the writer did not write";
+        }
         close(ready[0]);
         usleep(useconds_t(delayUs(random)));
         kill(pid, SIGKILL);

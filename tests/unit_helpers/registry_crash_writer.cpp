@@ -3,7 +3,7 @@
 //
 //   registry_crash_writer PATH
 //
-// Once started it prints one "+" on standard output; then each round reads the counter A from the
+// Once started it prints one "+" on standard output, and one "." after each whole write; each round reads the counter A from the
 // file's key "Software\Korvane\Crash" (0 when missing) and writes, in one replacement of the file,
 // A + 1, B = A + 1 and Blob: a binary value whose length and bytes follow from A + 1 (see
 // CrashBlob), so a test can tell a whole write from a torn one.
@@ -57,5 +57,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "registry_crash_writer: write failed\n");
             return 1;
         }
+        std::fputc('.', stdout);
+        std::fflush(stdout);
     }
 }
