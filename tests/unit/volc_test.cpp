@@ -2,6 +2,7 @@
 // dump / build round trip of the test volume through the built volc binary.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -224,7 +225,13 @@ struct VolcRun {
 };
 
 VolcRun Volc(const std::string& args) {
-    const std::string errFile = (fs::temp_directory_path() / "volc_test_stderr.txt").string();
+    // Tests run as parallel processes, and other builds may run them at the same time: each run
+    // gets its own stderr file.
+    static int runs = 0;
+    const std::string errFile =
+        (fs::temp_directory_path() /
+         ("volc_test_stderr_" + std::to_string(getpid()) + "_" + std::to_string(++runs) + ".txt"))
+            .string();
     const std::string cmd = std::string(TAVREL_VOLC) + " " + args + " 2>" + errFile;
     const int rc = std::system(cmd.c_str());
     std::string err;
@@ -236,11 +243,9 @@ VolcRun Volc(const std::string& args) {
 class VolcBinaryTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("volc_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        std::string pattern = (fs::temp_directory_path() / "volc_test_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
     }
     void TearDown() override { fs::remove_all(dir_); }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
