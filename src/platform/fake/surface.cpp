@@ -6,6 +6,7 @@
 
 #include "platform/fake/fake_surface.h"
 #include "platform/fake/gdi_objects.h"
+#include "platform/selectable.h"
 #include "platform/surface.h"
 
 namespace tavrel {
@@ -48,10 +49,6 @@ Metrics& M() {
     return m;
 }
 
-template <typename T>
-void Release(T* object) {
-    if (object && !object->stock && object->deleted && object->selected == 0) delete object;
-}
 }  // namespace
 
 struct Surface {
@@ -209,33 +206,13 @@ BrushHandle CreateSolidBrush(ColorRef colour) {
     if (M().failPens) return nullptr;
     return new Brush{colour, false, false, 0, false};
 }
-void DeletePen(PenHandle pen) {
-    if (pen == nullptr || pen->stock) return;
-    pen->deleted = true;
-    Release(pen);
-}
-void DeleteBrush(BrushHandle brush) {
-    if (brush == nullptr || brush->stock) return;
-    brush->deleted = true;
-    Release(brush);
-}
+void DeletePen(PenHandle pen) { DeleteSelectable(pen); }
+void DeleteBrush(BrushHandle brush) { DeleteSelectable(brush); }
 PenHandle SelectPen(SurfaceHandle dc, PenHandle pen) {
-    if (dc == nullptr || pen == nullptr) return nullptr;
-    Pen* old = dc->pen;
-    ++pen->selected;
-    dc->pen = pen;
-    --old->selected;
-    Release(old);
-    return old;
+    return dc ? SelectInto(dc->pen, pen) : nullptr;
 }
 BrushHandle SelectBrush(SurfaceHandle dc, BrushHandle brush) {
-    if (dc == nullptr || brush == nullptr) return nullptr;
-    Brush* old = dc->brush;
-    ++brush->selected;
-    dc->brush = brush;
-    --old->selected;
-    Release(old);
-    return old;
+    return dc ? SelectInto(dc->brush, brush) : nullptr;
 }
 
 void FillRect(SurfaceHandle dc, const Rect& box, BrushHandle brush) {
@@ -298,8 +275,8 @@ void DestroySurface(SurfaceHandle dc) {
     --p->selected;
     --b->selected;
     ReleaseFontIfUnused(f);
-    Release(p);
-    Release(b);
+    ReleaseIfUnused(p);
+    ReleaseIfUnused(b);
     delete dc;
 }
 void SetCharWidth(std::int32_t px) {

@@ -17,6 +17,7 @@
 
 #include "platform/qt/qt_font.h"
 #include "platform/qt/qt_surface.h"
+#include "platform/selectable.h"
 #include "platform/surface.h"
 
 namespace tavrel {
@@ -49,10 +50,6 @@ Brush g_whiteBrush{Rgb(255, 255, 255), false, true, 0, false};
 Brush g_blackBrush{Rgb(0, 0, 0), false, true, 0, false};
 Brush g_hollowBrush{0, true, true, 0, false};
 
-template <typename T>
-void Release(T* object) {
-    if (object && !object->stock && object->deleted && object->selected == 0) delete object;
-}
 QColor ToQColor(ColorRef c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
@@ -289,33 +286,13 @@ PenHandle CreatePen(ColorRef colour, std::int32_t width) {
 BrushHandle CreateSolidBrush(ColorRef colour) {
     return new Brush{colour, false, false, 0, false};
 }
-void DeletePen(PenHandle pen) {
-    if (pen == nullptr || pen->stock) return;
-    pen->deleted = true;
-    Release(pen);
-}
-void DeleteBrush(BrushHandle brush) {
-    if (brush == nullptr || brush->stock) return;
-    brush->deleted = true;
-    Release(brush);
-}
+void DeletePen(PenHandle pen) { DeleteSelectable(pen); }
+void DeleteBrush(BrushHandle brush) { DeleteSelectable(brush); }
 PenHandle SelectPen(SurfaceHandle dc, PenHandle pen) {
-    if (dc == nullptr || pen == nullptr) return nullptr;
-    Pen* old = dc->pen;
-    ++pen->selected;
-    dc->pen = pen;
-    --old->selected;
-    Release(old);
-    return old;
+    return dc ? SelectInto(dc->pen, pen) : nullptr;
 }
 BrushHandle SelectBrush(SurfaceHandle dc, BrushHandle brush) {
-    if (dc == nullptr || brush == nullptr) return nullptr;
-    Brush* old = dc->brush;
-    ++brush->selected;
-    dc->brush = brush;
-    --old->selected;
-    Release(old);
-    return old;
+    return dc ? SelectInto(dc->brush, brush) : nullptr;
 }
 
 void FillRect(SurfaceHandle dc, const Rect& box, BrushHandle brush) {
@@ -471,8 +448,8 @@ void DestroySurface(SurfaceHandle dc) {
     --p->selected;
     --b->selected;
     ReleaseFontIfUnused(f);
-    Release(p);
-    Release(b);
+    ReleaseIfUnused(p);
+    ReleaseIfUnused(b);
     delete dc;
 }
 }  // namespace qt
