@@ -9,9 +9,6 @@ std::uint16_t ChooseArticle(void*, WindowHandle, std::uint16_t, const FontSpec&)
     return 0;
 }
 void ShowSearchDialog(WindowHandle) {}
-int SearchNext(WindowHandle) {
-    return 0;
-}
 int CopyArticle(TextView*, bool) {
     return 0;
 }

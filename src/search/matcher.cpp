@@ -1,0 +1,148 @@
+// Pattern matcher: the item list, the backward scan with its two wildcards, and the typed text
+// turned into the pattern.
+#include "search/matcher.h"
+
+#include <cstring>
+
+#include "platform/memory.h"
+#include "settings/app_state.h"
+#include "settings/checked_alloc.h"
+
+namespace tavrel {
+namespace {
+
+constexpr std::size_t kPatternMax = 33;  // bytes of SearchString before its NUL
+constexpr std::uint8_t kAnyByte = '?';
+constexpr std::uint8_t kAnyRun = '*';
+
+}  // namespace
+
+// ---- item list ---------------------------------------------------------------------------------
+
+ItemNode* SplitParagraphs(const std::uint8_t* text, bool* failed) {
+    if (failed) *failed = false;
+    if (text == nullptr || text[0] == 0) return nullptr;
+    ItemNode* head = nullptr;
+    ItemNode** tail = &head;
+    const std::uint8_t* at = text;
+    for (;;) {
+        auto* node = static_cast<ItemNode*>(CheckedAlloc(sizeof(ItemNode)));
+        if (node == nullptr) {
+            FreeItemList(head);
+            if (failed) *failed = true;
+            return nullptr;
+        }
+        // The item's bytes end at the first NUL after its two control bytes (a parameter byte of
+        // 0 is not an end).
+        const std::uint8_t* end = at + 2;
+        while (*end != 0) ++end;
+        *node = {nullptr, at, end};
+        *tail = node;
+        tail = &node->next;
+        at = end + 1;
+        if (*at == 0) return head;  // the end mark where the next ItemAttr would stand
+    }
+}
+
+void FreeItemList(ItemNode* items) {
+    while (items != nullptr) {
+        ItemNode* next = items->next;
+        RtFree(items);
+        items = next;
+    }
+}
+
+// ---- the backward scan -------------------------------------------------------------------------
+
+// Positions are counted from `first`, so nothing before it is ever formed or read.
+const std::uint8_t* MatchBackward(const std::uint8_t* first, const std::uint8_t* pattern,
+                                  std::size_t patternLength, const std::uint8_t* last,
+                                  std::uint16_t* length) {
+    if (first == nullptr || pattern == nullptr || last == nullptr || patternLength == 0 ||
+        last < first)
+        return nullptr;
+    const auto k = static_cast<std::ptrdiff_t>(patternLength);
+    // The last pattern byte is always compared literally: a "?" or "*" there matches only itself.
+    const std::uint8_t z = pattern[k - 1];
+    for (std::ptrdiff_t t = last - first; t >= 0; --t) {
+        if (first[t] != z) continue;
+        std::ptrdiff_t j = k - 2;  // pattern index
+        std::ptrdiff_t s = t - 1;  // text position
+        for (;;) {
+            if (j < 0) {
+                if (length) *length = static_cast<std::uint16_t>(t - s);
+                return first + t;
+            }
+            if (s < 0) break;  // no bytes left in the item for the rest of the pattern
+            // A "*" is a wildcard even where the text holds a "*" itself: the part before it is
+            // searched nearest to what matched after it. (Taking it literally first would lose
+            // "a*b" in "ax*b" and let "*ab" match.)
+            if (pattern[j] == kAnyRun) {
+                std::uint16_t partLength = 0;
+                const std::uint8_t* m = MatchBackward(first, pattern, static_cast<std::size_t>(j),
+                                                      first + s, &partLength);
+                // Not found from here back: no earlier t can find it either.
+                if (m == nullptr) return nullptr;
+                if (length) *length = static_cast<std::uint16_t>((first + t - m) + partLength);
+                return first + t;
+            }
+            if (pattern[j] != first[s] && pattern[j] != kAnyByte) break;
+            --j;
+            --s;
+        }
+    }
+    return nullptr;
+}
+
+// ---- the search of one text --------------------------------------------------------------------
+
+std::uint16_t FindPattern(const std::uint8_t* text, std::uint16_t limit, std::uint16_t* length,
+                          bool* failed) {
+    if (failed) *failed = false;
+    if (text == nullptr) return 0;
+    const auto* pattern = reinterpret_cast<const std::uint8_t*>(g_app.SearchString);
+    const std::size_t k = strnlen(g_app.SearchString, kPatternMax);
+    if (k == 0) return 0;
+
+    bool noMemory = false;
+    ItemNode* items = SplitParagraphs(text, &noMemory);
+    if (noMemory) {
+        if (failed) *failed = true;
+        return 0;
+    }
+    const std::uint8_t* found = nullptr;
+    for (const ItemNode* item = items; item != nullptr && found == nullptr; item = item->next) {
+        const auto start = static_cast<std::size_t>(item->start - text);
+        const auto end = static_cast<std::size_t>(item->end - text);
+        const std::uint8_t* first = item->start + 2;
+        const std::uint8_t* last = item->end - 1;
+        if (limit != 0) {
+            if (limit > end) continue;  // the item lies wholly before the limit
+            if (limit >= start) {
+                // The limit's own item, from the limit back. A limit on its ItemAttr or ItemParam
+                // byte (one before a match at the item's first byte) leaves nothing of it.
+                if (limit < start + 2) continue;
+                if (limit < end) last = text + limit;
+            }
+        }
+        found = MatchBackward(first, pattern, k, last, length);
+    }
+    FreeItemList(items);
+    return found ? static_cast<std::uint16_t>(found - text) : 0;
+}
+
+// ---- typed text to pattern ---------------------------------------------------------------------
+
+void StorePattern(const char16_t* typed) {
+    const std::int32_t base = g_app.font.FontAsciiBase;
+    std::size_t n = 0;
+    for (std::size_t i = 0; typed != nullptr && typed[i] != 0 && n < kPatternMax; ++i) {
+        std::int32_t u = typed[i];
+        if (u >= base && u < base + 27) u = u - base + 0x61;  // a letter becomes its LetterCode
+        if (u == ' ' && typed[i + 1] == u' ') continue;       // a run of spaces keeps its last
+        g_app.SearchString[n++] = static_cast<char>(u & 0xFF);
+    }
+    g_app.SearchString[n] = 0;
+}
+
+}  // namespace tavrel

@@ -1,0 +1,120 @@
+// Search Again through the volume, and where in the current article it starts.
+#include "search/search.h"
+
+#include "app/commands.h"
+#include "content/records.h"
+#include "libhebcal/this_week.h"
+#include "platform/memory.h"
+#include "platform/message_box.h"
+#include "search/matcher.h"
+#include "settings/app_state.h"
+#include "view/layout.h"
+#include "view/render.h"
+#include "view/text_view.h"
+#include "view/viewport.h"
+
+namespace tavrel {
+namespace {
+
+int RowsOf(const LineRecord& line) {
+    return (line.attr & 0x80) ? 2 : 1;
+}
+
+// Brings the match ending at `pos` (`length` bytes) to the top of the main view and highlights it.
+void ShowMatch(TextView* view, std::uint16_t pos, std::uint16_t length) {
+    ScrollToOffset(view, pos);
+    RepaintView(nullptr, kPaintEraseAll);
+    view->markStart = static_cast<std::uint16_t>(pos - length + 1);
+    view->markEnd = static_cast<std::uint16_t>(pos + 1);
+    RenderView(view, true);
+    UpdateBookmarkCheck(g_app.mainWindow, kCheckSet);
+    DrawTitleBox(view);
+}
+
+}  // namespace
+
+std::uint16_t SearchStartOffset() {
+    const TextView* view = g_app.view;
+    if (view == nullptr || view->lines == nullptr) return 0;
+    // The top line, found as the render finds it.
+    const LineRecord* top = view->lines;
+    for (int count = 0; count < view->topRow && top->attr != 0; ++top) count += RowsOf(*top);
+    const std::int32_t o = top->offset, n = top->length;
+    const std::int32_t lastOfTop = o + n - 1 > 0 ? o + n - 1 : 0;
+    if (view->markStart == 0 && view->markEnd == 0) return static_cast<std::uint16_t>(lastOfTop);
+
+    if ((o <= view->markEnd && view->markEnd <= o + n) || view->topRow >= view->maxTopRow) {
+        // A match starting at the top line's first byte goes on from the end of the line below.
+        // With no line below (the article's last line) the byte before the match serves: an
+        // offset of 0 would start the whole article over.
+        const LineRecord* below = top->attr != 0 ? top + 1 : top;
+        if (view->markStart == o && below->attr != 0)
+            return static_cast<std::uint16_t>(below->offset + below->length);
+        return static_cast<std::uint16_t>(view->markStart - 1);
+    }
+    return static_cast<std::uint16_t>(lastOfTop);
+}
+
+int SearchNext(WindowHandle owner) {
+    if (g_app.SearchString[0] == 0) return 0;
+    TextView* view = g_app.view;
+    if (view == nullptr) return 0;  // nowhere to show a match
+
+    std::uint16_t length = 0;
+    bool noMemory = false;
+    // The current article from the start offset on.
+    if (view->text != nullptr) {
+        const std::uint16_t pos = FindPattern(view->text, SearchStartOffset(), &length, &noMemory);
+        if (noMemory) return 0;  // CheckedAlloc has reported it; the search is abandoned
+        if (pos != 0) {
+            ShowMatch(view, pos, length);
+            return 1;
+        }
+    }
+
+    // The following articles, 47 wrapping to 1, and back at the current one the whole of it. A
+    // Lesson outside 1..47 (none yet) has every article searched once.
+    const std::uint16_t cur = g_app.Lesson;
+    const int home = (cur >= 1 && cur <= kArticleCount) ? cur : 0;
+    for (int i = home + 1;; ++i) {
+        if (i > kArticleCount) i = home == 0 ? 0 : 1;
+        if (i == home) {
+            std::uint16_t pos = 0;
+            if (view->text != nullptr) pos = FindPattern(view->text, 0, &length, &noMemory);
+            if (noMemory) return 0;
+            if (pos != 0) {
+                ShowMatch(view, pos, length);
+                return 1;
+            }
+            ShowMessageBox(owner, "Not Found!", "Tavrel - 33", kMbOk);
+            return 0;
+        }
+        std::uint8_t* data = LoadRecord(i, nullptr);
+        if (data == nullptr) continue;  // an article that cannot be loaded is passed over
+        const std::uint16_t pos = FindPattern(data, 0, &length, &noMemory);
+        if (noMemory) {
+            RtFree(data);
+            return 0;
+        }
+        if (pos == 0) {
+            RtFree(data);
+            continue;
+        }
+        const std::uint16_t oldLesson = g_app.Lesson;
+        const std::uint32_t oldFlags = g_app.Flags;
+        SelectArticle(static_cast<std::uint16_t>(i), true);
+        LayoutText(view, data, true);
+        if (view->text != data) {
+            // The layout refused the text and kept the old article: pass this one over too,
+            // rather than leave the old article on screen under the new number.
+            RtFree(data);
+            g_app.Lesson = oldLesson;
+            g_app.Flags = oldFlags;
+            continue;
+        }
+        ShowMatch(view, pos, length);
+        return 1;
+    }
+}
+
+}  // namespace tavrel
