@@ -33,7 +33,7 @@ inline constexpr std::uint8_t kAttrAlignMask = 0x60;
 inline constexpr std::uint8_t kAttrAlignRight = 0x20;
 inline constexpr std::uint8_t kAttrAlignCentre = 0x40;
 inline constexpr std::uint8_t kAttrGap = 0x80;
-constexpr std::uint16_t kBackLink = 0x3FFF;
+inline constexpr std::uint16_t kBackLink = 0x3FFF;  // the link number of a back link
 constexpr std::int32_t kNoMapping = 97;  // letterBase value that leaves bytes as they are
 
 inline bool IsSpecialItem(std::uint8_t attr) { return (attr & kAttrSpecialMask) == 7; }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "content/article_format.h"  // kBackLink
 #include "platform/handles.h"
 #include "platform/window_host.h"
 
@@ -23,9 +24,6 @@ inline constexpr unsigned kPaintDraw = 0x001;   // render the main view
 inline constexpr unsigned kPaintErase = 0x100;  // fill the area below the toolbar white first
 inline constexpr unsigned kPaintAll = 0x0FF;    // the paint message: draw without erasing
 inline constexpr unsigned kPaintEraseAll = 0x1FF;
-
-// The back link's number in a link caption line.
-inline constexpr std::uint16_t kBackLink = 0x3FFF;
 
 // The page of a 3-bit Flags page-size code (bits 20-22 for keys, 24-26 for clicks): 2 or 4 give
 // half the rows shown (rowsShown / 2), any other value one row less than all (rowsShown - 1).
