@@ -15,9 +15,6 @@ int SearchNext(WindowHandle) {
 int CopyArticle(TextView*, bool) {
     return 0;
 }
-int PrintArticle(TextView*) {
-    return 0;
-}
 std::intptr_t ShowFontDialog(WindowHandle, FontSpec*) {
     return 0;
 }
