@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPageSize>
+#include <QPixmap>
 #include <QProcess>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -129,6 +130,8 @@ class QtPrintTest : public ::testing::Test {
             paper->setCurrentIndex(paper->findData(static_cast<int>(QPageSize::A4)));
             for (const char* m : {"marginLeft", "marginTop", "marginRight", "marginBottom"})
                 box->findChild<QSpinBox*>(QString::fromLatin1(m))->setValue(1000);
+            box->adjustSize();
+            box->grab().save(ArtefactDir() + QStringLiteral("/print-setup-dialog.png"));
             box->accept();
         });
     }

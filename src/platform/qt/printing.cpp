@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPageLayout>
@@ -226,7 +227,9 @@ class PageSetupBox : public QDialog {
         auto* fileRow = new QHBoxLayout;
         fileRow->addWidget(file_, 1);
         fileRow->addWidget(browse);
-        form->addRow(QStringLiteral("PDF &file:"), fileRow);
+        auto* fileLabel = new QLabel(QStringLiteral("PDF &file:"), this);
+        fileLabel->setBuddy(file_);
+        form->addRow(fileLabel, fileRow);
 
         paper_ = new QComboBox(this);
         paper_->setObjectName(QStringLiteral("paper"));
@@ -246,15 +249,14 @@ class PageSetupBox : public QDialog {
             box->setObjectName(QString::fromLatin1(name));
             box->setRange(0, 20000);
             box->setSingleStep(125);
-            box->setSuffix(QStringLiteral(" / 1000 in"));
             box->setValue(value);
             form->addRow(label, box);
             return box;
         };
-        left_ = margin("marginLeft", QStringLiteral("&Left margin:"), m.left);
-        top_ = margin("marginTop", QStringLiteral("&Top margin:"), m.top);
-        right_ = margin("marginRight", QStringLiteral("&Right margin:"), m.right);
-        bottom_ = margin("marginBottom", QStringLiteral("&Bottom margin:"), m.bottom);
+        left_ = margin("marginLeft", QStringLiteral("&Left margin (1/1000 inch):"), m.left);
+        top_ = margin("marginTop", QStringLiteral("&Top margin (1/1000 inch):"), m.top);
+        right_ = margin("marginRight", QStringLiteral("&Right margin (1/1000 inch):"), m.right);
+        bottom_ = margin("marginBottom", QStringLiteral("&Bottom margin (1/1000 inch):"), m.bottom);
 
         buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
         auto* layout = new QVBoxLayout(this);
