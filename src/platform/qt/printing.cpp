@@ -183,7 +183,7 @@ Choices Defaults() {
         c.printer = QPrinterInfo::availablePrinterNames().front();
     c.pdf = c.printer.isEmpty();
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty()) folder = QDir::homePath();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
     c.file = QDir(folder).filePath(QStringLiteral("Tavrel - 33.pdf"));
     c.paper = DefaultPaper();
     if (!c.pdf) {
@@ -223,6 +223,7 @@ class PageSetupBox : public QDialog {
 
         file_ = new QLineEdit(c.file, this);
         file_->setObjectName(QStringLiteral("file"));
+        file_->setMinimumWidth(320);
         auto* browse = new QPushButton(QStringLiteral("&Browse..."), this);
         auto* fileRow = new QHBoxLayout;
         fileRow->addWidget(file_, 1);
@@ -454,11 +455,11 @@ int EndPrintPage(SurfaceHandle dc) {
     } else if (!job->printer->newPage()) {
         return 0;
     }
-    // A picture plays back scaled from its own resolution to the device's; the page was drawn in
-    // printer pixels already.
+    // A picture plays back scaled from its own resolution (the default screen's) to the device's;
+    // the page was drawn in printer pixels already, so the scale is undone.
     job->output.save();
-    job->output.scale(double(job->page.logicalDpiX()) / job->dpi,
-                      double(job->page.logicalDpiY()) / job->dpi);
+    job->output.scale(double(job->page.logicalDpiX()) / job->printer->logicalDpiX(),
+                      double(job->page.logicalDpiY()) / job->printer->logicalDpiY());
     job->output.drawPicture(0, 0, job->page);
     job->output.restore();
     ++job->pagesOut;
