@@ -17,12 +17,15 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "content/article_format.h"
 #include "content/records.h"
 #include "export/print.h"
 #include "platform/fonts.h"
+#include "platform/memory.h"
+#include "platform/printing.h"
 #include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_surface.h"
 #include "platform/registry.h"
@@ -307,6 +310,71 @@ TEST_F(QtPrintTest, MarginsWithNoRoomForARowWriteNoFile) {
     EXPECT_EQ(ReadSettingDword(u"PrintTop", 0), 5800u) << "the job had started";
     WriteSettingDword(u"PrintTop", 1000);
     WriteSettingDword(u"PrintBottom", 1000);
+}
+
+// The set-up block the dialog gives back, and damaged or foreign versions of it: the dialog then
+// opens on the defaults and no printer is made from them.
+TEST_F(QtPrintTest, DamagedSetupBlocksFallBackToTheDefaults) {
+    AnswerPdf(pdf_);
+    PageSetup setup{};
+    setup.margins = {1000, 1000, 1000, 1000};
+    ASSERT_TRUE(PageSetupDialog(&setup));
+    ASSERT_NE(setup.setupOut, nullptr);
+    const auto* bytes = static_cast<const std::uint8_t*>(setup.setupOut);
+    const std::vector<std::uint8_t> good(bytes, bytes + setup.setupOutSize);
+    RtFree(setup.setupOut);
+    ASSERT_GE(good.size(), 20u);
+    EXPECT_EQ(std::string(good.begin(), good.begin() + 4), "TVPS");
+
+    SurfaceHandle dc = CreatePrinterSurface(good.data(), std::uint32_t(good.size()));
+    ASSERT_NE(dc, nullptr) << "the block as given back makes a printer";
+    EXPECT_EQ(GetDeviceCaps(dc, DeviceCap::LogPixelsX), 1200);
+    DeletePrinterSurface(dc);
+
+    auto changed = [&](std::size_t at, std::uint8_t value) {
+        std::vector<std::uint8_t> b = good;
+        b[at] = value;
+        return b;
+    };
+    struct Row {
+        const char* name;
+        std::vector<std::uint8_t> block;
+    } rows[] = {
+        {"empty", {}},
+        {"foreign magic", changed(0, 'X')},
+        {"another version", changed(4, 2)},
+        {"unknown destination", changed(6, 2)},
+        {"a printer without a name", changed(6, 0)},
+        {"paper of zero width",
+         [&] {
+             std::vector<std::uint8_t> b = good;
+             std::fill(b.begin() + 8, b.begin() + 12, 0);
+             return b;
+         }()},
+        {"printer name longer than the block", changed(16, 0xFF)},
+        {"cut short", std::vector<std::uint8_t>(good.begin(), good.end() - 1)},
+        {"a byte too many",
+         [&] {
+             std::vector<std::uint8_t> b = good;
+             b.push_back(0);
+             return b;
+         }()},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(CreatePrinterSurface(r.block.data(), std::uint32_t(r.block.size())), nullptr);
+        QString offered;
+        qt::SetPageSetupHook([&](QDialog* box) {
+            offered = box->findChild<QLineEdit*>(QStringLiteral("file"))->text();
+            box->reject();
+        });
+        PageSetup again{};
+        again.setupIn = r.block.data();
+        again.setupInSize = std::uint32_t(r.block.size());
+        EXPECT_FALSE(PageSetupDialog(&again));
+        EXPECT_EQ(PageSetupError(), 0u) << "a cancel";
+        EXPECT_TRUE(offered.endsWith(QStringLiteral("Tavrel - 33.pdf"))) << offered.toStdString();
+    }
 }
 
 }  // namespace
