@@ -45,8 +45,7 @@ void ForgetLastSetupBlock() {
     KeepSetupBlock(nullptr, 0);
 }
 
-// ---- PageSetupErrorText
-// --------------------------------------------------------------------------
+// ---- PageSetupErrorText -------------------------------------------------------------------------
 
 const char* PageSetupErrorText(std::uint32_t code) {
     switch (code) {
@@ -105,8 +104,7 @@ const char* PageSetupErrorText(std::uint32_t code) {
     }
 }
 
-// ---- StartPrintJob / FinishPrintJob
-// ----------------------------------------------------------------
+// ---- StartPrintJob / FinishPrintJob -------------------------------------------------------------
 
 SurfaceHandle StartPrintJob(const char16_t* documentName, PrintMargins* margins) {
     PageSetup setup{};
@@ -171,8 +169,7 @@ void FinishPrintJob(SurfaceHandle dc) {
     DeletePrinterSurface(dc);
 }
 
-// ---- header and footer
-// ---------------------------------------------------------------------------
+// ---- header and footer --------------------------------------------------------------------------
 
 void ReserveHeaderFooter(TextView* view, std::int32_t* headerHeight, std::int32_t* footerHeight) {
     TextMetrics tm;
@@ -221,8 +218,7 @@ void DrawHeaderFooter(TextView* view, std::int32_t headerHeight, std::int32_t fo
     SelectFont(dc, kept);
 }
 
-// ---- PrintArticle
-// ----------------------------------------------------------------------------------
+// ---- PrintArticle -------------------------------------------------------------------------------
 
 int PrintArticle(TextView* view) {
     if (view == nullptr) return 0;

@@ -46,8 +46,7 @@
 namespace tavrel {
 namespace {
 
-// ---- the set-up block
-// -----------------------------------------------------------------------------
+// ---- the set-up block ---------------------------------------------------------------------------
 //
 // The block stored as DevMode: the choices of the page-setup dialog other than the margins. All
 // numbers little-endian; the block is exactly as long as its fields.
@@ -312,8 +311,7 @@ class PageSetupBox : public QDialog {
     QPageSize custom_;
 };
 
-// ---- print jobs
-// -----------------------------------------------------------------------------------
+// ---- print jobs ---------------------------------------------------------------------------------
 
 struct Job {
     std::unique_ptr<QPrinter> printer;
