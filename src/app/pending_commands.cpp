@@ -12,9 +12,6 @@ void ShowSearchDialog(WindowHandle) {}
 int CopyArticle(TextView*, bool) {
     return 0;
 }
-int PrintArticle(TextView*) {
-    return 0;
-}
 std::intptr_t ShowFontDialog(WindowHandle, FontSpec*) {
     return 0;
 }

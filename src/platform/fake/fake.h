@@ -5,6 +5,7 @@
 #include "platform/fake/fake_memory.h"
 #include "platform/fake/fake_message_loop.h"
 #include "platform/fake/fake_message_box.h"
+#include "platform/fake/fake_printing.h"
 #include "platform/fake/fake_records.h"
 #include "platform/fake/fake_surface.h"
 #include "platform/fake/fake_time_zone.h"

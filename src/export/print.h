@@ -1,0 +1,55 @@
+// Printing: the Print command lays the main view's article out afresh on the printer and prints
+// it page by page with a header mark, a footer and page numbers.
+//
+// Owns for one command a print view (a TextView on the printer surface) that borrows the main
+// view's text and copies its FontSpec; the main view itself is never touched. What outlives a
+// print: the last set-up block the dialog gave back (for the rest of the run) and the registry
+// values DevMode and PrintTop / PrintBottom / PrintLeft / PrintRight. Flow: page-setup dialog
+// (margins and set-up block from the registry), printer surface, document, then RenderView fills
+// one page after the other from startLine / nextLine until a render places no row.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/handles.h"
+#include "platform/printing.h"
+
+namespace tavrel {
+
+struct TextView;
+
+inline constexpr const char16_t* kPrintDocumentName = u"Tavrel - 33 (Hebrew)";
+// The footer's left text: the maker's host name, then the program.
+inline constexpr const char16_t* kPrintFooterText = u"www.korvane.example -- Tavrel - 33 (Hebrew)";
+// Three letters in the 224 letter base with a quotation mark after the first, then a 0 unit.
+inline constexpr char16_t kHeaderMark[5] = {0x00E3, 0x0022, 0x00F1, 0x00E1, 0};
+inline constexpr std::int32_t kDefaultPrintMargin = 1000;  // thousandths of an inch
+
+// The Print command on the main view: page setup, then every page of the article. Returns 0
+// (nothing else is reported; failures show their own message boxes). Without a view nothing
+// happens.
+int PrintArticle(TextView* view);
+
+// Runs the page-setup dialog from the stored margins and set-up block and makes the printer
+// surface with its document and first page started; null when the dialog was cancelled or
+// failed, or the printer, document or page could not be started. DevMode is stored as soon as
+// the dialog has ended with a block; the margins only once the job has started.
+SurfaceHandle StartPrintJob(const char16_t* documentName, PrintMargins* margins);
+// Ends the document and releases the surface; nothing for null.
+void FinishPrintJob(SurfaceHandle dc);
+
+// The header and footer heights (the 8-point fonts' line heights); moves the print view's text
+// area down by the header and 5 pixels and shrinks it by both bands and 10 pixels.
+void ReserveHeaderFooter(TextView* view, std::int32_t* headerHeight, std::int32_t* footerHeight);
+// The footer (text at the left, " Page n" at the right) below the text area and the header mark
+// at the right above it, transparent, in the surface's text colour.
+void DrawHeaderFooter(TextView* view, std::int32_t headerHeight, std::int32_t footerHeight,
+                      int pageNumber);
+
+// The message for a page-setup error code (platform/printing.h), or null for 0 and unknown codes.
+const char* PageSetupErrorText(std::uint32_t code);
+
+// Forgets the set-up block kept from the last print of this run (tests call it between cases).
+void ForgetLastSetupBlock();
+
+}  // namespace tavrel

@@ -1,0 +1,506 @@
+// Printing family on QPrinter: our page-setup dialog, the set-up block, and print jobs whose
+// pages are recorded and only reach the printer once they are ended.
+//
+// Sections: the set-up block (layout and parser); the page-setup dialog; print jobs.
+//
+// Pages: the reader begins a page before it knows whether anything will go on it, and the last
+// page of every job stays empty and is never ended. QPrinter cannot take a page back, so each
+// page is drawn into a QPicture through the printer surface and played onto the printer when it
+// is ended; the printer's painter begins with the first ended page, so a job without one prints
+// nothing (and writes no PDF file).
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPicture>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/memory.h"
+#include "platform/printing.h"
+#include "platform/qt/qt_printing.h"
+#include "platform/qt/qt_surface.h"
+#include "platform/qt/qt_window.h"
+
+namespace tavrel {
+namespace {
+
+// ---- the set-up block ---------------------------------------------------------------------------
+//
+// The block stored as DevMode: the choices of the page-setup dialog other than the margins. All
+// numbers little-endian; the block is exactly as long as its fields.
+//
+//   offset   size  field
+//   0        4     magic "TVPS"
+//   4        2     version, 1
+//   6        2     destination: 0 = an installed printer, 1 = a PDF file
+//   8        4     paper width, thousandths of an inch, portrait (1000 .. 100000)
+//   12       4     paper height, thousandths of an inch (1000 .. 100000)
+//   16       2     n: printer name length in UTF-16 units (0 .. 256; at least 1 for a printer)
+//   18       2n    printer name, UTF-16LE, no terminator
+//   18+2n    2     m: PDF file name length in UTF-16 units (0 .. 4096)
+//   20+2n    2m    PDF file name, UTF-16LE, no terminator
+//
+// A block that is too short, too long, of another magic or version, or with a field out of range
+// is not ours: the dialog then starts from the defaults and no printer is made from it.
+
+constexpr char kMagic[4] = {'T', 'V', 'P', 'S'};
+constexpr std::uint16_t kVersion = 1;
+constexpr std::uint16_t kMaxPrinterName = 256;
+constexpr std::uint16_t kMaxFileName = 4096;
+constexpr std::uint32_t kMinPaper = 1000, kMaxPaper = 100000;
+
+struct Choices {
+    bool pdf = true;
+    QString printer;
+    QString file;
+    QPageSize paper;
+};
+
+class Reader {
+  public:
+    Reader(const void* data, std::uint32_t size)
+        : p_(static_cast<const std::uint8_t*>(data)), size_(data ? size : 0) {}
+    bool Bytes(void* out, std::uint32_t n) {
+        if (size_ - pos_ < n) return false;
+        std::memcpy(out, p_ + pos_, n);
+        pos_ += n;
+        return true;
+    }
+    bool U16(std::uint16_t* v) {
+        std::uint8_t b[2];
+        if (!Bytes(b, 2)) return false;
+        *v = static_cast<std::uint16_t>(b[0] | b[1] << 8);
+        return true;
+    }
+    bool U32(std::uint32_t* v) {
+        std::uint8_t b[4];
+        if (!Bytes(b, 4)) return false;
+        *v = b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+        return true;
+    }
+    bool Text(std::uint16_t units, QString* out) {
+        if ((size_ - pos_) / 2 < units) return false;
+        QString s(units, QChar(0));
+        for (std::uint16_t i = 0; i < units; ++i) {
+            std::uint16_t u = 0;
+            U16(&u);
+            s[i] = QChar(u);
+        }
+        *out = s;
+        return true;
+    }
+    bool AtEnd() const { return pos_ == size_; }
+
+  private:
+    const std::uint8_t* p_;
+    std::uint32_t size_;
+    std::uint32_t pos_ = 0;
+};
+
+bool ParseBlock(const void* data, std::uint32_t size, Choices* out) {
+    Reader r(data, size);
+    char magic[4];
+    std::uint16_t version, destination, n, m;
+    std::uint32_t width, height;
+    Choices c;
+    if (!r.Bytes(magic, 4) || std::memcmp(magic, kMagic, 4) != 0) return false;
+    if (!r.U16(&version) || version != kVersion) return false;
+    if (!r.U16(&destination) || destination > 1) return false;
+    if (!r.U32(&width) || !r.U32(&height)) return false;
+    if (width < kMinPaper || width > kMaxPaper || height < kMinPaper || height > kMaxPaper)
+        return false;
+    if (!r.U16(&n) || n > kMaxPrinterName || !r.Text(n, &c.printer)) return false;
+    if (!r.U16(&m) || m > kMaxFileName || !r.Text(m, &c.file)) return false;
+    if (!r.AtEnd()) return false;
+    c.pdf = destination == 1;
+    if (!c.pdf && c.printer.isEmpty()) return false;
+    c.paper = QPageSize(QSizeF(width / 1000.0, height / 1000.0), QPageSize::Inch);
+    *out = c;
+    return true;
+}
+
+void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+void PutText(std::vector<std::uint8_t>& out, const QString& s, std::uint16_t max) {
+    const auto units = static_cast<std::uint16_t>(qMin<qsizetype>(s.size(), max));
+    PutU16(out, units);
+    for (std::uint16_t i = 0; i < units; ++i) PutU16(out, s[i].unicode());
+}
+
+std::vector<std::uint8_t> BuildBlock(const Choices& c) {
+    std::vector<std::uint8_t> out(kMagic, kMagic + 4);
+    PutU16(out, kVersion);
+    PutU16(out, c.pdf ? 1 : 0);
+    const QSizeF inches = c.paper.size(QPageSize::Inch);
+    auto mils = [](qreal v) {
+        return static_cast<std::uint32_t>(qBound<qreal>(kMinPaper, qRound(v * 1000.0), kMaxPaper));
+    };
+    PutU32(out, mils(inches.width()));
+    PutU32(out, mils(inches.height()));
+    PutText(out, c.pdf ? QString() : c.printer, kMaxPrinterName);
+    PutText(out, c.file, kMaxFileName);
+    return out;
+}
+
+QPageSize DefaultPaper() {
+    return QPageSize(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem
+                         ? QPageSize::Letter
+                         : QPageSize::A4);
+}
+
+Choices Defaults() {
+    Choices c;
+    c.printer = QPrinterInfo::defaultPrinterName();
+    if (c.printer.isEmpty() && !QPrinterInfo::availablePrinterNames().isEmpty())
+        c.printer = QPrinterInfo::availablePrinterNames().front();
+    c.pdf = c.printer.isEmpty();
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+    c.file = QDir(folder).filePath(QStringLiteral("Tavrel - 33.pdf"));
+    c.paper = DefaultPaper();
+    if (!c.pdf) {
+        const QPageSize own = QPrinterInfo::printerInfo(c.printer).defaultPageSize();
+        if (own.isValid()) c.paper = own;
+    }
+    return c;
+}
+
+// ---- the page-setup dialog ----------------------------------------------------------------------
+
+std::uint32_t g_setupError = 0;
+std::function<void(QDialog*)>& Hook() {
+    static std::function<void(QDialog*)> hook;
+    return hook;
+}
+
+const QPageSize::PageSizeId kPapers[] = {
+    QPageSize::A4, QPageSize::Letter, QPageSize::Legal,     QPageSize::A3,
+    QPageSize::A5, QPageSize::B5,     QPageSize::Executive, QPageSize::Tabloid,
+};
+
+class PageSetupBox : public QDialog {
+  public:
+    PageSetupBox(QWidget* owner, const Choices& c, const PrintMargins& m) : QDialog(owner) {
+        setWindowTitle(QStringLiteral("Page Setup"));
+        auto* form = new QFormLayout;
+
+        destination_ = new QComboBox(this);
+        destination_->setObjectName(QStringLiteral("destination"));
+        for (const QString& name : QPrinterInfo::availablePrinterNames())
+            destination_->addItem(name, name);
+        destination_->addItem(QStringLiteral("Print to PDF file"), QString());
+        const int printerIndex = c.pdf ? -1 : destination_->findData(c.printer);
+        destination_->setCurrentIndex(printerIndex >= 0 ? printerIndex : destination_->count() - 1);
+        form->addRow(QStringLiteral("&Printer:"), destination_);
+
+        file_ = new QLineEdit(c.file, this);
+        file_->setObjectName(QStringLiteral("file"));
+        file_->setMinimumWidth(320);
+        auto* browse = new QPushButton(QStringLiteral("&Browse..."), this);
+        auto* fileRow = new QHBoxLayout;
+        fileRow->addWidget(file_, 1);
+        fileRow->addWidget(browse);
+        auto* fileLabel = new QLabel(QStringLiteral("PDF &file:"), this);
+        fileLabel->setBuddy(file_);
+        form->addRow(fileLabel, fileRow);
+
+        paper_ = new QComboBox(this);
+        paper_->setObjectName(QStringLiteral("paper"));
+        for (QPageSize::PageSizeId id : kPapers)
+            paper_->addItem(QPageSize::name(id), static_cast<int>(id));
+        int paperIndex = paper_->findData(static_cast<int>(c.paper.id()));
+        if (paperIndex < 0 && c.paper.isValid()) {
+            paper_->addItem(c.paper.name(), static_cast<int>(QPageSize::Custom));
+            custom_ = c.paper;
+            paperIndex = paper_->count() - 1;
+        }
+        paper_->setCurrentIndex(paperIndex >= 0 ? paperIndex : 0);
+        form->addRow(QStringLiteral("Pa&per:"), paper_);
+
+        auto margin = [&](const char* name, const QString& label, std::int32_t value) {
+            auto* box = new QSpinBox(this);
+            box->setObjectName(QString::fromLatin1(name));
+            box->setRange(0, 20000);
+            box->setSingleStep(125);
+            box->setValue(value);
+            form->addRow(label, box);
+            return box;
+        };
+        left_ = margin("marginLeft", QStringLiteral("&Left margin (1/1000 inch):"), m.left);
+        top_ = margin("marginTop", QStringLiteral("&Top margin (1/1000 inch):"), m.top);
+        right_ = margin("marginRight", QStringLiteral("&Right margin (1/1000 inch):"), m.right);
+        bottom_ = margin("marginBottom", QStringLiteral("&Bottom margin (1/1000 inch):"), m.bottom);
+
+        buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        auto* layout = new QVBoxLayout(this);
+        layout->addLayout(form);
+        layout->addWidget(buttons_);
+
+        connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        connect(browse, &QPushButton::clicked, this, [this] {
+            const QString name =
+                QFileDialog::getSaveFileName(this, QStringLiteral("Print to PDF file"),
+                                             file_->text(), QStringLiteral("PDF files (*.pdf)"));
+            if (!name.isEmpty()) file_->setText(name);
+        });
+        connect(destination_, &QComboBox::currentIndexChanged, this, [this] { Update(); });
+        connect(file_, &QLineEdit::textChanged, this, [this] { Update(); });
+        Update();
+    }
+
+    // A PDF needs a file name; OK waits for one.
+    void accept() override {
+        if (IsPdf() && file_->text().trimmed().isEmpty()) return;
+        QDialog::accept();
+    }
+
+    Choices Chosen() const {
+        Choices c;
+        c.pdf = IsPdf();
+        c.printer = c.pdf ? QString() : destination_->currentData().toString();
+        c.file = file_->text().trimmed();
+        const auto id = static_cast<QPageSize::PageSizeId>(paper_->currentData().toInt());
+        c.paper = id == QPageSize::Custom ? custom_ : QPageSize(id);
+        return c;
+    }
+    PrintMargins Margins() const {
+        return {left_->value(), top_->value(), right_->value(), bottom_->value()};
+    }
+
+  private:
+    bool IsPdf() const { return destination_->currentData().toString().isEmpty(); }
+    void Update() {
+        file_->setEnabled(IsPdf());
+        buttons_->button(QDialogButtonBox::Ok)
+            ->setEnabled(!IsPdf() || !file_->text().trimmed().isEmpty());
+    }
+
+    QComboBox* destination_;
+    QLineEdit* file_;
+    QComboBox* paper_;
+    QSpinBox *left_, *top_, *right_, *bottom_;
+    QDialogButtonBox* buttons_;
+    QPageSize custom_;
+};
+
+// ---- print jobs ---------------------------------------------------------------------------------
+
+struct Job {
+    std::unique_ptr<QPrinter> printer;
+    bool pdf = false;
+    QString file;
+    int dpi = 0;
+    QPicture page;
+    QPainter recorder;  // the surface draws through it, onto `page`
+    QPainter output;    // onto the printer, from the first ended page
+    SurfaceHandle dc = nullptr;
+    bool started = false, ended = false, aborted = false, pageOpen = false;
+    int pagesOut = 0;
+};
+
+std::unordered_map<SurfaceHandle, std::unique_ptr<Job>>& Jobs() {
+    static std::unordered_map<SurfaceHandle, std::unique_ptr<Job>> jobs;
+    return jobs;
+}
+Job* JobOf(SurfaceHandle dc) {
+    auto it = Jobs().find(dc);
+    return it == Jobs().end() ? nullptr : it->second.get();
+}
+
+// Whether the PDF file can be written: its folder exists and it is writable, or the file is.
+bool CanWrite(const QString& file) {
+    const QFileInfo info(file);
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir()) return false;
+    return info.exists() ? info.isFile() && info.isWritable() : folder.isWritable();
+}
+
+void DropOpenPage(Job& job) {
+    if (job.pageOpen) job.recorder.end();
+    job.pageOpen = false;
+}
+
+}  // namespace
+
+bool PageSetupDialog(PageSetup* setup) {
+    if (setup == nullptr) {
+        g_setupError = kCdErrStructSize;
+        return false;
+    }
+    setup->setupOut = nullptr;
+    setup->setupOutSize = 0;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        g_setupError = kCdErrInitialization;
+        return false;
+    }
+    Choices choices;
+    if (!ParseBlock(setup->setupIn, setup->setupInSize, &choices)) choices = Defaults();
+
+    PageSetupBox box(qt::WidgetOf(setup->owner), choices, setup->margins);
+    int result;
+    if (Hook()) {
+        Hook()(&box);
+        result = box.result();
+    } else {
+        result = box.exec();
+    }
+    if (result != QDialog::Accepted) {
+        g_setupError = 0;
+        return false;
+    }
+    const std::vector<std::uint8_t> block = BuildBlock(box.Chosen());
+    void* out = RtAlloc(block.size());
+    if (out == nullptr) {
+        g_setupError = kCdErrMemAllocFailure;
+        return false;
+    }
+    std::memcpy(out, block.data(), block.size());
+    setup->setupOut = out;
+    setup->setupOutSize = static_cast<std::uint32_t>(block.size());
+    setup->margins = box.Margins();
+    g_setupError = 0;
+    return true;
+}
+
+std::uint32_t PageSetupError() {
+    return g_setupError;
+}
+
+SurfaceHandle CreatePrinterSurface(const void* setup, std::uint32_t size) {
+    Choices c;
+    if (!ParseBlock(setup, size, &c)) return nullptr;
+    auto job = std::make_unique<Job>();
+    if (c.pdf) {
+        if (c.file.isEmpty()) return nullptr;
+        job->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        job->printer->setOutputFormat(QPrinter::PdfFormat);
+        job->printer->setOutputFileName(c.file);
+        job->pdf = true;
+        job->file = c.file;
+    } else {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(c.printer);
+        if (info.isNull()) return nullptr;
+        job->printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        if (!job->printer->isValid()) return nullptr;
+    }
+    job->printer->setPageSize(c.paper);
+    job->printer->setPageOrientation(QPageLayout::Portrait);
+    // A PDF page has no unprintable edge; a printer keeps the edge its driver reports.
+    if (job->pdf) job->printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
+    job->dpi = job->printer->resolution();
+    if (job->dpi <= 0) return nullptr;
+    const QSize drawable = job->printer->pageLayout().paintRectPixels(job->dpi).size();
+    job->dc = qt::CreatePainterSurface(&job->recorder, job->dpi, job->dpi, drawable);
+    if (job->dc == nullptr) return nullptr;
+    SurfaceHandle dc = job->dc;
+    Jobs()[dc] = std::move(job);
+    return dc;
+}
+
+int StartPrintDocument(SurfaceHandle dc, const char16_t* documentName) {
+    Job* job = JobOf(dc);
+    if (job == nullptr || job->started) return 0;
+    if (job->pdf ? !CanWrite(job->file) : !job->printer->isValid()) return 0;
+    job->printer->setDocName(documentName ? QString::fromUtf16(documentName) : QString());
+    job->started = true;
+    return 1;
+}
+
+int StartPrintPage(SurfaceHandle dc) {
+    Job* job = JobOf(dc);
+    if (job == nullptr || !job->started || job->ended || job->aborted || job->pageOpen) return 0;
+    job->page = QPicture();
+    if (!job->recorder.begin(&job->page)) return 0;
+    job->pageOpen = true;
+    return 1;
+}
+
+int EndPrintPage(SurfaceHandle dc) {
+    Job* job = JobOf(dc);
+    if (job == nullptr || !job->pageOpen) return 0;
+    job->recorder.end();
+    job->pageOpen = false;
+    if (job->pagesOut == 0) {
+        if (!job->output.begin(job->printer.get())) return 0;
+    } else if (!job->printer->newPage()) {
+        return 0;
+    }
+    // A picture plays back scaled from its own resolution (the default screen's) to the device's;
+    // the page was drawn in printer pixels already, so the scale is undone.
+    job->output.save();
+    job->output.scale(double(job->page.logicalDpiX()) / job->printer->logicalDpiX(),
+                      double(job->page.logicalDpiY()) / job->printer->logicalDpiY());
+    job->output.drawPicture(0, 0, job->page);
+    job->output.restore();
+    ++job->pagesOut;
+    return 1;
+}
+
+int EndPrintDocument(SurfaceHandle dc) {
+    Job* job = JobOf(dc);
+    if (job == nullptr || !job->started || job->ended || job->aborted) return 0;
+    DropOpenPage(*job);
+    job->ended = true;
+    if (job->output.isActive()) return job->output.end() ? 1 : 0;
+    return 1;
+}
+
+void AbortPrintDocument(SurfaceHandle dc) {
+    Job* job = JobOf(dc);
+    if (job == nullptr || !job->started || job->ended || job->aborted) return;
+    DropOpenPage(*job);
+    job->aborted = true;
+    if (!job->output.isActive()) return;
+    if (job->pdf) {
+        job->output.end();
+        QFile::remove(job->file);
+    } else {
+        job->printer->abort();
+        if (job->output.isActive()) job->output.end();
+    }
+}
+
+void DeletePrinterSurface(SurfaceHandle dc) {
+    Job* job = JobOf(dc);
+    if (job == nullptr) return;
+    if (job->started && !job->ended) AbortPrintDocument(dc);
+    DropOpenPage(*job);
+    qt::DestroySurface(dc);
+    Jobs().erase(dc);
+}
+
+namespace qt {
+void SetPageSetupHook(std::function<void(QDialog*)> hook) {
+    Hook() = std::move(hook);
+}
+}  // namespace qt
+
+}  // namespace tavrel

@@ -1,0 +1,381 @@
+// Printing on Qt: an article of the test volume printed through our page-setup dialog (driven by
+// the test hook, never shown) to a PDF file, whose pages are rendered with pdftoppm and checked by
+// their pixels: everything inside the margins, Hebrew lines ending at the right margin at the
+// line pitch of the chosen size, the header mark at the top right, the footer text at the left
+// and the page number at the right. The PDF and the page images are kept as artefacts.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPageSize>
+#include <QPixmap>
+#include <QProcess>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "content/article_format.h"
+#include "content/records.h"
+#include "export/print.h"
+#include "platform/fonts.h"
+#include "platform/memory.h"
+#include "platform/printing.h"
+#include "platform/qt/qt_printing.h"
+#include "platform/qt/qt_surface.h"
+#include "platform/registry.h"
+#include "platform/surface.h"
+#include "settings/app_state.h"
+#include "settings/settings_store.h"
+#include "view/layout.h"
+#include "view/text_view.h"
+
+namespace tavrel {
+namespace {
+
+constexpr int kDpi = 100;    // pdftoppm's rendering resolution
+constexpr int kPageW = 827;  // A4 at 100 DPI
+constexpr int kPageH = 1169;
+constexpr int kMargin = 100;  // one inch
+constexpr int kFontSize = 14;
+
+bool Ink(QRgb c) {
+    return qGray(c) < 160;
+}
+
+// The ink bounding box of a region, or a null rect.
+QRect InkBox(const QImage& img, QRect region) {
+    int l = INT_MAX, t = INT_MAX, r = -1, b = -1;
+    region = region.intersected(img.rect());
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            if (Ink(img.pixel(x, y))) {
+                l = std::min(l, x), r = std::max(r, x);
+                t = std::min(t, y), b = std::max(b, y);
+            }
+    return r < 0 ? QRect() : QRect(QPoint(l, t), QPoint(r, b));
+}
+
+// Ink pixels per row of a region.
+std::vector<int> RowProfile(const QImage& img, int top, int bottom) {
+    std::vector<int> rows;
+    for (int y = top; y < bottom; ++y) {
+        int n = 0;
+        for (int x = 0; x < img.width(); ++x) n += Ink(img.pixel(x, y)) ? 1 : 0;
+        rows.push_back(n);
+    }
+    return rows;
+}
+
+// The period (in rows) in [lo, hi] at which the profile best matches itself.
+int Period(const std::vector<int>& p, int lo, int hi) {
+    int best = lo;
+    double bestScore = -1;
+    for (int d = lo; d <= hi; ++d) {
+        double score = 0;
+        for (std::size_t i = 0; i + d < p.size(); ++i) score += double(p[i]) * p[i + d];
+        score /= double(p.size() - d);
+        if (score > bestScore) bestScore = score, best = d;
+    }
+    return best;
+}
+
+QString ArtefactDir() {
+    const QString dir = QString::fromUtf8(TAVREL_ARTEFACT_DIR);
+    QDir().mkpath(dir);
+    return dir;
+}
+
+class QtPrintTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ClearAppState();
+        ForgetLastSetupBlock();
+        g_app.font = {u"David CLM", kFontSize, 1488};
+        g_convBuffer.letterBase = kNoMapping;
+        ASSERT_TRUE(temp_.isValid());
+        pdf_ = temp_.filePath(QStringLiteral("article.pdf"));
+    }
+    void TearDown() override {
+        qt::SetPageSetupHook({});
+        DestroyTextView(view_, true);
+        qt::DestroySurface(dc_);
+        FreeConvBuffer();
+        ForgetLastSetupBlock();
+    }
+
+    void OpenArticle(int article) {
+        dc_ = qt::CreateImageSurface(QSize(500, 400), 1.0, 96);
+        Rect area{10, 10, 490, 390};
+        view_ = CreateTextView(dc_, &area, g_app.font, 100);
+        ASSERT_NE(view_, nullptr);
+        std::uint32_t err = 0;
+        std::uint8_t* text = LoadRecord(article, &err);
+        ASSERT_NE(text, nullptr) << "record error " << err;
+        ASSERT_EQ(LayoutText(view_, text, true), 0);
+    }
+
+    // The dialog's answer: a PDF file on A4 with one-inch margins, then OK.
+    void AnswerPdf(const QString& file) {
+        qt::SetPageSetupHook([file](QDialog* box) {
+            auto* destination = box->findChild<QComboBox*>(QStringLiteral("destination"));
+            auto* name = box->findChild<QLineEdit*>(QStringLiteral("file"));
+            auto* paper = box->findChild<QComboBox*>(QStringLiteral("paper"));
+            ASSERT_TRUE(destination && name && paper);
+            destination->setCurrentIndex(destination->count() - 1);  // "Print to PDF file"
+            ASSERT_EQ(destination->currentText(), QStringLiteral("Print to PDF file"));
+            name->setText(file);
+            paper->setCurrentIndex(paper->findData(static_cast<int>(QPageSize::A4)));
+            for (const char* m : {"marginLeft", "marginTop", "marginRight", "marginBottom"})
+                box->findChild<QSpinBox*>(QString::fromLatin1(m))->setValue(1000);
+            box->adjustSize();
+            box->grab().save(ArtefactDir() + QStringLiteral("/print-setup-dialog.png"));
+            box->accept();
+        });
+    }
+
+    int PageCount() {
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf_});
+        if (!info.waitForFinished(30000)) return -1;
+        for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split('\n'))
+            if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
+        return -1;
+    }
+
+    // Page `n` rendered at 100 DPI, kept as an artefact.
+    QImage Page(int n) {
+        const QString prefix = temp_.filePath(QStringLiteral("page"));
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-png"),
+                      QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(n),
+                      QStringLiteral("-l"), QString::number(n), pdf_, prefix});
+        if (!render.waitForFinished(60000) || render.exitCode() != 0) return QImage();
+        QImage img(prefix + QStringLiteral(".png"));
+        img.save(ArtefactDir() + QStringLiteral("/print-page-%1.png").arg(n));
+        return img;
+    }
+
+    QTemporaryDir temp_;
+    QString pdf_;
+    SurfaceHandle dc_ = nullptr;
+    TextView* view_ = nullptr;
+};
+
+TEST_F(QtPrintTest, ArticlePrintsToPdfPagesWithHeaderFooterAndPageNumbers) {
+    OpenArticle(6);
+    AnswerPdf(pdf_);
+    PrintArticle(view_);
+    ASSERT_TRUE(QFile::exists(pdf_));
+    QFile::remove(ArtefactDir() + QStringLiteral("/print.pdf"));
+    QFile::copy(pdf_, ArtefactDir() + QStringLiteral("/print.pdf"));
+    const int pages = PageCount();
+    ASSERT_GE(pages, 2) << "the article spans pages";
+
+    // The line pitch of the chosen face and size, and the 8-point band height, in page pixels.
+    auto lineHeight = [](int points) {
+        SurfaceHandle probe = qt::CreateImageSurface(QSize(10, 10), 1.0, 1200);
+        FontHandle font = CreateFont(u"David CLM", -MulDiv(points, 1200, 72), kFontWeightNormal);
+        FontHandle old = SelectFont(probe, font);
+        TextMetrics tm{};
+        GetTextMetrics(probe, &tm);
+        SelectFont(probe, old);
+        DeleteFont(font);
+        qt::DestroySurface(probe);
+        return tm.tmHeight * double(kDpi) / 1200;
+    };
+    const double pitch = lineHeight(kFontSize);
+    const int band = int(lineHeight(8));  // the header and footer bands, a little inside
+    ASSERT_GT(band, 6);
+
+    QImage first, firstFooter, firstHeader;
+    for (int n : {1, 2, pages}) {
+        SCOPED_TRACE(n);
+        const QImage img = Page(n);
+        ASSERT_FALSE(img.isNull());
+        ASSERT_NEAR(img.width(), kPageW, 1);
+        ASSERT_NEAR(img.height(), kPageH, 1);
+
+        // Nothing outside the margins: nothing cut at an edge.
+        const QRect all = InkBox(img, img.rect());
+        ASSERT_FALSE(all.isNull());
+        EXPECT_GE(all.left(), kMargin - 2);
+        EXPECT_GE(all.top(), kMargin - 2);
+        EXPECT_LE(all.right(), kPageW - kMargin + 1);
+        EXPECT_LE(all.bottom(), kPageH - kMargin + 1);
+
+        // Header band: the mark alone, at the right.
+        const QRect header = InkBox(img, QRect(0, kMargin, kPageW, band));
+        ASSERT_FALSE(header.isNull()) << "the header mark";
+        EXPECT_GE(header.right(), kPageW - kMargin - 3);
+        EXPECT_GT(header.left(), kPageW - kMargin - 40) << "a short mark at the right end";
+
+        // Footer band: the text from the left margin, the page number up to the right margin.
+        const QRect footerBand(0, img.height() - kMargin - band, kPageW, band);
+        const QRect footer = InkBox(img, footerBand);
+        ASSERT_FALSE(footer.isNull()) << "the footer";
+        EXPECT_LE(footer.left(), kMargin + 3);
+        EXPECT_GE(footer.right(), kPageW - kMargin - 3);
+        const QRect number = InkBox(img, QRect(kPageW / 2, footerBand.top(), kPageW / 2, band));
+        ASSERT_FALSE(number.isNull()) << "the page number";
+        EXPECT_GT(number.left(), kPageW - kMargin - 80);
+
+        // Body: Hebrew lines end at the right margin, with a ragged left side, at the pitch of
+        // the chosen size.
+        const int bodyTop = kMargin + band + 1, bodyBottom = img.height() - kMargin - band - 1;
+        int lines = 0, rightAligned = 0, ragged = 0;
+        for (int y = bodyTop; y < bodyBottom;) {
+            // One text line: a run of rows with ink.
+            int end = y;
+            while (end < bodyBottom && !InkBox(img, QRect(0, end, kPageW, 1)).isNull()) ++end;
+            if (end == y) {
+                ++y;
+                continue;
+            }
+            const QRect line = InkBox(img, QRect(0, y, kPageW, end - y));
+            ++lines;
+            if (line.right() >= kPageW - kMargin - 4) ++rightAligned;
+            if (line.left() > kMargin + 60) ++ragged;
+            y = end;
+        }
+        ASSERT_GT(lines, 0);
+        EXPECT_GT(rightAligned, lines * 2 / 3) << "most lines end at the right margin";
+        if (n != pages) {
+            EXPECT_GT(ragged, 0) << "short lines stop short of the left margin";
+            const int found = Period(RowProfile(img, bodyTop, bodyBottom), int(pitch * 0.7),
+                                     int(pitch * 1.5) + 1);
+            EXPECT_NEAR(found, pitch, 1.0) << "line pitch of " << kFontSize << " points";
+        }
+
+        // The footer text and the mark are the same on every page; the page number is not.
+        const QImage footerLeft = img.copy(0, footerBand.top(), kPageW / 2, band);
+        const QImage footerRight = img.copy(kPageW / 2, footerBand.top(), kPageW / 2, band);
+        const QImage headerImg = img.copy(0, kMargin, kPageW, band);
+        if (n == 1) {
+            first = footerRight;
+            firstFooter = footerLeft;
+            firstHeader = headerImg;
+        } else {
+            EXPECT_EQ(footerLeft, firstFooter);
+            EXPECT_EQ(headerImg, firstHeader);
+            EXPECT_NE(footerRight, first) << "page " << n << " has its own number";
+        }
+    }
+}
+
+TEST_F(QtPrintTest, ChoicesComeBackAndACancelPrintsNothing) {
+    OpenArticle(1);
+    AnswerPdf(pdf_);
+    PrintArticle(view_);
+    ASSERT_TRUE(QFile::exists(pdf_));
+    EXPECT_EQ(PageCount(), 1);
+
+    // The stored block opens the next dialog on the same PDF file; a cancel writes nothing.
+    const QString other = temp_.filePath(QStringLiteral("other.pdf"));
+    QString offeredFile, offeredDestination;
+    int offeredTop = 0;
+    qt::SetPageSetupHook([&](QDialog* box) {
+        offeredFile = box->findChild<QLineEdit*>(QStringLiteral("file"))->text();
+        offeredDestination =
+            box->findChild<QComboBox*>(QStringLiteral("destination"))->currentText();
+        offeredTop = box->findChild<QSpinBox*>(QStringLiteral("marginTop"))->value();
+        box->findChild<QLineEdit*>(QStringLiteral("file"))->setText(other);
+        box->reject();
+    });
+    PrintArticle(view_);
+    EXPECT_EQ(offeredFile, pdf_);
+    EXPECT_EQ(offeredDestination, QStringLiteral("Print to PDF file"));
+    EXPECT_EQ(offeredTop, 1000);
+    EXPECT_FALSE(QFile::exists(other));
+}
+
+TEST_F(QtPrintTest, MarginsWithNoRoomForARowWriteNoFile) {
+    OpenArticle(1);
+    qt::SetPageSetupHook([this](QDialog* box) {
+        auto* destination = box->findChild<QComboBox*>(QStringLiteral("destination"));
+        destination->setCurrentIndex(destination->count() - 1);
+        box->findChild<QLineEdit*>(QStringLiteral("file"))->setText(pdf_);
+        box->findChild<QSpinBox*>(QStringLiteral("marginTop"))->setValue(5800);
+        box->findChild<QSpinBox*>(QStringLiteral("marginBottom"))->setValue(5800);
+        box->accept();
+    });
+    PrintArticle(view_);
+    EXPECT_FALSE(QFile::exists(pdf_)) << "a job without a printed page leaves no file";
+    EXPECT_EQ(ReadSettingDword(u"PrintTop", 0), 5800u) << "the job had started";
+    WriteSettingDword(u"PrintTop", 1000);
+    WriteSettingDword(u"PrintBottom", 1000);
+}
+
+// The set-up block the dialog gives back, and damaged or foreign versions of it: the dialog then
+// opens on the defaults and no printer is made from them.
+TEST_F(QtPrintTest, DamagedSetupBlocksFallBackToTheDefaults) {
+    AnswerPdf(pdf_);
+    PageSetup setup{};
+    setup.margins = {1000, 1000, 1000, 1000};
+    ASSERT_TRUE(PageSetupDialog(&setup));
+    ASSERT_NE(setup.setupOut, nullptr);
+    const auto* bytes = static_cast<const std::uint8_t*>(setup.setupOut);
+    const std::vector<std::uint8_t> good(bytes, bytes + setup.setupOutSize);
+    RtFree(setup.setupOut);
+    ASSERT_GE(good.size(), 20u);
+    EXPECT_EQ(std::string(good.begin(), good.begin() + 4), "TVPS");
+
+    SurfaceHandle dc = CreatePrinterSurface(good.data(), std::uint32_t(good.size()));
+    ASSERT_NE(dc, nullptr) << "the block as given back makes a printer";
+    EXPECT_EQ(GetDeviceCaps(dc, DeviceCap::LogPixelsX), 1200);
+    DeletePrinterSurface(dc);
+
+    auto changed = [&](std::size_t at, std::uint8_t value) {
+        std::vector<std::uint8_t> b = good;
+        b[at] = value;
+        return b;
+    };
+    struct Row {
+        const char* name;
+        std::vector<std::uint8_t> block;
+    } rows[] = {
+        {"empty", {}},
+        {"foreign magic", changed(0, 'X')},
+        {"another version", changed(4, 2)},
+        {"unknown destination", changed(6, 2)},
+        {"a printer without a name", changed(6, 0)},
+        {"paper of zero width",
+         [&] {
+             std::vector<std::uint8_t> b = good;
+             std::fill(b.begin() + 8, b.begin() + 12, 0);
+             return b;
+         }()},
+        {"printer name longer than the block", changed(16, 0xFF)},
+        {"cut short", std::vector<std::uint8_t>(good.begin(), good.end() - 1)},
+        {"a byte too many",
+         [&] {
+             std::vector<std::uint8_t> b = good;
+             b.push_back(0);
+             return b;
+         }()},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(CreatePrinterSurface(r.block.data(), std::uint32_t(r.block.size())), nullptr);
+        QString offered;
+        qt::SetPageSetupHook([&](QDialog* box) {
+            offered = box->findChild<QLineEdit*>(QStringLiteral("file"))->text();
+            box->reject();
+        });
+        PageSetup again{};
+        again.setupIn = r.block.data();
+        again.setupInSize = std::uint32_t(r.block.size());
+        EXPECT_FALSE(PageSetupDialog(&again));
+        EXPECT_EQ(PageSetupError(), 0u) << "a cancel";
+        EXPECT_TRUE(offered.endsWith(QStringLiteral("Tavrel - 33.pdf"))) << offered.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace tavrel
