@@ -12,9 +12,6 @@ void ShowSearchDialog(WindowHandle) {}
 int SearchNext(WindowHandle) {
     return 0;
 }
-int CopyArticle(TextView*, bool) {
-    return 0;
-}
 int PrintArticle(TextView*) {
     return 0;
 }
