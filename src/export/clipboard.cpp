@@ -97,10 +97,13 @@ int ExtractArticleText(const std::uint8_t* text, char16_t* buffer, std::size_t s
     return 0;
 }
 
-void* ReadClipboardCopy(ClipFormat format, std::size_t* length, bool* outOfMemory) {
+void* ReadClipboardCopy(ClipFormat format, std::size_t* length, ClipRead* status) {
+    ClipRead ignored;
+    if (status == nullptr) status = &ignored;
     *length = 0;
-    if (outOfMemory) *outOfMemory = false;
+    *status = ClipRead::kNotOpened;
     if (!OpenClipboard()) return nullptr;
+    *status = ClipRead::kNoData;
     const ClipFormat f = format == 0 ? kClipUnicodeText : format;
     ClipBlockHandle block = GetClipboardData(f);
     const auto* data = block ? static_cast<const std::uint8_t*>(LockClipBlock(block)) : nullptr;
@@ -121,9 +124,10 @@ void* ReadClipboardCopy(ClipFormat format, std::size_t* length, bool* outOfMemor
     UnlockClipBlock(block);
     CloseClipboard();
     if (copy == nullptr) {
-        if (outOfMemory) *outOfMemory = true;
+        *status = ClipRead::kOutOfMemory;
         return nullptr;
     }
+    *status = ClipRead::kCopied;
     *length = n;
     return copy;
 }
@@ -136,9 +140,11 @@ void PutUnicodeText(const char16_t* text, bool append) {
     std::size_t oldLength = 0;
     void* old = nullptr;
     if (append) {
-        bool outOfMemory = false;
-        old = ReadClipboardCopy(kClipUnicodeText, &oldLength, &outOfMemory);
-        if (outOfMemory) return;  // the program is shutting down
+        // Only a clipboard without Unicode text makes an Append a Copy: one that cannot be
+        // read, or memory running out, ends the command with the clipboard as it was.
+        ClipRead status;
+        old = ReadClipboardCopy(kClipUnicodeText, &oldLength, &status);
+        if (status == ClipRead::kNotOpened || status == ClipRead::kOutOfMemory) return;
     }
     std::size_t n = 0;
     while (text[n] != 0) ++n;

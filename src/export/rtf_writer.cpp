@@ -168,9 +168,10 @@ void PutRtf(const char16_t* text, bool append) {
     std::size_t oldLength = 0;
     char* old = nullptr;
     if (append) {
-        bool outOfMemory = false;
-        old = static_cast<char*>(ReadClipboardCopy(format, &oldLength, &outOfMemory));
-        if (outOfMemory) return;  // the program is shutting down
+        // A clipboard that cannot be read must not turn the Append into a Copy over its content.
+        ClipRead status;
+        old = static_cast<char*>(ReadClipboardCopy(format, &oldLength, &status));
+        if (status == ClipRead::kNotOpened || status == ClipRead::kOutOfMemory) return;
     }
     if (!OpenClipboard()) {
         RtFree(old);
