@@ -36,6 +36,64 @@ struct UnitWriter {
     }
 };
 
+bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+bool IsLatin(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+bool IsCore(char16_t c) {
+    return IsDigit(c) || IsLatin(c);
+}
+bool IsInnerSeparator(char16_t c) {
+    return c == u'.' || c == u',' || c == u':' || c == u'/' || c == u'-' || c == u'+';
+}
+
+// A Hebrew line turned end to end from its stored (visual) order is in reading order except for
+// what the display draws left to right inside it: numbers ("3.14", "50%") and Latin words
+// ("ABC DEF") come out backwards, and the angle brackets, which the turn does not swap, face the
+// wrong way. This puts those runs back, so that the word processor, which lays them out left to
+// right by itself, shows what the reader shows: a turned line holding "41.3", "%05", "FED CBA"
+// and ">x<" gets "3.14", "50%", "ABC DEF" and "<x>".
+void RestoreLeftToRightRuns(char16_t* s, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        if (s[i] == u'<')
+            s[i] = u'>';
+        else if (s[i] == u'>')
+            s[i] = u'<';
+    }
+    std::size_t i = 0;
+    while (i < n) {
+        const bool percentFirst = s[i] == u'%' && i + 1 < n && IsDigit(s[i + 1]);
+        if (!IsCore(s[i]) && !percentFirst) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i++;
+        while (i < n) {
+            const char16_t c = s[i];
+            const bool nextCore = i + 1 < n && IsCore(s[i + 1]);
+            if (IsCore(c)) {
+                ++i;
+            } else if (IsInnerSeparator(c) && nextCore && IsCore(s[i - 1])) {
+                ++i;
+            } else if (c == u' ' && i + 1 < n && IsLatin(s[i + 1]) && IsLatin(s[i - 1])) {
+                ++i;
+            } else if (c == u'%' && IsDigit(s[i - 1])) {
+                ++i;
+                break;
+            } else {
+                break;
+            }
+        }
+        for (std::size_t a = start, b = i - 1; a < b; ++a, --b) {
+            const char16_t t = s[a];
+            s[a] = s[b];
+            s[b] = t;
+        }
+    }
+}
+
 }  // namespace
 
 std::size_t DashCount(std::uint8_t param) {
@@ -75,10 +133,13 @@ int ExtractArticleText(const std::uint8_t* text, char16_t* buffer, std::size_t s
             const std::size_t indent = item.param & 0x3F;
             if (!hebrew) w.Repeat(u' ', indent);
             g_convBuffer.letterBase = hebrew ? g_app.font.FontAsciiBase : kNoMapping;
-            const char16_t* line = ConvertRun(item.text, nullptr, &g_convBuffer,
-                                              static_cast<std::int32_t>(item.length));
+            char16_t* line = ConvertRun(item.text, nullptr, &g_convBuffer,
+                                        static_cast<std::int32_t>(item.length));
             g_convBuffer.letterBase = kNoMapping;
             if (line == nullptr) return 2;
+            // Turned for the RTF, which wants reading order: the left-to-right runs go back.
+            if (hebrew && g_app.font.FontAsciiBase > 256 && (g_app.Flags & kFlagReverse))
+                RestoreLeftToRightRuns(line, item.length);
             for (const char16_t* c = line; *c; ++c) w.Put(*c);
             if (hebrew) w.Repeat(u' ', indent);
         }

@@ -237,6 +237,35 @@ TEST_F(ClipboardTest, UnicodeBaseGoesOutAsRtfAloneInReadingOrder) {
     }
 }
 
+// Numbers and Latin words inside a Hebrew line are drawn left to right: turned to reading order
+// for the RTF, they must read as the source wrote them, and angle brackets face as they should.
+TEST_F(ClipboardTest, RtfReadingOrderKeepsNumbersAndLatinWordsLeftToRight) {
+    g_app.font.FontAsciiBase = 1488;
+    const struct {
+        const char* name;
+        const char* stored;  // visual order, as the volume compiler stores it
+        bool reverse;
+        const char* body;
+    } rows[] = {
+        {"number", "12 a", false, "\\u1488  12"},
+        {"decimal number", "3.14 a", false, "\\u1488  3.14"},
+        {"percentage", "50% a", false, "\\u1488  50%"},
+        {"two Latin words", "ABC DEF a", false, "\\u1488  ABC  DEF"},
+        {"two numbers stay apart", "3 12 a", false, "\\u1488  12  3"},
+        {"number after a maqaf", "1998-b", false, "\\u1489-1998"},
+        {"angle brackets", "<b> a", false, "\\u1488  <\\u1489>"},
+        {"round brackets", "(b) a", false, "\\u1488  (\\u1489)"},
+        {"Reverse on keeps the stored order", "12 a", true, "12  \\u1488"},
+    };
+    for (const auto& row : rows) {
+        fake::ResetClipboard();
+        g_app.Flags = row.reverse ? kFlagReverse : 0;
+        CopyArticle(View(ArticleBytes({{0x31, 0, row.stored}})), false);
+        EXPECT_EQ(Rtf(), std::string(kRtfHeader) + row.body + "\\par\\par\r\n\\par\\par\r\n}\r\n")
+            << row.name;
+    }
+}
+
 TEST_F(ClipboardTest, FailuresLeaveTheClipboardAsItWas) {
     const std::vector<std::uint8_t> bytes = ArticleBytes({{0xB1, 0, "ab"}});
     const struct {
