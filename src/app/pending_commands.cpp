@@ -9,9 +9,6 @@ std::uint16_t ChooseArticle(void*, WindowHandle, std::uint16_t, const FontSpec&)
     return 0;
 }
 void ShowSearchDialog(WindowHandle) {}
-int CopyArticle(TextView*, bool) {
-    return 0;
-}
 std::intptr_t ShowFontDialog(WindowHandle, FontSpec*) {
     return 0;
 }

@@ -1,0 +1,255 @@
+// Copy and Append as Unicode text; see clipboard.h.
+#include "export/clipboard.h"
+
+#include <cstring>
+
+#include "content/article_format.h"
+#include "export/rtf_writer.h"
+#include "platform/memory.h"
+#include "platform/message_box.h"
+#include "settings/app_state.h"
+#include "settings/checked_alloc.h"
+#include "view/text_view.h"
+
+namespace tavrel {
+namespace {
+
+// The one report of a text that did not fit its buffer; the sizing rules it out.
+constexpr char kOverflowText[] = "(obuf > (start + size))";
+
+// Appends code units to a buffer of a fixed number of units and never past it.
+struct UnitWriter {
+    char16_t* out;
+    std::size_t limit;
+    std::size_t pos = 0;
+    bool overflow = false;
+
+    void Put(char16_t u) {
+        if (pos >= limit) {
+            overflow = true;
+            return;
+        }
+        out[pos++] = u;
+    }
+    void Repeat(char16_t u, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) Put(u);
+    }
+};
+
+bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+bool IsLatin(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+bool IsCore(char16_t c) {
+    return IsDigit(c) || IsLatin(c);
+}
+bool IsInnerSeparator(char16_t c) {
+    return c == u'.' || c == u',' || c == u':' || c == u'/' || c == u'-' || c == u'+';
+}
+
+// A Hebrew line turned end to end from its stored (visual) order is in reading order except for
+// what the display draws left to right inside it: numbers ("3.14", "50%") and Latin words
+// ("ABC DEF") come out backwards, and the angle brackets, which the turn does not swap, face the
+// wrong way. This puts those runs back, so that the word processor, which lays them out left to
+// right by itself, shows what the reader shows: a turned line holding "41.3", "%05", "FED CBA"
+// and ">x<" gets "3.14", "50%", "ABC DEF" and "<x>".
+void RestoreLeftToRightRuns(char16_t* s, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        if (s[i] == u'<')
+            s[i] = u'>';
+        else if (s[i] == u'>')
+            s[i] = u'<';
+    }
+    std::size_t i = 0;
+    while (i < n) {
+        const bool percentFirst = s[i] == u'%' && i + 1 < n && IsDigit(s[i + 1]);
+        if (!IsCore(s[i]) && !percentFirst) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i++;
+        while (i < n) {
+            const char16_t c = s[i];
+            const bool nextCore = i + 1 < n && IsCore(s[i + 1]);
+            if (IsCore(c)) {
+                ++i;
+            } else if (IsInnerSeparator(c) && nextCore && IsCore(s[i - 1])) {
+                ++i;
+            } else if (c == u' ' && i + 1 < n && IsLatin(s[i + 1]) && IsLatin(s[i - 1])) {
+                ++i;
+            } else if (c == u'%' && IsDigit(s[i - 1])) {
+                ++i;
+                break;
+            } else {
+                break;
+            }
+        }
+        for (std::size_t a = start, b = i - 1; a < b; ++a, --b) {
+            const char16_t t = s[a];
+            s[a] = s[b];
+            s[b] = t;
+        }
+    }
+}
+
+}  // namespace
+
+std::size_t DashCount(std::uint8_t param) {
+    return param <= 160 ? param : 2u * (param - 160u);
+}
+
+std::size_t MeasureArticleText(const std::uint8_t* text, ArticleTextSums* sums) {
+    ArticleTextSums s{};
+    std::size_t pos = 0;
+    ArticleItem item;
+    while (NextItem(text, pos, item)) {
+        ++s.items;
+        if (item.attr & kAttrGap) ++s.gaps;
+        if (IsSpecialItem(item.attr))
+            s.dashes += DashCount(item.param);
+        else
+            s.indents += item.param & 0x3F;
+    }
+    s.bytes = pos;
+    if (sums) *sums = s;
+    return s.items + s.gaps;
+}
+
+std::size_t ArticleTextCapacity(const ArticleTextSums& s) {
+    return s.indents + 2 * (s.items + s.gaps) + s.dashes + s.bytes + s.bytes / 2;
+}
+
+int ExtractArticleText(const std::uint8_t* text, char16_t* buffer, std::size_t sizeBytes) {
+    UnitWriter w{buffer, sizeBytes / 2};
+    std::size_t pos = 0;
+    ArticleItem item;
+    while (NextItem(text, pos, item)) {
+        if (IsSpecialItem(item.attr)) {
+            w.Repeat(u'-', DashCount(item.param));
+        } else {
+            const bool hebrew = (item.attr & kAttrHebrew) != 0;
+            const std::size_t indent = item.param & 0x3F;
+            if (!hebrew) w.Repeat(u' ', indent);
+            g_convBuffer.letterBase = hebrew ? g_app.font.FontAsciiBase : kNoMapping;
+            char16_t* line = ConvertRun(item.text, nullptr, &g_convBuffer,
+                                        static_cast<std::int32_t>(item.length));
+            g_convBuffer.letterBase = kNoMapping;
+            if (line == nullptr) return 2;
+            // Turned for the RTF, which wants reading order: the left-to-right runs go back.
+            if (hebrew && g_app.font.FontAsciiBase > 256 && (g_app.Flags & kFlagReverse))
+                RestoreLeftToRightRuns(line, item.length);
+            for (const char16_t* c = line; *c; ++c) w.Put(*c);
+            if (hebrew) w.Repeat(u' ', indent);
+        }
+        w.Put(u'\r');
+        w.Put(u'\n');
+        if (item.attr & kAttrGap) {
+            w.Put(u'\r');
+            w.Put(u'\n');
+        }
+    }
+    w.Put(0);
+    if (w.overflow) {
+        ShowMessageBox(g_app.mainWindow, kOverflowText, nullptr, kMbOk);
+        return 1;
+    }
+    return 0;
+}
+
+void* ReadClipboardCopy(ClipFormat format, std::size_t* length, ClipRead* status) {
+    ClipRead ignored;
+    if (status == nullptr) status = &ignored;
+    *length = 0;
+    *status = ClipRead::kNotOpened;
+    if (!OpenClipboard()) return nullptr;
+    *status = ClipRead::kNoData;
+    const ClipFormat f = format == 0 ? kClipUnicodeText : format;
+    ClipBlockHandle block = GetClipboardData(f);
+    const auto* data = block ? static_cast<const std::uint8_t*>(LockClipBlock(block)) : nullptr;
+    if (data == nullptr) {
+        CloseClipboard();
+        return nullptr;
+    }
+    // A block from another program need not hold its terminator: never read past the block.
+    const std::size_t size = ClipBlockSize(block);
+    std::size_t n = 0;
+    if (f == kClipUnicodeText) {
+        while (n + 1 < size && (data[n] | data[n + 1]) != 0) n += 2;
+    } else {
+        while (n < size && data[n] != 0) ++n;
+    }
+    void* copy = CheckedAlloc(n);
+    if (copy != nullptr) std::memcpy(copy, data, n);
+    UnlockClipBlock(block);
+    CloseClipboard();
+    if (copy == nullptr) {
+        *status = ClipRead::kOutOfMemory;
+        return nullptr;
+    }
+    *status = ClipRead::kCopied;
+    *length = n;
+    return copy;
+}
+
+void PutUnicodeText(const char16_t* text, bool append) {
+    if (g_app.font.FontAsciiBase > 256) {
+        PutRtf(text, append);
+        return;
+    }
+    std::size_t oldLength = 0;
+    void* old = nullptr;
+    if (append) {
+        // Only a clipboard without Unicode text makes an Append a Copy: one that cannot be
+        // read, or memory running out, ends the command with the clipboard as it was.
+        ClipRead status;
+        old = ReadClipboardCopy(kClipUnicodeText, &oldLength, &status);
+        if (status == ClipRead::kNotOpened || status == ClipRead::kOutOfMemory) return;
+    }
+    std::size_t n = 0;
+    while (text[n] != 0) ++n;
+
+    ClipBlockHandle block = AllocClipBlock(oldLength + 2 * n + 2);
+    auto* bytes = block ? static_cast<std::uint8_t*>(LockClipBlock(block)) : nullptr;
+    if (bytes == nullptr) {
+        FreeClipBlock(block);
+        RtFree(old);
+        return;
+    }
+    if (oldLength) std::memcpy(bytes, old, oldLength);
+    // No separator: the old text's own last line break, if any, is the only one.
+    std::memcpy(bytes + (oldLength & ~std::size_t{1}), text, 2 * n + 2);
+    RtFree(old);
+    UnlockClipBlock(block);
+
+    // Opened only now that the block is complete.
+    if (!OpenClipboard()) {
+        FreeClipBlock(block);
+        return;
+    }
+    EmptyClipboard();
+    SetClipboardData(kClipUnicodeText, block);
+    CloseClipboard();
+}
+
+int CopyArticle(TextView* view, bool append) {
+    if (view == nullptr || view->text == nullptr) return -1;
+    ArticleTextSums sums;
+    MeasureArticleText(view->text, &sums);
+    const std::size_t size = 2 * ArticleTextCapacity(sums) + 2;
+    auto* buffer = static_cast<char16_t*>(CheckedAlloc(size));
+    if (buffer == nullptr) return 0;  // the program is shutting down
+
+    // The Unicode base goes to RTF in reading order: the opposite of what the display draws.
+    const std::uint32_t savedFlags = g_app.Flags;
+    if (g_app.font.FontAsciiBase > 256) g_app.Flags ^= kFlagReverse;
+    const int result = ExtractArticleText(view->text, buffer, size);
+    g_app.Flags = savedFlags;
+
+    if (result == 0) PutUnicodeText(buffer, append);
+    RtFree(buffer);
+    return 0;
+}
+
+}  // namespace tavrel

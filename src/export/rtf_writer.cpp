@@ -1,0 +1,227 @@
+// RTF writer; the document and body formats are described in rtf_writer.h.
+#include "export/rtf_writer.h"
+
+#include <cstring>
+
+#include "export/clipboard.h"
+#include "platform/clipboard.h"
+#include "platform/memory.h"
+#include "settings/checked_alloc.h"
+
+namespace tavrel {
+
+const char kRtfHeader[] =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fcharset177\\cpg1255 David;}}"
+    "{\\colortbl\\red0\\green0\\blue0;\\red255\\green255\\blue255;\\red255\\green0\\blue0;}"
+    "\\rtldoc\\pard\\rtlpar\\qr\\lang1033\\f0\\fs20\\uc0\r\n";
+const char kRtfSeparator[] = "\\qc\\cf2\\fs72\\b*  *  *  *  *\\b0\\par\\par\\qr\\fs20\\cf0\r\n";
+const char kRtfParagraphEnd[] = "\\par\\par\r\n";
+const char kRtfTrailer[] = "}\r\n";
+static_assert(sizeof kRtfHeader - 1 == 180);
+static_assert(sizeof kRtfSeparator - 1 == 52);
+static_assert(sizeof kRtfParagraphEnd - 1 == 10);
+static_assert(sizeof kRtfTrailer - 1 == 3);
+
+// Canonical (full) decompositions of the Hebrew presentation forms that have one made of letters
+// and points only; the ligatures and variant letters of the block are left as they are.
+const Decomposition HebrewDecompositions[28] = {
+    {0xFB2A, {0x05E9, 0x05C1, 0}},      {0xFB2B, {0x05E9, 0x05C2, 0}},
+    {0xFB2C, {0x05E9, 0x05BC, 0x05C1}}, {0xFB2D, {0x05E9, 0x05BC, 0x05C2}},
+    {0xFB30, {0x05D0, 0x05BC, 0}},      {0xFB31, {0x05D1, 0x05BC, 0}},
+    {0xFB32, {0x05D2, 0x05BC, 0}},      {0xFB33, {0x05D3, 0x05BC, 0}},
+    {0xFB34, {0x05D4, 0x05BC, 0}},      {0xFB35, {0x05D5, 0x05BC, 0}},
+    {0xFB36, {0x05D6, 0x05BC, 0}},      {0xFB38, {0x05D8, 0x05BC, 0}},
+    {0xFB39, {0x05D9, 0x05BC, 0}},      {0xFB3A, {0x05DA, 0x05BC, 0}},
+    {0xFB3B, {0x05DB, 0x05BC, 0}},      {0xFB3C, {0x05DC, 0x05BC, 0}},
+    {0xFB3E, {0x05DE, 0x05BC, 0}},      {0xFB40, {0x05E0, 0x05BC, 0}},
+    {0xFB41, {0x05E1, 0x05BC, 0}},      {0xFB43, {0x05E3, 0x05BC, 0}},
+    {0xFB44, {0x05E4, 0x05BC, 0}},      {0xFB46, {0x05E6, 0x05BC, 0}},
+    {0xFB47, {0x05E7, 0x05BC, 0}},      {0xFB48, {0x05E8, 0x05BC, 0}},
+    {0xFB49, {0x05E9, 0x05BC, 0}},      {0xFB4A, {0x05EA, 0x05BC, 0}},
+    {0xFB4B, {0x05D5, 0x05B9, 0}},      {0, {0, 0, 0}},
+};
+
+namespace {
+
+constexpr std::size_t kParagraphEndLength = sizeof kRtfParagraphEnd - 1;
+
+bool IsBreak(char16_t u) {
+    return u == u'\r' || u == u'\n';
+}
+bool IsDigit(char16_t u) {
+    return u >= u'0' && u <= u'9';
+}
+bool NeedsBackslash(char16_t u) {
+    return u == u'\\' || u == u'{' || u == u'}';
+}
+
+// Bytes of the escape of `unit` as the length pass counts them: at most one too many.
+std::size_t EscapeBound(char16_t unit) {
+    if (unit < 1000) return 5;
+    return unit > 9999 ? 7 : 6;
+}
+
+struct ByteWriter {
+    char* out;
+    std::size_t pos = 0;
+    void Put(char c) { out[pos++] = c; }
+    void Put(const char* s, std::size_t n) {
+        std::memcpy(out + pos, s, n);
+        pos += n;
+    }
+    void Escape(unsigned unit) {
+        char digits[8];
+        int n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + unit % 10);
+            unit /= 10;
+        } while (unit != 0);
+        Put('\\');
+        Put('u');
+        while (n > 0) Put(digits[--n]);
+    }
+};
+
+}  // namespace
+
+const Decomposition* FindDecomposition(char16_t unit) {
+    if (unit < 0x05EB) return nullptr;
+    for (const Decomposition* d = HebrewDecompositions; d->key != 0; ++d)
+        if (d->key == unit) return d;
+    return nullptr;
+}
+
+std::size_t FormatRtfBody(const char16_t* text, char* out) {
+    if (out == nullptr) {
+        std::size_t need = 13;  // the closing paragraph end and spare
+        for (std::size_t i = 0; text[i] != 0;) {
+            const char16_t u = text[i];
+            if (u == u' ') {
+                need += 2;
+                while (text[++i] == u' ') ++need;
+            } else if (u > 0x20 && u < 0x7F) {
+                need += NeedsBackslash(u) ? 2 : 1;
+                ++i;
+            } else if (IsBreak(u)) {
+                need += 12;
+                while (IsBreak(text[++i])) {
+                }
+            } else {
+                const Decomposition* d = FindDecomposition(u);
+                if (d != nullptr) {
+                    for (char16_t part : d->parts)
+                        if (part != 0) need += 6;
+                } else {
+                    need += EscapeBound(u);
+                }
+                if (IsDigit(text[++i])) ++need;  // the delimiting space
+            }
+        }
+        return need;
+    }
+
+    ByteWriter w{out};
+    for (std::size_t i = 0; text[i] != 0;) {
+        const char16_t u = text[i];
+        if (u == u' ') {
+            // A space may end an escape's control word and vanish: every run keeps one spare.
+            w.Put(' ');
+            w.Put(' ');
+            while (text[++i] == u' ') w.Put(' ');
+        } else if (u > 0x20 && u < 0x7F) {
+            if (NeedsBackslash(u)) w.Put('\\');
+            w.Put(static_cast<char>(u));
+            ++i;
+        } else if (IsBreak(u)) {
+            w.Put(kRtfParagraphEnd, kParagraphEndLength);
+            while (IsBreak(text[++i])) {
+            }
+        } else {
+            const Decomposition* d = FindDecomposition(u);
+            if (d != nullptr) {
+                for (char16_t part : d->parts)
+                    if (part != 0) w.Escape(part);
+            } else {
+                w.Escape(u);
+            }
+            // "\u1488" then "5" would read as \u14885: a space ends the number and is swallowed.
+            if (IsDigit(text[++i])) w.Put(' ');
+        }
+    }
+    w.Put(kRtfParagraphEnd, kParagraphEndLength);
+    return w.pos;
+}
+
+char* BuildRtfBody(const char16_t* text, std::size_t* length) {
+    const std::size_t need = FormatRtfBody(text, nullptr);
+    auto* body = static_cast<char*>(CheckedAlloc(need + 1));
+    if (body == nullptr) return nullptr;
+    const std::size_t n = FormatRtfBody(text, body);
+    body[n] = 0;
+    if (length) *length = n;
+    return body;
+}
+
+void PutRtf(const char16_t* text, bool append) {
+    const ClipFormat format = RegisterClipboardFormat(kRtfFormatName);
+    if (format == 0) return;
+    std::size_t oldLength = 0;
+    char* old = nullptr;
+    if (append) {
+        // A clipboard that cannot be read must not turn the Append into a Copy over its content.
+        ClipRead status;
+        old = static_cast<char*>(ReadClipboardCopy(format, &oldLength, &status));
+        if (status == ClipRead::kNotOpened || status == ClipRead::kOutOfMemory) return;
+    }
+    if (!OpenClipboard()) {
+        RtFree(old);
+        return;
+    }
+    EmptyClipboard();
+
+    std::size_t bodyLength = 0;
+    char* body = BuildRtfBody(text, &bodyLength);
+    if (body == nullptr) {
+        // Out of memory: the program is shutting down, but the clipboard must not stay held.
+        RtFree(old);
+        CloseClipboard();
+        return;
+    }
+    // Room for the separator or the header, the trailer, the 0 byte and two spare bytes.
+    const std::size_t size = oldLength > 0 ? oldLength + bodyLength + 58 : bodyLength + 186;
+    ClipBlockHandle block = AllocClipBlock(size);
+    char* out = block ? static_cast<char*>(LockClipBlock(block)) : nullptr;
+    if (out == nullptr) {
+        // The clipboard stays empty, as emptied above.
+        FreeClipBlock(block);
+        RtFree(old);
+        RtFree(body);
+        CloseClipboard();
+        return;
+    }
+
+    ByteWriter w{out};
+    if (oldLength > 0) {
+        // Join onto the old document: its trailing white space and its one closing brace go.
+        std::size_t keep = oldLength;
+        while (keep > 0 && (old[keep - 1] == '\r' || old[keep - 1] == '\n' ||
+                            old[keep - 1] == ' ' || old[keep - 1] == '\t'))
+            --keep;
+        if (keep > 0 && old[keep - 1] == '}') --keep;
+        w.Put(old, keep);
+        w.Put(kRtfSeparator, sizeof kRtfSeparator - 1);
+    } else {
+        w.Put(kRtfHeader, sizeof kRtfHeader - 1);
+    }
+    w.Put(body, bodyLength);
+    w.Put(kRtfTrailer, sizeof kRtfTrailer - 1);
+    w.Put(0);
+
+    RtFree(old);
+    UnlockClipBlock(block);
+    RtFree(body);
+    SetClipboardData(format, block);
+    CloseClipboard();
+}
+
+}  // namespace tavrel
