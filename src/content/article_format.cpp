@@ -39,18 +39,32 @@ LinkInfo ParseLink(const std::uint8_t* text, std::size_t length) {
 
 int ReverseRun(char16_t* characters, std::int32_t count) {
     if (count <= 0) return 0;
-    auto* scratch = static_cast<char16_t*>(RtAlloc(sizeof(char16_t) * static_cast<std::size_t>(count)));
+    auto* scratch =
+        static_cast<char16_t*>(RtAlloc(sizeof(char16_t) * static_cast<std::size_t>(count)));
     if (scratch == nullptr) return 1;
     for (std::int32_t i = 0; i < count; ++i) {
         char16_t c = characters[count - 1 - i];
         switch (c) {
-            case u'(': c = u')'; break;
-            case u')': c = u'('; break;
-            case u'[': c = u']'; break;
-            case u']': c = u'['; break;
-            case u'{': c = u'}'; break;
-            case u'}': c = u'{'; break;
-            default: break;
+            case u'(':
+                c = u')';
+                break;
+            case u')':
+                c = u'(';
+                break;
+            case u'[':
+                c = u']';
+                break;
+            case u']':
+                c = u'[';
+                break;
+            case u'{':
+                c = u'}';
+                break;
+            case u'}':
+                c = u'{';
+                break;
+            default:
+                break;
         }
         scratch[i] = c;
     }
@@ -59,7 +73,8 @@ int ReverseRun(char16_t* characters, std::int32_t count) {
     return 0;
 }
 
-char16_t* ConvertRun(const std::uint8_t* bytes, void* toFree, ConvBuffer* buffer, std::int32_t count) {
+char16_t* ConvertRun(const std::uint8_t* bytes, void* toFree, ConvBuffer* buffer,
+                     std::int32_t count) {
     if (count < 0) count = 0;
     std::int32_t base = buffer ? buffer->letterBase : 0;
     if (base == 0) base = g_app.font.FontAsciiBase;
@@ -68,7 +83,8 @@ char16_t* ConvertRun(const std::uint8_t* bytes, void* toFree, ConvBuffer* buffer
     if (buffer && buffer->characters && buffer->capacity >= count) {
         out = buffer->characters;
     } else {
-        out = static_cast<char16_t*>(RtAlloc(sizeof(char16_t) * (static_cast<std::size_t>(count) + 1)));
+        out = static_cast<char16_t*>(
+            RtAlloc(sizeof(char16_t) * (static_cast<std::size_t>(count) + 1)));
         if (out == nullptr) {
             RtFree(toFree);
             return nullptr;

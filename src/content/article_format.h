@@ -36,7 +36,9 @@ inline constexpr std::uint8_t kAttrGap = 0x80;
 inline constexpr std::uint16_t kBackLink = 0x3FFF;  // the link number of a back link
 constexpr std::int32_t kNoMapping = 97;  // letterBase value that leaves bytes as they are
 
-inline bool IsSpecialItem(std::uint8_t attr) { return (attr & kAttrSpecialMask) == 7; }
+inline bool IsSpecialItem(std::uint8_t attr) {
+    return (attr & kAttrSpecialMask) == 7;
+}
 
 // One item of an article, pointing into the text.
 struct ArticleItem {
@@ -81,7 +83,8 @@ extern ConvBuffer g_convBuffer;
 // array the caller frees with RtFree and the base is the FontAsciiBase setting. `toFree`, when
 // given, is released before returning. Null when no storage can be had. With a base other than 97
 // and the Reverse option on, the produced characters are turned end to end.
-char16_t* ConvertRun(const std::uint8_t* bytes, void* toFree, ConvBuffer* buffer, std::int32_t count);
+char16_t* ConvertRun(const std::uint8_t* bytes, void* toFree, ConvBuffer* buffer,
+                     std::int32_t count);
 
 // Reverses `count` characters in place, swapping ( ) [ ] { } with their partners. Returns 0, or 1
 // when its scratch array cannot be had (the characters are then unchanged).

@@ -31,13 +31,14 @@ enum : std::uint32_t {
 };
 
 struct RecordDescriptor {
-    const std::uint8_t* source;  // first compressed byte
+    const std::uint8_t* source;      // first compressed byte
     std::uint16_t compressedLength;  // P
     std::uint16_t textLength;        // T
 };
 
 std::uint8_t* LoadRecord(int number, std::uint32_t* err);
-std::uint8_t* UnpackRecord(const std::uint8_t* payload, std::uint16_t payloadLength, std::uint32_t* err);
+std::uint8_t* UnpackRecord(const std::uint8_t* payload, std::uint16_t payloadLength,
+                           std::uint32_t* err);
 std::uint8_t* Decompress(const RecordDescriptor& descriptor, std::uint32_t* err);
 
 }  // namespace tavrel

@@ -10,8 +10,8 @@
 
 namespace tavrel {
 
-void* RtAlloc(std::size_t size);          // null on failure
+void* RtAlloc(std::size_t size);                      // null on failure
 void* RtCalloc(std::size_t count, std::size_t size);  // zeroed; null on failure
-void RtFree(void* p);                     // accepts null
+void RtFree(void* p);                                 // accepts null
 
 }  // namespace tavrel

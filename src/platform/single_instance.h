@@ -10,10 +10,10 @@ namespace tavrel {
 
 // What a running reader says about its windows.
 enum class RunningReader {
-    kNone,               // no reader runs for this user
-    kMainInForeground,   // its main window is the foreground window
-    kOwnWindowInFront,   // one of its other windows (a dialog) is in front
-    kInBackground,       // none of its windows is in front
+    kNone,              // no reader runs for this user
+    kMainInForeground,  // its main window is the foreground window
+    kOwnWindowInFront,  // one of its other windows (a dialog) is in front
+    kInBackground,      // none of its windows is in front
 };
 
 RunningReader FindRunningReader(const char* className, const char* title);

@@ -10,7 +10,7 @@ namespace tavrel {
 namespace {
 
 class ConvertRunTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ClearAppState();
         g_app.font.FontAsciiBase = 1488;
@@ -22,7 +22,8 @@ protected:
     }
     static std::u16string Convert(const char* bytes, std::int32_t base, std::int32_t count) {
         g_convBuffer.letterBase = base;
-        char16_t* out = ConvertRun(reinterpret_cast<const std::uint8_t*>(bytes), nullptr, &g_convBuffer, count);
+        char16_t* out =
+            ConvertRun(reinterpret_cast<const std::uint8_t*>(bytes), nullptr, &g_convBuffer, count);
         g_convBuffer.letterBase = kNoMapping;
         return out ? std::u16string(out) : u"<null>";
     }
@@ -46,7 +47,8 @@ TEST_F(ConvertRunTest, MapsLettersThroughTheBase) {
     };
     for (const Row& r : rows) {
         g_app.Flags = r.reverse ? kFlagReverse : 0;
-        EXPECT_EQ(Convert(r.bytes, r.base, static_cast<std::int32_t>(std::char_traits<char>::length(r.bytes))),
+        EXPECT_EQ(Convert(r.bytes, r.base,
+                          static_cast<std::int32_t>(std::char_traits<char>::length(r.bytes))),
                   r.expected)
             << r.name;
     }
@@ -56,7 +58,8 @@ TEST_F(ConvertRunTest, StopsAtNulAndReversesOnlyWhatItProduced) {
     g_app.Flags = kFlagReverse;
     const char bytes[] = {'a', 'b', 0, 'c'};
     g_convBuffer.letterBase = 1488;
-    char16_t* out = ConvertRun(reinterpret_cast<const std::uint8_t*>(bytes), nullptr, &g_convBuffer, 4);
+    char16_t* out =
+        ConvertRun(reinterpret_cast<const std::uint8_t*>(bytes), nullptr, &g_convBuffer, 4);
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(std::u16string(out), u"\u05D1\u05D0");
 }

@@ -79,7 +79,7 @@ TEST_F(ViewportTest, PaintMessageDrawsWithoutErasingTheWindow) {
 
 TEST_F(ViewportTest, LinkOpensTheArticleWithBackLinksAndTheBackLinkReturns) {
     ASSERT_NE(Open(1), nullptr);
-    EXPECT_EQ(SpotOf(kBackLink), nullptr);  // no history: back links hidden
+    EXPECT_EQ(SpotOf(kBackLink), nullptr);        // no history: back links hidden
     const std::uint16_t end = View()->maxTopRow;  // the links close the article
     ASSERT_GT(end, 0);
     SetTop(end);

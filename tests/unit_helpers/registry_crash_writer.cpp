@@ -3,10 +3,10 @@
 //
 //   registry_crash_writer PATH
 //
-// Once started it prints one "+" on standard output, and one "." after each whole write; each round reads the counter A from the
-// file's key "Software\Korvane\Crash" (0 when missing) and writes, in one replacement of the file,
-// A + 1, B = A + 1 and Blob: a binary value whose length and bytes follow from A + 1 (see
-// CrashBlob), so a test can tell a whole write from a torn one.
+// Once started it prints one "+" on standard output, and one "." after each whole write; each round
+// reads the counter A from the file's key "Software\Korvane\Crash" (0 when missing) and writes, in
+// one replacement of the file, A + 1, B = A + 1 and Blob: a binary value whose length and bytes
+// follow from A + 1 (see CrashBlob), so a test can tell a whole write from a torn one.
 #include <cstdint>
 #include <cstdio>
 #include <string>

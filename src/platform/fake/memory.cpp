@@ -30,19 +30,29 @@ bool ShouldFail(std::size_t size) {
 }
 }  // namespace
 
-void* RtAlloc(std::size_t size) { return ShouldFail(size) ? nullptr : std::malloc(size ? size : 1); }
+void* RtAlloc(std::size_t size) {
+    return ShouldFail(size) ? nullptr : std::malloc(size ? size : 1);
+}
 void* RtCalloc(std::size_t count, std::size_t size) {
     return ShouldFail(count * size) ? nullptr : std::calloc(count ? count : 1, size ? size : 1);
 }
-void RtFree(void* p) { std::free(p); }
+void RtFree(void* p) {
+    std::free(p);
+}
 
 namespace fake {
 void FailAllocations(int skip, int count) {
     State().skip = skip;
     State().count = count;
 }
-void FailAllocationsOfAtLeast(std::size_t size) { State().minSize = size; }
-void ResetAllocations() { State() = FailState{}; }
-int AllocationCount() { return State().asked; }
+void FailAllocationsOfAtLeast(std::size_t size) {
+    State().minSize = size;
+}
+void ResetAllocations() {
+    State() = FailState{};
+}
+int AllocationCount() {
+    return State().asked;
+}
 }  // namespace fake
 }  // namespace tavrel

@@ -17,7 +17,8 @@ std::vector<fake::ShownMessage>& Shown() {
 }  // namespace
 
 int ShowMessageBox(WindowHandle owner, std::string_view text, const char* caption, unsigned style) {
-    Shown().push_back({owner, std::string(text), caption ? caption : "Error", caption == nullptr, style});
+    Shown().push_back(
+        {owner, std::string(text), caption ? caption : "Error", caption == nullptr, style});
     if (!Answers().empty()) {
         int a = Answers().front();
         Answers().pop_front();
@@ -28,8 +29,12 @@ int ShowMessageBox(WindowHandle owner, std::string_view text, const char* captio
 }
 
 namespace fake {
-void QueueMessageBoxAnswers(std::vector<int> answers) { Answers().assign(answers.begin(), answers.end()); }
-const std::vector<ShownMessage>& ShownMessages() { return Shown(); }
+void QueueMessageBoxAnswers(std::vector<int> answers) {
+    Answers().assign(answers.begin(), answers.end());
+}
+const std::vector<ShownMessage>& ShownMessages() {
+    return Shown();
+}
 void ResetMessageBoxes() {
     Answers().clear();
     Shown().clear();

@@ -1,5 +1,5 @@
-#include "platform/fake/fake_message_loop.h"
 #include "platform/message_loop.h"
+#include "platform/fake/fake_message_loop.h"
 
 namespace tavrel {
 namespace {
@@ -13,8 +13,14 @@ void PostQuitMessage(int exitCode) {
 }
 
 namespace fake {
-bool QuitPosted() { return g_posted; }
-int QuitExitCode() { return g_code; }
-void ResetMessageLoop() { g_posted = false, g_code = 0; }
+bool QuitPosted() {
+    return g_posted;
+}
+int QuitExitCode() {
+    return g_code;
+}
+void ResetMessageLoop() {
+    g_posted = false, g_code = 0;
+}
 }  // namespace fake
 }  // namespace tavrel

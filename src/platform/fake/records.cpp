@@ -28,8 +28,14 @@ void SetRecords(const RecordTable& table) {
         Store()[e.id].assign(e.data, e.data + e.size);
     }
 }
-void PutRecord(std::uint16_t id, std::vector<std::uint8_t> bytes) { Store()[id] = std::move(bytes); }
-void RemoveRecord(std::uint16_t id) { Store().erase(id); }
-void ClearRecords() { Store().clear(); }
+void PutRecord(std::uint16_t id, std::vector<std::uint8_t> bytes) {
+    Store()[id] = std::move(bytes);
+}
+void RemoveRecord(std::uint16_t id) {
+    Store().erase(id);
+}
+void ClearRecords() {
+    Store().clear();
+}
 }  // namespace fake
 }  // namespace tavrel

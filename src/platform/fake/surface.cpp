@@ -206,8 +206,12 @@ BrushHandle CreateSolidBrush(ColorRef colour) {
     if (M().failPens) return nullptr;
     return new Brush{colour, false, false, 0, false};
 }
-void DeletePen(PenHandle pen) { DeleteSelectable(pen); }
-void DeleteBrush(BrushHandle brush) { DeleteSelectable(brush); }
+void DeletePen(PenHandle pen) {
+    DeleteSelectable(pen);
+}
+void DeleteBrush(BrushHandle brush) {
+    DeleteSelectable(brush);
+}
 PenHandle SelectPen(SurfaceHandle dc, PenHandle pen) {
     return dc ? SelectInto(dc->pen, pen) : nullptr;
 }

@@ -5,8 +5,14 @@
 
 namespace tavrel {
 
-void* RtAlloc(std::size_t size) { return std::malloc(size ? size : 1); }
-void* RtCalloc(std::size_t count, std::size_t size) { return std::calloc(count ? count : 1, size ? size : 1); }
-void RtFree(void* p) { std::free(p); }
+void* RtAlloc(std::size_t size) {
+    return std::malloc(size ? size : 1);
+}
+void* RtCalloc(std::size_t count, std::size_t size) {
+    return std::calloc(count ? count : 1, size ? size : 1);
+}
+void RtFree(void* p) {
+    std::free(p);
+}
 
 }  // namespace tavrel

@@ -8,7 +8,8 @@ namespace tavrel {
 void PostQuitMessage(int exitCode) {
     // Queued, as a posted quit message is: the handler that asked finishes first.
     if (auto* app = QCoreApplication::instance()) {
-        QMetaObject::invokeMethod(app, [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
     }
 }
 
