@@ -10,6 +10,7 @@
 #include "platform/fake/fake_search_dialog_controls.h"
 #include "resources/menu.h"
 #include "resources/search_dialog.h"
+#include "search/key_map.h"
 #include "search/search_dialog.h"
 #include "unit/app_fixture.h"
 #include "volc/volc.h"
@@ -196,6 +197,30 @@ TEST_F(SearchDialogTest, EscLeavesThePatternAndEnterOnAnEmptyBoxClosesWithAnEmpt
     EXPECT_TRUE(fake::ShownMessages().empty());
     ASSERT_EQ(fake::EndDialogCalls().size(), 2u);
     EXPECT_EQ(fake::EndDialogCalls()[1].result, kIdOk);
+}
+
+// Bitmap 119 against the cell arithmetic the clicks use: every letter cell has ink inside its
+// borders, and the space bar band has ink only over cell columns 2 to 6.
+TEST(LetterPictureTest, EveryCellHoldsADrawingAndTheSpaceBarLiesOverColumnsTwoToSix) {
+    for (int cell = 1; cell <= 27; ++cell) {
+        const int row = (cell - 1) / 9, column = (row + 1) * 9 - cell;
+        int ink = 0;
+        for (int y = row * kPictureCellHeight + 2; y < (row + 1) * kPictureCellHeight - 1; ++y)
+            for (int x = column * kPictureCellWidth + 2; x < (column + 1) * kPictureCellWidth - 1;
+                 ++x) {
+                ASSERT_EQ(PictureCell(x, y), cell);
+                ink += LetterPicturePixel(x, y);
+            }
+        EXPECT_GT(ink, 8) << "cell " << cell;
+    }
+    int barInk = 0;
+    for (int y = 3 * kPictureCellHeight + 1; y < kPictureHeight; ++y)
+        for (int x = 0; x < kPictureWidth; ++x)
+            if (LetterPicturePixel(x, y)) {
+                EXPECT_EQ(PictureCell(x, y), 0) << x << "," << y;
+                ++barInk;
+            }
+    EXPECT_GT(barInk, 0);
 }
 
 }  // namespace

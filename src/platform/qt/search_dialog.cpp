@@ -159,7 +159,7 @@ class SearchBoxWidget : public QWidget {
                        Override(text_));
             p.restore();
         } else if (hasFocus()) {
-            const qreal x = std::round(x0 + at(selStart_));
+            const qreal x = std::round(x0 + at(selStart_)) - 1;  // clear of the next glyph
             p.fillRect(QRectF(x, top, 1, m.height()), palette().color(QPalette::Text));
         }
     }
