@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -179,11 +180,28 @@ TEST_F(AppSearchDialogTest, EscKeepsThePatternAndAWordTypedWithLatinKeysAndEnter
     ASSERT_EQ(v.markEnd - v.markStart, static_cast<int>(pattern.size()));
     EXPECT_EQ(std::memcmp(v.text + v.markStart, pattern.data(), pattern.size()), 0);
 
-    QImage image = window_->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    int yellow = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) yellow += image.pixel(x, y) == qRgb(255, 255, 0);
-    EXPECT_GT(yellow, 0) << "the highlight and the title box";
+    // The match's line is at the top, and its band shows the highlight: yellow behind blue.
+    const LineRecord* line = v.lines;
+    int row = 0;
+    for (; line->attr != 0; ++line) {
+        if (line->offset <= v.markEnd - 1 && v.markEnd - 1 <= line->offset + line->length) break;
+        row += (line->attr & 0x80) ? 2 : 1;
+    }
+    ASSERT_NE(line->attr, 0);
+    EXPECT_EQ(v.topRow, std::min<int>(row, v.maxTopRow));
+    QImage image = window_->grab().toImage();
+    const QPoint origin = window_->view()->mapTo(window_, QPoint(0, 0));
+    image =
+        image.copy(QRect(origin, window_->view()->size())).convertToFormat(QImage::Format_RGB32);
+    int yellow = 0, blue = 0;
+    for (int y = v.top; y < v.top + line->height; ++y)
+        for (int x = v.left; x < v.left + v.width; ++x) {
+            const QRgb p = image.pixel(x, y);
+            yellow += p == qRgb(255, 255, 0);
+            blue += qBlue(p) > 200 && qRed(p) < 80 && qGreen(p) < 80;
+        }
+    EXPECT_GT(yellow, 0);
+    EXPECT_GT(blue, 0);
 }
 
 }  // namespace
