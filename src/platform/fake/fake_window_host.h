@@ -73,6 +73,12 @@ int BeginPaintCount();
 // returns 0 (cancelled).
 void QueueDialogResult(int dialogId, std::intptr_t result, std::function<void()> whileOpen = {});
 const std::vector<DialogCall>& DialogCalls();
+// EndDialog calls, in order.
+struct EndDialogCall {
+    WindowHandle dialog;
+    std::intptr_t result;
+};
+const std::vector<EndDialogCall>& EndDialogCalls();
 
 // Accelerators the last RunMessageLoop was given.
 const std::vector<Accelerator>& LoopAccelerators();

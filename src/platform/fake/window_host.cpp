@@ -45,6 +45,7 @@ struct HostState {
     int beginPaints = 0;
     std::map<int, std::deque<std::pair<std::intptr_t, std::function<void()>>>> dialogResults;
     std::vector<fake::DialogCall> dialogCalls;
+    std::vector<fake::EndDialogCall> endDialogCalls;
     std::vector<Accelerator> accelerators;
     std::deque<std::function<void()>> loopActions;
     bool loopRan = false;
@@ -227,7 +228,9 @@ std::intptr_t DialogBoxParam(int dialogId, WindowHandle owner, DialogProc proc, 
     return result;
 }
 
-void EndDialog(WindowHandle, std::intptr_t) {}
+void EndDialog(WindowHandle dialog, std::intptr_t result) {
+    S().endDialogCalls.push_back({dialog, result});
+}
 
 WindowHandle GetForegroundWindow() {
     return S().foreground;
@@ -299,6 +302,9 @@ void QueueDialogResult(int dialogId, std::intptr_t result, std::function<void()>
 }
 const std::vector<DialogCall>& DialogCalls() {
     return S().dialogCalls;
+}
+const std::vector<EndDialogCall>& EndDialogCalls() {
+    return S().endDialogCalls;
 }
 
 const std::vector<Accelerator>& LoopAccelerators() {

@@ -1,0 +1,94 @@
+// Fake search-dialog family: dialogs made by tests, their boxes as records.
+#include <map>
+
+#include "platform/fake/fake_search_dialog_controls.h"
+#include "platform/fake/fake_window_host.h"
+
+namespace tavrel {
+namespace {
+
+struct State {
+    std::map<WindowHandle, WindowHandle> boxOfDialog;
+    std::map<WindowHandle, fake::SearchBoxRecord> boxes;
+    DialogBaseUnits units{8, 16};
+    bool scrollLock = false, shift = false;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+DialogBaseUnits GetSearchDialogBaseUnits(WindowHandle) {
+    return S().units;
+}
+
+WindowHandle GetSearchBox(WindowHandle dialog) {
+    auto it = S().boxOfDialog.find(dialog);
+    return it == S().boxOfDialog.end() ? nullptr : it->second;
+}
+
+WindowProc SetSearchBoxProc(WindowHandle box, WindowProc proc) {
+    auto it = S().boxes.find(box);
+    if (it == S().boxes.end()) return nullptr;
+    const WindowProc previous = it->second.proc;
+    it->second.proc = proc;
+    ++it->second.procInstalls;
+    return previous;
+}
+
+void SetSearchBoxFont(WindowHandle box, const FontSpec& font) {
+    auto it = S().boxes.find(box);
+    if (it == S().boxes.end()) return;
+    it->second.font = font;
+    ++it->second.fontSets;
+}
+
+void ShowSearchBoxState(WindowHandle box, const SearchBox& state) {
+    auto it = S().boxes.find(box);
+    if (it == S().boxes.end()) return;
+    it->second.text.assign(state.text, state.text + state.length);
+    it->second.selStart = state.selStart;
+    it->second.selEnd = state.selEnd;
+    ++it->second.shows;
+}
+
+bool ScrollLockOn() {
+    return S().scrollLock;
+}
+bool ShiftKeyDown() {
+    return S().shift;
+}
+
+namespace fake {
+
+WindowHandle MakeSearchDialog(WindowHandle owner) {
+    WindowHandle dialog = MakeChildWindow(owner);
+    WindowHandle box = MakeChildWindow(dialog);
+    S().boxOfDialog[dialog] = box;
+    S().boxes[box] = SearchBoxRecord{};
+    return dialog;
+}
+
+const SearchBoxRecord* SearchBoxRecordOf(WindowHandle box) {
+    auto it = S().boxes.find(box);
+    return it == S().boxes.end() ? nullptr : &it->second;
+}
+
+void SetSearchDialogBaseUnits(int bx, int by) {
+    S().units = {bx, by};
+}
+void SetScrollLock(bool on) {
+    S().scrollLock = on;
+}
+void SetShiftDown(bool down) {
+    S().shift = down;
+}
+
+void ResetSearchDialogControls() {
+    S() = State{};
+}
+
+}  // namespace fake
+}  // namespace tavrel

@@ -1,0 +1,334 @@
+// Qt side of the search-dialog family: dialog 115 as a QDialog that forwards Enter, Esc, clicks
+// and closing to the reader's dialog procedure and draws its label and the alphabet picture, and
+// the search box as a widget of our own that forwards typing to the box procedure and draws the
+// SearchBox state it is handed (stored order, left to right under an override, no bidi).
+//
+// Sections: base units | SearchBoxWidget | SearchDialog | runner | family functions
+#include <QApplication>
+#include <QDialog>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include <cmath>
+
+#include "platform/qt/dialog_host.h"
+#include "platform/qt/qt_window.h"
+#include "platform/search_dialog_controls.h"
+#include "resources/search_dialog.h"
+#include "search/key_map.h"
+
+namespace tavrel {
+namespace qt {
+namespace {
+
+// ---- base units
+// ----------------------------------------------------------------------------------
+
+// The dialog's font and its base units: the average width of the 52 Latin letters, rounded, and
+// the font's height, as the system takes them from a dialog font.
+QFont DialogFont(const SearchDialogLayout& layout) {
+    QFont font(QString::fromUtf8(layout.fontFace));
+    font.setPointSize(layout.fontPoints);
+    return font;
+}
+DialogBaseUnits BaseUnitsOf(const QFont& font) {
+    const QFontMetricsF m(font);
+    const qreal letters =
+        m.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return {static_cast<int>((letters / 26 + 1) / 2), static_cast<int>(std::ceil(m.height()))};
+}
+int DluX(int x, DialogBaseUnits u) {
+    return x * u.bx / 4;
+}
+int DluY(int y, DialogBaseUnits u) {
+    return y * u.by / 8;
+}
+
+QString Override(const QString& s) {
+    return QChar(0x202D) + s + QChar(0x202C);
+}
+
+// ---- SearchBoxWidget
+// -------------------------------------------------------------------------------
+
+class SearchBoxWidget : public QWidget {
+  public:
+    explicit SearchBoxWidget(QWidget* parent) : QWidget(parent) {
+        setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_InputMethodEnabled, false);
+        setCursor(Qt::IBeamCursor);
+    }
+    WindowProc proc = nullptr;
+
+    void Show(const SearchBox& state) {
+        text_ = QString::fromUtf16(state.text, state.length);
+        selStart_ = state.selStart;
+        selEnd_ = state.selEnd;
+        update();
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        const WindowHandle self = HandleOf(this);
+        unsigned vk = 0;
+        switch (e->key()) {
+            case Qt::Key_Home:
+                vk = kVkHome;
+                break;
+            case Qt::Key_End:
+                vk = kVkEnd;
+                break;
+            case Qt::Key_Left:
+                vk = kVkLeft;
+                break;
+            case Qt::Key_Right:
+                vk = kVkRight;
+                break;
+            case Qt::Key_Delete:
+                vk = kVkDelete;
+                break;
+            case Qt::Key_Backspace:
+                if (proc) proc(self, kWmChar, kVkBack, 0);
+                return;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Escape:
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+                e->ignore();  // the dialog's keys
+                return;
+            default:
+                break;
+        }
+        if (vk != 0) {
+            if (proc) proc(self, kWmKeyDown, vk, 0);
+            return;
+        }
+        const QString typed = e->text();
+        bool any = false;
+        for (QChar c : typed)
+            if (c.unicode() >= 0x20 && c.unicode() != 0x7F) {
+                any = true;
+                if (proc) proc(self, kWmChar, c.unicode(), 0);
+            }
+        if (!any) e->ignore();
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QRect r = rect();
+        p.fillRect(r, palette().color(QPalette::Base));
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawLine(r.left() + 1, r.top() + 1, r.right() - 1, r.top() + 1);
+        p.drawLine(r.left() + 1, r.top() + 1, r.left() + 1, r.bottom() - 1);
+
+        p.setFont(font());
+        const QFontMetricsF m(font());
+        const qreal margin = 4;
+        const qreal width = m.horizontalAdvance(Override(text_));
+        const qreal room = r.width() - 2 * margin;
+        auto at = [&](int i) { return m.horizontalAdvance(Override(text_.left(i))); };
+        // Right-aligned; a longer text scrolls so that the caret stays in sight.
+        qreal x0 = r.width() - margin - width;
+        if (width > room) {
+            const qreal caret = at(selStart_ == selEnd_ ? selStart_ : selEnd_);
+            x0 = std::min<qreal>(margin, r.width() - margin - caret);
+            x0 = std::max<qreal>(x0, r.width() - margin - width);
+        }
+        const qreal top = (r.height() - m.height()) / 2;
+        const QRectF line(x0, top, width, m.height());
+        p.setClipRect(QRectF(margin - 1, 2, room + 2, r.height() - 4));
+        p.setPen(palette().color(QPalette::Text));
+        p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Override(text_));
+        if (selStart_ != selEnd_) {
+            const QRectF band(x0 + at(selStart_), top, at(selEnd_) - at(selStart_), m.height());
+            const QColor ground = hasFocus()
+                                      ? palette().color(QPalette::Highlight)
+                                      : palette().color(QPalette::Inactive, QPalette::Highlight);
+            p.fillRect(band, ground);
+            p.save();
+            p.setClipRect(band, Qt::IntersectClip);
+            p.setPen(palette().color(QPalette::HighlightedText));
+            p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                       Override(text_));
+            p.restore();
+        } else if (hasFocus()) {
+            const qreal x = std::round(x0 + at(selStart_)) - 1;  // clear of the next glyph
+            p.fillRect(QRectF(x, top, 1, m.height()), palette().color(QPalette::Text));
+        }
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        QWidget::focusInEvent(e);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QWidget::focusOutEvent(e);
+        update();
+    }
+
+  private:
+    QString text_;
+    int selStart_ = 0, selEnd_ = 0;
+};
+
+// ---- SearchDialog
+// ----------------------------------------------------------------------------------
+
+QImage LetterPictureImage() {
+    QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kPictureHeight; ++y)
+        for (int x = 0; x < kPictureWidth; ++x)
+            image.setPixel(x, y, LetterPicturePixel(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    return image;
+}
+
+class SearchDialog : public QDialog {
+  public:
+    SearchDialog(QWidget* owner, DialogProc proc, const SearchDialogLayout& layout)
+        : QDialog(owner), proc_(proc), layout_(layout) {
+        setWindowTitle(QString::fromUtf8(layout.caption));
+        setFont(DialogFont(layout));
+        units = BaseUnitsOf(font());
+        setFixedSize(DluX(layout.cx, units), DluY(layout.cy, units));
+        for (int i = 0; i < layout.controlCount; ++i) {
+            const SearchDialogControl& c = layout.controls[i];
+            const QRect r(DluX(c.x, units), DluY(c.y, units), DluX(c.cx, units), DluY(c.cy, units));
+            if (c.kind == SearchControlKind::SearchBox) {
+                box = new SearchBoxWidget(this);
+                box->setGeometry(r);
+            } else if (c.kind == SearchControlKind::Label) {
+                label_ = r;
+                labelText_ = QString::fromUtf8(c.text);
+            }
+        }
+        const PicturePoint corner = PictureCorner(units.bx, units.by);
+        picture_ = QRect(corner.x, corner.y, kPictureWidth, kPictureHeight);
+        // The picture stands where the click arithmetic puts it, which for every font reaches up
+        // into the box's 43 units; the box is cut short above it so that no cell is hidden.
+        if (box && box->geometry().bottom() >= picture_.top() - 4)
+            box->resize(box->width(),
+                        std::max(picture_.top() - 4 - box->y(), box->fontMetrics().height() + 8));
+        image_ = LetterPictureImage();
+    }
+
+    std::intptr_t Send(unsigned message, WParam w, LParam l) {
+        return proc_ ? proc_(HandleOf(this), message, w, l) : 0;
+    }
+
+    DialogBaseUnits units{};
+    SearchBoxWidget* box = nullptr;
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        switch (e->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                Send(kWmCommand, kIdOk, 0);
+                return;
+            case Qt::Key_Escape:
+                Send(kWmCommand, kIdCancel, 0);
+                return;
+            default:
+                QDialog::keyPressEvent(e);
+        }
+    }
+    void reject() override { Send(kWmCommand, kIdCancel, 0); }  // the close box
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() != Qt::LeftButton) return QDialog::mousePressEvent(e);
+        const QPoint at = e->position().toPoint();
+        Send(kWmLButtonDown, 0,
+             MakeLParam(static_cast<unsigned>(at.x()), static_cast<unsigned>(at.y())));
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(label_, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, labelText_);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.drawImage(picture_, image_);
+    }
+
+  private:
+    DialogProc proc_;
+    const SearchDialogLayout& layout_;
+    QRect label_, picture_;
+    QString labelText_;
+    QImage image_;
+};
+
+SearchDialog* DialogOf(WindowHandle dialog) {
+    return dynamic_cast<SearchDialog*>(WidgetOf(dialog));
+}
+
+// ---- runner
+// ----------------------------------------------------------------------------------------
+
+std::intptr_t RunSearchDialog(int, WindowHandle owner, DialogProc proc, LParam param) {
+    QWidget* ownerWidget = WidgetOf(owner);
+    SearchDialog dialog(ownerWidget ? ownerWidget->window() : nullptr, proc, kSearchDialogLayout);
+    dialog.setModal(true);
+    // Centred on the owner (or on the screen without one).
+    const QRect around = ownerWidget ? ownerWidget->window()->frameGeometry()
+                                     : QGuiApplication::primaryScreen()->availableGeometry();
+    dialog.move(around.center() - dialog.rect().center());
+    if (dialog.Send(kWmInitDialog, 0, param) != 0 && dialog.box) dialog.box->setFocus();
+    dialog.exec();
+    dialog.Send(kWmDestroy, 0, 0);
+    return DialogResult(&dialog);
+}
+
+const struct Registration {
+    Registration() { RegisterDialogRunner(kSearchDialogResource, RunSearchDialog); }
+} g_registration;
+
+SearchBoxWidget* BoxOf(WindowHandle box) {
+    return dynamic_cast<SearchBoxWidget*>(WidgetOf(box));
+}
+
+}  // namespace
+}  // namespace qt
+
+// ---- family functions
+// ------------------------------------------------------------------------------
+
+DialogBaseUnits GetSearchDialogBaseUnits(WindowHandle dialog) {
+    qt::SearchDialog* d = qt::DialogOf(dialog);
+    return d ? d->units : qt::BaseUnitsOf(qt::DialogFont(kSearchDialogLayout));
+}
+
+WindowHandle GetSearchBox(WindowHandle dialog) {
+    qt::SearchDialog* d = qt::DialogOf(dialog);
+    return d ? qt::HandleOf(d->box) : nullptr;
+}
+
+WindowProc SetSearchBoxProc(WindowHandle box, WindowProc proc) {
+    qt::SearchBoxWidget* b = qt::BoxOf(box);
+    if (!b) return nullptr;
+    const WindowProc previous = b->proc;
+    b->proc = proc;
+    return previous;
+}
+
+void SetSearchBoxFont(WindowHandle box, const FontSpec& spec) {
+    qt::SearchBoxWidget* b = qt::BoxOf(box);
+    if (!b) return;
+    QFont font(QString::fromUtf16(spec.FontName));
+    font.setPointSize(spec.FontSize > 0 ? spec.FontSize : 12);
+    b->setFont(font);
+}
+
+void ShowSearchBoxState(WindowHandle box, const SearchBox& state) {
+    if (qt::SearchBoxWidget* b = qt::BoxOf(box)) b->Show(state);
+}
+
+bool ShiftKeyDown() {
+    return QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
+}
+
+}  // namespace tavrel

@@ -1,0 +1,227 @@
+// The Search dialog's procedure on the fake platform: the box as the dialog opens, typing through
+// the box procedure, picture clicks, Enter and Esc.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "platform/fake/fake_search_dialog_controls.h"
+#include "resources/menu.h"
+#include "resources/search_dialog.h"
+#include "search/key_map.h"
+#include "search/search_dialog.h"
+#include "unit/app_fixture.h"
+#include "volc/volc.h"
+
+namespace tavrel {
+namespace {
+
+constexpr char16_t kAlef = 0x5D0, kBet = 0x5D1, kLamed = 0x5DC, kFinalMem = 0x5DD, kMem = 0x5DE;
+
+class SearchDialogTest : public testing::AppTest {
+  protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        fake::ResetSearchDialogControls();
+        fake::ClearRecords();
+    }
+    void TearDown() override {
+        if (dialog_) SearchDialogProc(dialog_, kWmDestroy, 0, 0);
+        fake::ResetSearchDialogControls();
+        AppTest::TearDown();
+    }
+
+    // Article n: a title and one body line per string.
+    static void Put(int n, const std::vector<std::string>& body) {
+        std::vector<std::uint8_t> text = {0xDC, 0, 't', 't', 't', 0};
+        for (const std::string& s : body) {
+            text.insert(text.end(), {0x31, 0});
+            text.insert(text.end(), s.begin(), s.end());
+            text.push_back(0);
+        }
+        text.insert(text.end(), {0, 0, 0});
+        std::string reason;
+        const volc::Bytes record = volc::BuildRecord(0, 0, text, reason);
+        ASSERT_FALSE(record.empty()) << reason;
+        fake::PutRecord(static_cast<std::uint16_t>(1000 + n), record);
+    }
+    static void SetPattern(const char* pattern) {
+        std::memset(g_app.SearchString, 0, sizeof g_app.SearchString);
+        std::strcpy(g_app.SearchString, pattern);
+    }
+
+    // Opens the dialog over the main window as the dialog host does: WM_INITDIALOG.
+    std::intptr_t Init() {
+        dialog_ = fake::MakeSearchDialog(window_);
+        box_ = GetSearchBox(dialog_);
+        return SearchDialogProc(dialog_, kWmInitDialog, 0, 0);
+    }
+    // Types through the procedure the dialog installed in its box, as the box would.
+    void Type(const std::u16string& keys) {
+        for (char16_t c : keys) Box().proc(box_, kWmChar, c, 0);
+    }
+    LResult KeyDown(unsigned key) { return Box().proc(box_, kWmKeyDown, key, 0); }
+    std::intptr_t DialogCommand(int id) { return SearchDialogProc(dialog_, kWmCommand, id, 0); }
+    std::intptr_t ClickAt(int x, int y) {
+        return SearchDialogProc(dialog_, kWmLButtonDown, 0,
+                                MakeLParam(static_cast<unsigned>(x), static_cast<unsigned>(y)));
+    }
+    const fake::SearchBoxRecord& Box() const { return *fake::SearchBoxRecordOf(box_); }
+    std::u16string Shown() const { return Box().text; }
+    void ExpectEnded(std::intptr_t result) {
+        ASSERT_EQ(fake::EndDialogCalls().size(), 1u);
+        EXPECT_EQ(fake::EndDialogCalls()[0].dialog, dialog_);
+        EXPECT_EQ(fake::EndDialogCalls()[0].result, result);
+    }
+
+    WindowHandle dialog_ = nullptr, box_ = nullptr;
+};
+
+TEST_F(SearchDialogTest, CommandOpensDialog115OwnedByTheMainWindow) {
+    Put(1, {"xxxx"});
+    ASSERT_NE(Open(1), nullptr);
+    ASSERT_EQ(Command(kCmdSearch), 0);
+    ASSERT_EQ(fake::DialogCalls().size(), 1u);
+    EXPECT_EQ(fake::DialogCalls()[0].dialogId, kSearchDialogResource);
+    EXPECT_EQ(fake::DialogCalls()[0].owner, window_);
+    EXPECT_EQ(fake::DialogCalls()[0].proc, &SearchDialogProc);
+}
+
+TEST_F(SearchDialogTest, TheBoxOpensOnThePatternInTheLetterBaseAllSelectedInTheViewsFont) {
+    Put(1, {"xxxx"});
+    ASSERT_NE(Open(1), nullptr);
+    g_app.font.FontSize = 14;
+    SetPattern("ab 1*");
+    EXPECT_EQ(Init(), 1);
+    EXPECT_EQ(Shown(), (std::u16string{kAlef, kBet, u' ', u'1', u'*'}));
+    EXPECT_EQ(Box().selStart, 0);
+    EXPECT_EQ(Box().selEnd, 5);
+    EXPECT_EQ(Box().procInstalls, 1);
+    EXPECT_EQ(Box().font.FontSize, 14);
+    EXPECT_EQ(std::u16string(Box().font.FontName), u"David");
+}
+
+TEST_F(SearchDialogTest, TypingWritesHebrewRightToLeftAndScrollLockMakesAPlainField) {
+    Put(1, {"xxxx"});
+    ASSERT_NE(Open(1), nullptr);
+    Init();
+    Type(u"tc");
+    EXPECT_EQ(Shown(), (std::u16string{kBet, kAlef})) << "bet to the left of alef";
+    EXPECT_EQ(Box().selStart, 0);
+    Type(u"T12");
+    // The caret stays left of T's alef; the digits go in after it, left to right.
+    EXPECT_EQ(Shown(), (std::u16string{u'1', u'2', kAlef, kBet, kAlef}));
+    Type(u"\b");  // the character right of the caret
+    EXPECT_EQ(Shown(), (std::u16string{u'1', u'2', kBet, kAlef}));
+    KeyDown(kVkHome);  // the right end
+    EXPECT_EQ(Box().selStart, 4);
+
+    fake::SetScrollLock(true);
+    Type(u"t");
+    EXPECT_EQ(Shown(), (std::u16string{u'1', u'2', kBet, kAlef, u't'}));
+    KeyDown(kVkHome);
+    EXPECT_EQ(Box().selStart, 0) << "Home is the left end of a plain field";
+}
+
+TEST_F(SearchDialogTest, PictureClicksInsertTheCellsLetterOrASpace) {
+    Put(1, {"xxxx"});
+    ASSERT_NE(Open(1), nullptr);
+    fake::SetSearchDialogBaseUnits(8, 16);  // the picture's corner at (157, 117)
+    Init();
+    Type(u"t");
+    EXPECT_EQ(ClickAt(298, 127), 0) << "cell 1, the rightmost of the top band";
+    EXPECT_EQ(Shown(), (std::u16string{kAlef, kAlef}));
+    EXPECT_EQ(ClickAt(157 + 60, 117 + 80), 0) << "the space bar";
+    EXPECT_EQ(Shown(), (std::u16string{u' ', kAlef, kAlef}));
+    const struct {
+        int x, y;
+    } misses[] = {{156, 127}, {157 + 153, 127}, {157 + 10, 117 + 80}, {157 + 20, 117 + 95}};
+    for (const auto& m : misses) EXPECT_EQ(ClickAt(m.x, m.y), 1) << m.x << "," << m.y;
+    EXPECT_EQ(Shown(), (std::u16string{u' ', kAlef, kAlef}));
+}
+
+TEST_F(SearchDialogTest, EnterStoresTheTypedWordAndShowsItsMatchInAnotherArticle) {
+    Put(1, {"xxxx"});
+    Put(2, {"xxxx", "qmnoq"});
+    ASSERT_NE(Open(1), nullptr);
+    SetPattern("zz");
+    Init();
+    Type(u"nok");  // mem, final mem, lamed, each left of the one before
+    EXPECT_EQ(Shown(), (std::u16string{kLamed, kFinalMem, kMem}));
+    EXPECT_EQ(DialogCommand(kIdOk), 1);
+    EXPECT_STREQ(g_app.SearchString, "mno");
+    EXPECT_EQ(g_app.Lesson, 2);
+    ASSERT_NE(View(), nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(View()->text) + View()->markStart,
+                          View()->markEnd - View()->markStart),
+              "mno");
+    ExpectEnded(kIdOk);
+}
+
+TEST_F(SearchDialogTest, NothingFoundKeepsTheDialogOpenWithTheTextSelected) {
+    Put(1, {"xxxx"});
+    Put(2, {"xxxx"});
+    ASSERT_NE(Open(1), nullptr);
+    Init();
+    Type(u"nok");
+    EXPECT_EQ(DialogCommand(kIdOk), 1);
+    EXPECT_STREQ(g_app.SearchString, "mno") << "stored although nothing was found";
+    ASSERT_EQ(fake::ShownMessages().size(), 1u);
+    EXPECT_EQ(fake::ShownMessages()[0].text, "Not Found!");
+    EXPECT_EQ(fake::ShownMessages()[0].owner, dialog_);
+    EXPECT_TRUE(fake::EndDialogCalls().empty());
+    EXPECT_EQ(Box().selStart, 0);
+    EXPECT_EQ(Box().selEnd, 3);
+    EXPECT_EQ(g_app.Lesson, 1);
+}
+
+TEST_F(SearchDialogTest, EscLeavesThePatternAndEnterOnAnEmptyBoxClosesWithAnEmptyPattern) {
+    Put(1, {"xxxx"});
+    ASSERT_NE(Open(1), nullptr);
+    SetPattern("ab");
+    Init();
+    Type(u"nok");
+    EXPECT_EQ(DialogCommand(kIdCancel), 1);
+    EXPECT_STREQ(g_app.SearchString, "ab");
+    ExpectEnded(kIdCancel);
+
+    SearchDialogProc(dialog_, kWmDestroy, 0, 0);
+    dialog_ = nullptr;
+    Init();
+    KeyDown(kVkDelete);  // the whole text was selected
+    EXPECT_EQ(Shown(), u"");
+    EXPECT_EQ(DialogCommand(kIdOk), 1);
+    EXPECT_EQ(g_app.SearchString[0], 0);
+    EXPECT_TRUE(fake::ShownMessages().empty());
+    ASSERT_EQ(fake::EndDialogCalls().size(), 2u);
+    EXPECT_EQ(fake::EndDialogCalls()[1].result, kIdOk);
+}
+
+// Bitmap 119 against the cell arithmetic the clicks use: every letter cell has ink inside its
+// borders, and the space bar band has ink only over cell columns 2 to 6.
+TEST(LetterPictureTest, EveryCellHoldsADrawingAndTheSpaceBarLiesOverColumnsTwoToSix) {
+    for (int cell = 1; cell <= 27; ++cell) {
+        const int row = (cell - 1) / 9, column = (row + 1) * 9 - cell;
+        int ink = 0;
+        for (int y = row * kPictureCellHeight + 2; y < (row + 1) * kPictureCellHeight - 1; ++y)
+            for (int x = column * kPictureCellWidth + 2; x < (column + 1) * kPictureCellWidth - 1;
+                 ++x) {
+                ASSERT_EQ(PictureCell(x, y), cell);
+                ink += LetterPicturePixel(x, y);
+            }
+        EXPECT_GT(ink, 8) << "cell " << cell;
+    }
+    int barInk = 0;
+    for (int y = 3 * kPictureCellHeight + 1; y < kPictureHeight; ++y)
+        for (int x = 0; x < kPictureWidth; ++x)
+            if (LetterPicturePixel(x, y)) {
+                EXPECT_EQ(PictureCell(x, y), 0) << x << "," << y;
+                ++barInk;
+            }
+    EXPECT_GT(barInk, 0);
+}
+
+}  // namespace
+}  // namespace tavrel
