@@ -293,12 +293,8 @@ PenHandle CreatePen(ColorRef colour, std::int32_t width) {
 BrushHandle CreateSolidBrush(ColorRef colour) {
     return new Brush{colour, false, false, 0, false};
 }
-void DeletePen(PenHandle pen) {
-    DeleteSelectable(pen);
-}
-void DeleteBrush(BrushHandle brush) {
-    DeleteSelectable(brush);
-}
+void DeletePen(PenHandle pen) { DeleteSelectable(pen); }
+void DeleteBrush(BrushHandle brush) { DeleteSelectable(brush); }
 PenHandle SelectPen(SurfaceHandle dc, PenHandle pen) {
     return dc ? SelectInto(dc->pen, pen) : nullptr;
 }
