@@ -171,6 +171,10 @@ TEST_F(AppDialogsTest, EscapeCancelsTheFontDialogAndLeavesTheView) {
         auto* b5D0 = qobject_cast<QRadioButton*>(ControlById(dialog, dlgres::kIdBase5D0));
         ASSERT_NE(b5D0, nullptr);
         QTest::mouseClick(b5D0, Qt::LeftButton);
+        // Tab follows the layout: face list, size list, the two bases, preview, OK, Cancel.
+        ControlById(dialog, dlgres::kIdFaceList)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), ControlById(dialog, dlgres::kIdSizeList));
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     EXPECT_EQ(QString::fromUtf16(g_app.font.FontName), QStringLiteral("DejaVu Serif"));
@@ -204,11 +208,26 @@ TEST_F(AppDialogsTest, AboutBoxLinkOpensTheHomePageAndEscapeCloses) {
         EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
         QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, link->rect().center());
         EXPECT_TRUE(dialog->isVisible()) << "the box stays open " << qt::DialogResult(dialog);
+        EXPECT_LE((dialog->frameGeometry().center() - window_->frameGeometry().center())
+                      .manhattanLength(),
+                  2)
+            << "centred on the main window";
         SaveArtefact(dialog, "about_dialog.png");
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     ASSERT_EQ(catcher_.urls.size(), 1);
     EXPECT_EQ(catcher_.urls[0], QUrl(QStringLiteral("https://www.korvane.example")));
+}
+
+TEST_F(AppDialogsTest, EnterEndsTheAboutBoxEvenWithTheLinkFocused) {
+    WithDialog(kCmdAbout, [&](QDialog* dialog) {
+        QWidget* link = ControlById(dialog, dlgres::kIdLinkButton);
+        ASSERT_NE(link, nullptr);
+        link->setFocus();
+        QTest::keyClick(link, Qt::Key_Return);
+        EXPECT_EQ(qt::DialogResult(dialog), 1);
+    });
+    EXPECT_TRUE(catcher_.urls.isEmpty());
 }
 
 TEST_F(AppDialogsTest, CheckForUpdatesHandsTheUpdateAddressToTheDesktop) {

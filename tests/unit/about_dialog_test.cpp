@@ -36,6 +36,7 @@ class AboutDialogTest : public ::testing::Test {
         if (dialogFont_) DeleteFont(dialogFont_);
         EXPECT_EQ(fake::LiveFontCount(), fontsBefore_);
         fake::ResetDialogControls();
+        fake::ResetWindowHost();  // frees the windows' surfaces
     }
     // The dialog manager makes the link button in the dialog's font, then sends WM_INITDIALOG.
     WindowHandle Open(bool buttonHasFont = true) {

@@ -15,6 +15,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -187,10 +188,15 @@ class LayoutDialog : public QDialog {
                 w->setFocusPolicy(Qt::NoFocus);
             }
         }
-        if (owner) {
-            const QRect o = owner->frameGeometry();
-            move(o.center() - QPoint(width() / 2, height() / 2));
-        }
+        if (owner) Centre();
+    }
+
+    // Centred on the owner, frames included.
+    void Centre() {
+        if (!parentWidget()) return;
+        QRect frame = frameGeometry();
+        frame.moveCenter(parentWidget()->frameGeometry().center());
+        move(frame.topLeft());
     }
 
     std::intptr_t Send(unsigned message, WParam w, LParam l) {
@@ -213,6 +219,21 @@ class LayoutDialog : public QDialog {
     void reject() override { Command(2); }
 
   protected:
+    void showEvent(QShowEvent* e) override {
+        // The frame is known once the dialog is shown.
+        if (!centred_) Centre();
+        centred_ = true;
+        QDialog::showEvent(e);
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        // Enter without a default button is command 1, as the system's dialog manager sends it.
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !HasDefaultButton()) {
+            Command(1);
+            return;
+        }
+        QDialog::keyPressEvent(e);
+    }
+
     bool eventFilter(QObject* o, QEvent* e) override {
         // The lists report gaining and losing the focus as their notifications do.
         if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
@@ -223,6 +244,12 @@ class LayoutDialog : public QDialog {
     }
 
   private:
+    bool HasDefaultButton() const {
+        for (QPushButton* b : findChildren<QPushButton*>())
+            if (b->isDefault()) return true;
+        return false;
+    }
+
     QWidget* Make(const ControlLayout& c) {
         const QString text = QString::fromUtf16(c.text);
         switch (c.kind) {
@@ -278,12 +305,14 @@ class LayoutDialog : public QDialog {
 
     DialogProc proc_;
     bool ended_ = false;
+    bool centred_ = false;
 };
 
 OwnerButton::OwnerButton(LayoutDialog* dialog, int id)
     : QPushButton(dialog), dialog_(dialog), id_(id) {
     setMouseTracking(true);
     setFlat(true);
+    setAutoDefault(false);  // Enter ends the box; only a click or Space presses the link
 }
 
 void OwnerButton::paintEvent(QPaintEvent*) {
