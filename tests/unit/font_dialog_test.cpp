@@ -214,6 +214,19 @@ TEST_F(FontDialogTest, OkWithAnOddBaseAndNoButtonClickedKeepsIt) {
     EXPECT_EQ(spec_.FontSize, 12);
 }
 
+TEST_F(FontDialogTest, CancelKeepsThePreviewFontForTheWindowToDelete) {
+    // Freeing the face list on Cancel must not forget the preview font: the window's
+    // destruction deletes it.
+    SetSpec(u"arial", 12, 1488);
+    Open();
+    ASSERT_NE(g_fontDialog.previewFont, nullptr);
+    const int live = fake::LiveFontCount();
+    Send(kIdCancel);
+    EXPECT_EQ(FontDialogProc(dialog_, kWmDestroy, 0, 0), 1);
+    EXPECT_EQ(fake::LiveFontCount(), live - 1);
+    EXPECT_EQ(fake::ControlFont(dialog_, kIdPreview), nullptr) << "the edit no longer uses it";
+}
+
 TEST_F(FontDialogTest, FacesComeInBlocksOfTwentyFiveAndAFailedBlockStopsQuietly) {
     std::vector<FontFace> many;
     for (int i = 0; i < 60; ++i) {
