@@ -8,10 +8,5 @@ namespace tavrel {
 std::uint16_t ChooseArticle(void*, WindowHandle, std::uint16_t, const FontSpec&) {
     return 0;
 }
-std::intptr_t ShowFontDialog(WindowHandle, FontSpec*) {
-    return 0;
-}
-void ShowAboutDialog(WindowHandle) {}
-void CheckForUpdates(WindowHandle) {}
 
 }  // namespace tavrel

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "dialogs/links.h"
 #include "platform/handles.h"
 #include "platform/printing.h"
 
@@ -20,7 +21,8 @@ struct TextView;
 
 inline constexpr const char16_t* kPrintDocumentName = u"Tavrel - 33 (Hebrew)";
 // The footer's left text: the maker's host name, then the program.
-inline constexpr const char16_t* kPrintFooterText = u"www.korvane.example -- Tavrel - 33 (Hebrew)";
+inline constexpr auto kPrintFooterChars = JoinLiterals(kMakerHost, u" -- Tavrel - 33 (Hebrew)");
+inline constexpr const char16_t* kPrintFooterText = kPrintFooterChars.data();
 // Three letters in the 224 letter base with a quotation mark after the first, then a 0 unit.
 inline constexpr char16_t kHeaderMark[5] = {0x00E3, 0x0022, 0x00F1, 0x00E1, 0};
 inline constexpr std::int32_t kDefaultPrintMargin = 1000;  // thousandths of an inch

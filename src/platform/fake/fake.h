@@ -3,6 +3,7 @@
 
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_clock.h"
+#include "platform/fake/fake_dialog_controls.h"
 #include "platform/fake/fake_memory.h"
 #include "platform/fake/fake_message_loop.h"
 #include "platform/fake/fake_message_box.h"

@@ -22,6 +22,7 @@ QFont MakeQFont(const Font* font, int pixelSize) {
     f.setWeight(
         static_cast<QFont::Weight>(std::clamp(font->weight == 0 ? 400 : font->weight, 1, 1000)));
     f.setKerning(false);
+    f.setUnderline(font->underline);
     return f;
 }
 

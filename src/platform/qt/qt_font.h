@@ -46,6 +46,7 @@ struct Font {
     bool deleted = false;
     bool stock = false;
     std::vector<std::unique_ptr<qt::ResolvedFont>> sizes;
+    bool underline = false;  // fonts made from a description (the About box's link)
 };
 
 namespace qt {

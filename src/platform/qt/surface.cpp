@@ -6,6 +6,7 @@
 // one by one through Qt's font fallback, at the same positions.
 // Shapes follow the box convention of platform/surface.h: a box covers [left, right) x [top,
 // bottom).
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
@@ -238,6 +239,12 @@ std::int32_t DrawText(SurfaceHandle dc, const char16_t* chars, std::int32_t coun
     if (dc->bkMode == BkMode::Opaque && w > 0) p->fillRect(cell, ToQColor(dc->bk));
     p->setPen(ToQColor(dc->text));
     DrawGlyphs(p, f, chars, count, x, top + f.ascent);
+    if (f.font.underline() && w > 0) {
+        // Glyph drawing leaves out the font's decorations: the underline is drawn here.
+        const QFontMetricsF m(f.font);
+        const qreal y = top + f.ascent + m.underlinePos();
+        p->fillRect(QRectF(x, y, w, std::max<qreal>(1.0, m.lineWidth())), ToQColor(dc->text));
+    }
     if (clip) p->restore();
     return h;
 }

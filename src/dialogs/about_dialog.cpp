@@ -1,0 +1,159 @@
+// The About box, the update check and the links out of the reader.
+#include "dialogs/about_dialog.h"
+
+#include <cstdio>
+
+#include "dialogs/links.h"
+#include "platform/fonts.h"
+#include "platform/shell.h"
+#include "platform/surface.h"
+#include "resources/font_dialog.h"
+
+namespace tavrel {
+
+using namespace dlgres;
+
+FontHandle g_linkFont = nullptr;
+WindowProc g_linkButtonPrevProc = nullptr;
+
+namespace {
+constexpr int kLinkTextLimit = 100;
+constexpr char16_t kUpdatePath[] = u"/cgi-bin/upgrade?p=windows/";
+constexpr char16_t kVersionSuffix[] = u"&v=";
+}  // namespace
+
+// ---- links -------------------------------------------------------------------------------------
+
+bool OpenLink(WindowHandle, const char16_t* address) {
+    if (address == nullptr) return false;
+    // The shell's side takes a byte string; the addresses built here are plain ASCII (anything
+    // else is percent-encoded), so narrowing loses nothing. A unit outside ASCII refuses the
+    // address rather than open something other than what was asked.
+    std::string bytes;
+    for (const char16_t* p = address; *p != 0; ++p) {
+        if (*p >= 0x80) return false;
+        bytes.push_back(static_cast<char>(*p));
+    }
+    return OpenAddress(bytes.c_str());
+}
+
+bool OpenHomePage(WindowHandle owner) {
+    return OpenLink(owner, kMakerWebAddress.data());
+}
+
+std::u16string UpdateAddress() {
+    std::u16string address = kMakerWebAddress.data();
+    address += kUpdatePath;
+    for (const char16_t* p = kUpdateProductId; *p != 0; ++p) {
+        const char16_t c = *p;
+        if (c == u' ') {
+            address += u'+';
+        } else if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') ||
+                   (c >= u'a' && c <= u'z') || c == u'.' || c == u'/') {
+            address += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%%%.2X", static_cast<unsigned>(c));
+            for (const char* h = hex; *h != 0; ++h) address += static_cast<char16_t>(*h);
+        }
+    }
+    address += kVersionSuffix;
+    address += kVersionText;
+    if (address.size() >= kUpdateAddressUnits) address.resize(kUpdateAddressUnits - 1);
+    return address;
+}
+
+void CheckForUpdates(WindowHandle owner) {
+    OpenLink(owner, UpdateAddress().c_str());
+}
+
+// ---- link button -------------------------------------------------------------------------------
+
+LResult LinkButtonProc(WindowHandle button, unsigned message, WParam wParam, LParam lParam) {
+    if (message == kAboutSetCursor) {
+        SetHandCursor(button);
+        return 1;
+    }
+    return g_linkButtonPrevProc ? g_linkButtonPrevProc(button, message, wParam, lParam) : 0;
+}
+
+FontHandle PrepareLinkButton(WindowHandle dialog) {
+    WindowHandle button = AboutControl(dialog, kIdLinkButton);
+    if (button == nullptr) return nullptr;
+    SurfaceHandle dc = AboutControlDC(button);
+
+    const WindowProc previous = SubclassControl(button, LinkButtonProc);
+    if (previous != nullptr && previous != g_linkButtonPrevProc) g_linkButtonPrevProc = previous;
+
+    FontDescription description;
+    const FontHandle current = AboutControlFont(button);
+    if (current == nullptr || !DescribeFont(current, &description)) {
+        ReleaseDC(button, dc);
+        return nullptr;
+    }
+    description.underline = true;
+    description.weight = 800;
+    const FontHandle font = CreateFontFrom(description);
+    if (font == nullptr) {
+        ReleaseDC(button, dc);
+        return nullptr;
+    }
+
+    const FontHandle old = SelectFont(dc, font);
+    const std::u16string text = AboutControlText(button, kLinkTextLimit);
+    AboutSetControlFont(button, font, true);
+    Size extent{};
+    MeasureText(dc, text.c_str(), static_cast<std::int32_t>(text.size()), &extent);
+    AboutResizeControl(button, extent.cx + 2 * EdgeWidth(), extent.cy + 2 * EdgeHeight());
+    SelectFont(dc, old);
+    ReleaseDC(button, dc);
+    return font;
+}
+
+void DrawLinkButton(WindowHandle dialog, int controlId, const AboutDrawItem* item) {
+    if (item == nullptr || item->surface == nullptr) return;
+    const std::u16string text = AboutControlText(AboutControl(dialog, controlId), kLinkTextLimit);
+    SetTextColor(item->surface, Rgb(0, 0, 0xFF));
+    SetBkMode(item->surface, BkMode::Transparent);
+    // Drawn from (0, edge height), clipped to the item; neither focus nor pressed state shows.
+    const Rect box{0, EdgeHeight(), item->item.right, item->item.bottom};
+    DrawText(item->surface, text.c_str(), static_cast<std::int32_t>(text.size()), box,
+             kDtLeft | kDtSingleLine | kDtNoPrefix);
+}
+
+// ---- dialog ------------------------------------------------------------------------------------
+
+std::intptr_t AboutDialogProc(WindowHandle dialog, unsigned message, WParam wParam, LParam lParam) {
+    switch (message) {
+        case kAboutDialogInit:
+            g_linkFont = PrepareLinkButton(dialog);
+            return 0;
+        case kAboutDrawItem:
+            DrawLinkButton(dialog, static_cast<int>(wParam),
+                           reinterpret_cast<const AboutDrawItem*>(lParam));
+            return 0;
+        case kWmCommand: {
+            const int id = static_cast<int>(wParam & 0xFFFF);
+            if (id == kIdOk || id == kIdCancel) {
+                EndDialog(dialog, id);
+                if (g_linkFont != nullptr) {
+                    if (WindowHandle button = AboutControl(dialog, kIdLinkButton))
+                        AboutSetControlFont(button, nullptr, false);
+                    DeleteFont(g_linkFont);
+                    g_linkFont = nullptr;
+                }
+                return 1;
+            }
+            if (id == kIdLinkButton) OpenHomePage(AboutControl(dialog, kIdLinkButton));
+            return 0;
+        }
+        default:
+            return 0;
+    }
+}
+
+void ShowAboutDialog(WindowHandle owner) {
+    DialogBoxParam(kAboutDialogLayout.id, owner, AboutDialogProc, 0);
+}
+
+}  // namespace tavrel

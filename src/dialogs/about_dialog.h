@@ -1,0 +1,39 @@
+// The About box (resource 103) with its owner-drawn link to the maker's home page, the Check For
+// Updates command, and OpenLink, through which both hand an address to the browser.
+//
+// Owns LinkFont (the bold underlined font of the link, from the box's initialisation to its end)
+// and the link button's previous window procedure. Addresses leave only through OpenAddress
+// (platform/shell.h), which opens http and https addresses and nothing else.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/about_dialog_controls.h"
+#include "platform/window_host.h"
+
+namespace tavrel {
+
+inline constexpr char16_t kVersionText[] = u"1.84a";
+inline constexpr char16_t kUpdateProductId[] = u"Korvane/Tavrel - 33";
+inline constexpr int kUpdateAddressUnits = 200;  // buffer, terminator included
+
+extern FontHandle g_linkFont;
+extern WindowProc g_linkButtonPrevProc;
+
+// Asks the shell to open `address` (NUL-terminated UTF-16) without any error dialog; whether it
+// could. `owner` is the window the request comes from.
+bool OpenLink(WindowHandle owner, const char16_t* address);
+bool OpenHomePage(WindowHandle owner);
+// The update address: base, the encoded product identifier, the version.
+std::u16string UpdateAddress();
+void CheckForUpdates(WindowHandle owner);
+
+std::intptr_t AboutDialogProc(WindowHandle dialog, unsigned message, WParam wParam, LParam lParam);
+FontHandle PrepareLinkButton(WindowHandle dialog);
+LResult LinkButtonProc(WindowHandle button, unsigned message, WParam wParam, LParam lParam);
+void DrawLinkButton(WindowHandle dialog, int controlId, const AboutDrawItem* item);
+
+void ShowAboutDialog(WindowHandle owner);
+
+}  // namespace tavrel

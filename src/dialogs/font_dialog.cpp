@@ -1,0 +1,223 @@
+// The Choose Font dialog's procedure and its face list.
+//
+// Sections: face list | preview | choice | procedure
+#include "dialogs/font_dialog.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/font_dialog_controls.h"
+#include "platform/memory.h"
+#include "resources/font_dialog.h"
+
+namespace tavrel {
+
+using namespace dlgres;
+
+FontDialogState g_fontDialog;
+
+namespace {
+
+void CopyFaceName(char16_t (&to)[32], const char16_t* from) {
+    std::size_t i = 0;
+    for (; i + 1 < 32 && from[i] != 0; ++i) to[i] = from[i];
+    to[i] = 0;
+}
+
+std::u16string DecimalText(std::int32_t n) {
+    const std::string s = std::to_string(n);
+    return std::u16string(s.begin(), s.end());
+}
+
+}  // namespace
+
+// ---- face list ---------------------------------------------------------------------------------
+
+void ResetFaceList() {
+    const FontHandle preview = g_fontDialog.previewFont;
+    g_fontDialog = FontDialogState{};
+    // The preview font belongs to the dialog window, not to the list: it goes with WM_DESTROY.
+    g_fontDialog.previewFont = preview;
+}
+
+int AddFace(const FontFace& face, std::uint8_t charset) {
+    FontDialogState& s = g_fontDialog;
+    if (s.freeCount == 0) {
+        auto* block = static_cast<FaceNode*>(RtCalloc(kFaceBlockNodes, sizeof(FaceNode)));
+        if (block == nullptr) return 0;
+        block[0].blockStart = 1;
+        s.nextFree = block;
+        s.freeCount = kFaceBlockNodes;
+    }
+    FaceNode* node = s.nextFree++;
+    --s.freeCount;
+    CopyFaceName(node->faceName, face.name.c_str());
+    node->charset = charset;
+    node->next = nullptr;
+    if (s.tail)
+        s.tail->next = node;
+    else
+        s.head = node;
+    s.tail = node;
+    return 1;
+}
+
+void FreeFaceList() {
+    // Blocks fill in order and nodes are appended in order, so each marked node starts the next
+    // block and the unmarked nodes after it belong to it.
+    FaceNode* node = g_fontDialog.head;
+    while (node != nullptr) {
+        FaceNode* block = node;
+        node = node->next;
+        while (node != nullptr && node->blockStart == 0) node = node->next;
+        RtFree(block);
+    }
+    ResetFaceList();
+}
+
+// ---- preview -----------------------------------------------------------------------------------
+
+void SetPreviewText(WindowHandle dialog, std::int32_t base) {
+    char16_t text[28];
+    for (int i = 0; i < 27; ++i) text[i] = static_cast<char16_t>(base + 26 - i);
+    text[27] = 0;
+    FontDialogSetText(dialog, kIdPreview, text);
+}
+
+// ---- choice ------------------------------------------------------------------------------------
+
+void InitFontDialog(WindowHandle dialog, FontSpec* spec) {
+    ResetFaceList();
+    g_fontDialog.spec = spec;
+    if (spec->FontAsciiBase == 0) spec->FontAsciiBase = 1488;
+    SetPreviewText(dialog, spec->FontAsciiBase);
+    FontDialogSetCheck(dialog, kIdBase224, spec->FontAsciiBase == 224);
+    FontDialogSetCheck(dialog, kIdBase5D0, spec->FontAsciiBase == 1488);
+
+    for (const FontFace& face : EnumerateFontFaces())
+        if (AddFace(face, face.hebrew ? kHebrewCharset : 0) == 0) break;
+
+    FontDialogListReset(dialog, kIdFaceList);
+    for (const FaceNode* n = g_fontDialog.head; n != nullptr; n = n->next)
+        FontDialogListAdd(dialog, kIdFaceList, n->faceName);
+    FontDialogListSelectPrefix(dialog, kIdFaceList, spec->FontName);
+
+    FontDialogListReset(dialog, kIdSizeList);
+    const std::int32_t size = spec->FontSize;
+    bool placed = false;
+    for (const std::int32_t tableSize : kFontSizeTable) {
+        if (size != 0 && !placed && size < tableSize) {
+            FontDialogListAdd(dialog, kIdSizeList, DecimalText(size));
+            placed = true;
+        }
+        if (size == tableSize) placed = true;
+        FontDialogListAdd(dialog, kIdSizeList, DecimalText(tableSize));
+    }
+    if (size != 0) FontDialogListSelectPrefix(dialog, kIdSizeList, DecimalText(size));
+
+    // The list's focus notification runs the first preview.
+    FontDialogFocus(dialog, kIdFaceList);
+}
+
+void UpdateFontChoice(WindowHandle dialog, int mode) {
+    FontDialogState& s = g_fontDialog;
+    const int face = FontDialogListSelection(dialog, kIdFaceList);
+    if (face >= 0)
+        CopyFaceName(s.logFont.faceName, FontDialogListText(dialog, kIdFaceList, face).c_str());
+    const int sizeIndex = FontDialogListSelection(dialog, kIdSizeList);
+    if (sizeIndex >= 0) {
+        // Digits only ever stand in this list; the sum is kept as the system computed it.
+        std::int32_t height = 0;
+        for (const char16_t unit : FontDialogListText(dialog, kIdSizeList, sizeIndex))
+            height = height * 10 + (static_cast<std::int32_t>(unit) - 48);
+        s.logFont.height = height;
+    }
+    if (s.previewFont != nullptr) {
+        // The edit must not keep drawing with a font that is gone.
+        FontDialogSetFont(dialog, kIdPreview, nullptr);
+        DeleteFont(s.previewFont);
+        s.previewFont = nullptr;
+    }
+
+    if (mode == kChoiceList && s.logFont.faceName[0] != 0) {
+        for (const FaceNode* n = s.head; n != nullptr; n = n->next) {
+            if (std::u16string_view(n->faceName) != std::u16string_view(s.logFont.faceName))
+                continue;
+            if (n->charset == kHebrewCharset && !FontDialogIsChecked(dialog, kIdBase5D0)) {
+                FontDialogSetCheck(dialog, kIdBase224, false);
+                FontDialogSetCheck(dialog, kIdBase5D0, true);
+                SetPreviewText(dialog, 1488);
+            }
+            break;
+        }
+    }
+
+    if (mode == kChoiceAccept) {
+        FontSpec* spec = s.spec;
+        if (spec == nullptr) return;
+        if (s.logFont.height != 0) spec->FontSize = s.logFont.height;
+        if (FontDialogIsChecked(dialog, kIdBase224))
+            spec->FontAsciiBase = 224;
+        else if (FontDialogIsChecked(dialog, kIdBase5D0))
+            spec->FontAsciiBase = 1488;
+        if (s.logFont.faceName[0] != 0) CopyFaceName(spec->FontName, s.logFont.faceName);
+        return;
+    }
+
+    // The size number is the font's cell height in pixels, as the preview has always shown it.
+    s.previewFont = CreateFont(s.logFont.faceName, s.logFont.height, 0);
+    FontDialogSetFont(dialog, kIdPreview, s.previewFont);
+}
+
+// ---- procedure ---------------------------------------------------------------------------------
+
+std::intptr_t FontDialogProc(WindowHandle dialog, unsigned message, WParam wParam, LParam lParam) {
+    switch (message) {
+        case kFontDialogInit:
+            InitFontDialog(dialog, reinterpret_cast<FontSpec*>(lParam));
+            return 0;
+        case kWmCommand:
+            switch (static_cast<int>(wParam & 0xFFFF)) {
+                case kIdOk:
+                    UpdateFontChoice(dialog, kChoiceAccept);
+                    FreeFaceList();
+                    EndDialog(dialog, kIdOk);
+                    return 1;
+                case kIdCancel:
+                    FreeFaceList();
+                    EndDialog(dialog, kIdCancel);
+                    return 1;
+                case kIdFaceList:
+                case kIdSizeList:
+                    UpdateFontChoice(dialog, kChoiceList);
+                    return 0;
+                case kIdBase224:
+                    SetPreviewText(dialog, 224);
+                    UpdateFontChoice(dialog, kChoiceBase);
+                    return 0;
+                case kIdBase5D0:
+                    SetPreviewText(dialog, 1488);
+                    UpdateFontChoice(dialog, kChoiceBase);
+                    return 0;
+                default:
+                    return 0;
+            }
+        case kWmDestroy:
+            if (g_fontDialog.previewFont != nullptr) {
+                FontDialogSetFont(dialog, kIdPreview, nullptr);
+                DeleteFont(g_fontDialog.previewFont);
+            }
+            g_fontDialog = FontDialogState{};
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+std::intptr_t ShowFontDialog(WindowHandle owner, FontSpec* font) {
+    if (font == nullptr) return 0;
+    return DialogBoxParam(kFontDialogLayout.id, owner, FontDialogProc,
+                          reinterpret_cast<LParam>(font));
+}
+
+}  // namespace tavrel

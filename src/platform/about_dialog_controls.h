@@ -1,0 +1,66 @@
+// Controls of the About dialog (layout resources/font_dialog.h): the owner-drawn link button,
+// its font, its text, its size, its window procedure and the hand cursor over it.
+//
+// The host sends the dialog procedure kAboutDialogInit once the controls exist, kAboutDrawItem
+// (lParam: an AboutDrawItem*) whenever the owner-drawn button must be painted, and WM_COMMAND
+// with the button's id when it is pressed. The button itself has a window procedure that the
+// host calls with kAboutSetCursor whenever the mouse moves over it; the procedure it starts
+// with shows the arrow.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/handles.h"
+#include "platform/window_host.h"
+
+namespace tavrel {
+
+inline constexpr unsigned kAboutDialogInit = 0x0110;  // lParam: the creation parameter
+inline constexpr unsigned kAboutDrawItem = 0x002B;    // wParam: control id, lParam: AboutDrawItem*
+inline constexpr unsigned kAboutSetCursor = 0x0020;   // sent to the button's window procedure
+
+// What an owner-drawn control is painted with: a surface over the control, valid only during
+// the message, and the control's rectangle in it.
+struct AboutDrawItem {
+    int controlId;
+    WindowHandle control;
+    SurfaceHandle surface;
+    Rect item;
+};
+
+// A font's description, enough to make a variant of it.
+struct FontDescription {
+    std::u16string face;
+    std::int32_t height;  // as in fonts.h: negative = em size, positive = cell height, 0 = default
+    std::int32_t weight;
+    bool underline;
+};
+
+// The child control with this id, or null.
+WindowHandle AboutControl(WindowHandle dialog, int id);
+// A surface on the control for measuring (release with ReleaseDC).
+SurfaceHandle AboutControlDC(WindowHandle control);
+// The font the control draws its text in; null when it has none of its own.
+FontHandle AboutControlFont(WindowHandle control);
+// The control draws in `font` from now on (not owned; repainted when `redraw`).
+void AboutSetControlFont(WindowHandle control, FontHandle font, bool redraw);
+// The control's text, at most `limit` units.
+std::u16string AboutControlText(WindowHandle control, int limit);
+// Resizes the control, keeping its place and stacking order, and shows it.
+void AboutResizeControl(WindowHandle control, std::int32_t width, std::int32_t height);
+
+bool DescribeFont(FontHandle font, FontDescription* out);
+// Null when the font cannot be made.
+FontHandle CreateFontFrom(const FontDescription& description);
+
+// The widths of a three-dimensional edge (SM_CXEDGE, SM_CYEDGE).
+std::int32_t EdgeWidth();
+std::int32_t EdgeHeight();
+
+// Installs `proc` as the control's window procedure; the one it replaces.
+WindowProc SubclassControl(WindowHandle control, WindowProc proc);
+// Shows the hand cursor while the mouse is over `control` (the answer to kAboutSetCursor).
+void SetHandCursor(WindowHandle control);
+
+}  // namespace tavrel

@@ -1,0 +1,42 @@
+// Controls of the Choose Font dialog (layout resources/font_dialog.h): what its dialog procedure
+// asks of the two list boxes, the two radio buttons and the preview edit.
+//
+// Calls address a control by the dialog and its id. The list boxes keep their entries as the
+// layout says (the face list sorted without regard to case); indexes count from 0 and -1 means
+// "none". Programmatic changes made here send no notification; a list sends WM_COMMAND with its
+// id to the dialog procedure when the user changes its selection, double-clicks it, or when it
+// gains or loses the keyboard focus (also through FontDialogFocus).
+#pragma once
+
+#include <string>
+
+#include "platform/handles.h"
+
+namespace tavrel {
+
+// WM_INITDIALOG: sent once the dialog's controls exist, before it shows; lParam is the
+// creation parameter of DialogBoxParam. The procedure's answer is ignored.
+inline constexpr unsigned kFontDialogInit = 0x0110;
+
+void FontDialogListReset(WindowHandle dialog, int id);
+// Adds an entry (in its sorted place in a sorted list, else at the end); its index.
+int FontDialogListAdd(WindowHandle dialog, int id, const std::u16string& text);
+// Selects the first entry whose text begins with `prefix`, ignoring case (an empty prefix
+// matches the first entry); its index, or -1 with the selection left as it was.
+int FontDialogListSelectPrefix(WindowHandle dialog, int id, const std::u16string& prefix);
+int FontDialogListSelection(WindowHandle dialog, int id);
+// The text of entry `index`; empty when there is no such entry.
+std::u16string FontDialogListText(WindowHandle dialog, int id, int index);
+
+bool FontDialogIsChecked(WindowHandle dialog, int id);
+void FontDialogSetCheck(WindowHandle dialog, int id, bool checked);
+
+// The control's text (NUL-terminated UTF-16) and the font it draws it in (null: the dialog's).
+// The control does not own the font: its owner deletes it after the control no longer uses it.
+void FontDialogSetText(WindowHandle dialog, int id, const char16_t* text);
+void FontDialogSetFont(WindowHandle dialog, int id, FontHandle font);
+
+// Gives the control the keyboard focus; a list reports it as described above.
+void FontDialogFocus(WindowHandle dialog, int id);
+
+}  // namespace tavrel

@@ -1,0 +1,554 @@
+// The Choose Font and About dialogs on Qt: a QDialog built from the layout data, whose controls
+// forward what happens to them to the reader's dialog procedure and draw what it says; and the
+// controls families (platform/font_dialog_controls.h, platform/about_dialog_controls.h).
+//
+// Sections: layout dialog | Choose Font controls | About controls | runners
+//
+// Dialog units become pixels through the dialog font (the application's font): a quarter of its
+// average character width across, an eighth of its height down. Every control carries its id as
+// the "tavrelId" property; a handle of a control is its QWidget. The dialog opens centred on its
+// owner; Tab follows the layout's order, Enter presses the default button, Esc and the close box
+// send command 2.
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <algorithm>
+
+#include "platform/about_dialog_controls.h"
+#include "platform/font_dialog_controls.h"
+#include "platform/fonts.h"
+#include "platform/qt/dialog_host.h"
+#include "platform/qt/qt_font.h"
+#include "platform/qt/qt_surface.h"
+#include "platform/qt/qt_window.h"
+#include "platform/surface.h"
+#include "resources/font_dialog.h"
+
+#include "resources/about113.xpm"
+
+namespace tavrel {
+namespace qt {
+namespace {
+
+using dlgres::ControlKind;
+using dlgres::ControlLayout;
+using dlgres::DialogLayout;
+
+constexpr const char* kIdProperty = "tavrelId";
+
+// ---- layout dialog -----------------------------------------------------------------------------
+
+class LayoutDialog;
+
+// The owner-drawn push button: the dialog procedure paints it; its own window procedure answers
+// the cursor message.
+class OwnerButton : public QPushButton {
+  public:
+    OwnerButton(LayoutDialog* dialog, int id);
+    ~OwnerButton() override {
+        if (measure_) DestroySurface(measure_);
+    }
+    WindowProc proc = &OwnerButton::DefaultProc;
+    FontHandle font = nullptr;  // the font WM_SETFONT gave it; null: the dialog's
+    SurfaceHandle MeasureSurface() {
+        if (!measure_) measure_ = CreateImageSurface(QSize(1, 1), 1.0, logicalDpiY());
+        return measure_;
+    }
+    static LResult DefaultProc(WindowHandle button, unsigned message, WParam, LParam) {
+        if (message == kAboutSetCursor) {
+            if (QWidget* w = WidgetOf(button)) w->setCursor(Qt::ArrowCursor);
+            return 1;
+        }
+        return 0;
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseMoveEvent(QMouseEvent* e) override {
+        proc(HandleOf(this), kAboutSetCursor, 0, 0);
+        QPushButton::mouseMoveEvent(e);
+    }
+    void enterEvent(QEnterEvent* e) override {
+        proc(HandleOf(this), kAboutSetCursor, 0, 0);
+        QPushButton::enterEvent(e);
+    }
+
+  private:
+    LayoutDialog* dialog_;
+    int id_;
+    SurfaceHandle measure_ = nullptr;
+};
+
+// The preview edit: its text drawn in the stored order through the reader's surface (no bidi
+// reordering), right-aligned; a text wider than the box wraps from its end, since the end is
+// where a right-to-left line is read from.
+class PreviewBox : public QFrame {
+  public:
+    explicit PreviewBox(QWidget* parent) : QFrame(parent) {
+        setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        setAutoFillBackground(true);
+        setBackgroundRole(QPalette::Base);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    std::u16string text;
+    FontHandle font = nullptr;        // not owned; null: the dialog's font
+    FontHandle dialogFont = nullptr;  // owned
+
+    ~PreviewBox() override { DeleteFont(dialogFont); }
+
+  protected:
+    void paintEvent(QPaintEvent* e) override {
+        QFrame::paintEvent(e);
+        QPainter painter(this);
+        const QRect inner = contentsRect().adjusted(2, 1, -2, -1);
+        painter.setClipRect(inner);
+        SurfaceHandle dc = CreatePainterSurface(&painter, logicalDpiX(), logicalDpiY(), size());
+        if (!dialogFont) {
+            const QFont f = QWidget::font();
+            const int px =
+                f.pixelSize() > 0 ? f.pixelSize() : qRound(f.pointSizeF() * logicalDpiY() / 72.0);
+            const std::u16string face = f.family().toStdU16String();
+            dialogFont = CreateFont(face.c_str(), -px, kFontWeightNormal);
+        }
+        SelectFont(dc, font ? font : dialogFont);
+        SetBkMode(dc, BkMode::Transparent);
+        const QColor c = palette().color(QPalette::Text);
+        SetTextColor(dc, Rgb(c.red(), c.green(), c.blue()));
+        TextMetrics tm{};
+        GetTextMetrics(dc, &tm);
+        std::int32_t end = static_cast<std::int32_t>(text.size());
+        std::int32_t y = inner.top();
+        while (end > 0 && y < inner.bottom()) {
+            // The longest tail of what is left that fits the width (at least one character).
+            std::int32_t start = end - 1;
+            while (start > 0) {
+                Size sz{};
+                MeasureText(dc, text.data() + start - 1, end - start + 1, &sz);
+                if (sz.cx > inner.width()) break;
+                --start;
+            }
+            const Rect box{inner.left(), y, inner.right() + 1, y + tm.tmHeight};
+            DrawText(dc, text.data() + start, end - start, box,
+                     kDtRight | kDtSingleLine | kDtNoClip);
+            y += std::max(1, static_cast<int>(tm.tmHeight));
+            end = start;
+        }
+        DestroySurface(dc);
+    }
+};
+
+class LayoutDialog : public QDialog {
+  public:
+    LayoutDialog(const DialogLayout& layout, QWidget* owner, DialogProc proc)
+        : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                             Qt::CustomizeWindowHint),
+          proc_(proc) {
+        setWindowTitle(QString::fromUtf16(layout.caption));
+        setModal(true);
+        const QFontMetrics m(font());
+        const int unitX = std::max(
+            1, (m.horizontalAdvance(
+                    QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+                    26 +
+                1) /
+                   2);
+        const int unitY = std::max(1, m.height());
+        auto px = [&](int du, int unit, int div) { return (du * unit + div / 2) / div; };
+        setFixedSize(px(layout.width, unitX, 4), px(layout.height, unitY, 8));
+        QWidget* previous = nullptr;
+        for (int i = 0; i < layout.count; ++i) {
+            const ControlLayout& c = layout.controls[i];
+            QWidget* w = Make(c);
+            w->setProperty(kIdProperty, c.id);
+            w->setGeometry(px(c.x, unitX, 4), px(c.y, unitY, 8), px(c.width, unitX, 4),
+                           px(c.height, unitY, 8));
+            if (c.kind == ControlKind::StaticPicture) w->adjustSize();  // the bitmap's own size
+            // This font may be wider than the one the layout was made for: a label is never
+            // narrower than its text.
+            if (c.kind == ControlKind::StaticText)
+                w->resize(std::max(w->width(), w->sizeHint().width()), w->height());
+            if (c.style & dlgres::kTabStop) {
+                if (previous) setTabOrder(previous, w);
+                previous = w;
+            } else {
+                w->setFocusPolicy(Qt::NoFocus);
+            }
+        }
+        if (owner) Centre();
+    }
+
+    // Centred on the owner, frames included.
+    void Centre() {
+        if (!parentWidget()) return;
+        QRect frame = frameGeometry();
+        frame.moveCenter(parentWidget()->frameGeometry().center());
+        move(frame.topLeft());
+    }
+
+    std::intptr_t Send(unsigned message, WParam w, LParam l) {
+        if (ended_ && message == kWmCommand) return 0;
+        return proc_(HandleOf(this), message, w, l);
+    }
+    void Command(int id, unsigned code = 0) { Send(kWmCommand, MakeWParam(id, code), 0); }
+
+    QWidget* Control(int id) const {
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->property(kIdProperty).toInt() == id) return w;
+        return nullptr;
+    }
+
+    void done(int r) override {
+        ended_ = true;
+        QDialog::done(r);
+    }
+    // Esc and the close box: the procedure decides, as with a Cancel button.
+    void reject() override { Command(2); }
+
+  protected:
+    void showEvent(QShowEvent* e) override {
+        // The frame is known once the dialog is shown.
+        if (!centred_) Centre();
+        centred_ = true;
+        QDialog::showEvent(e);
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        // Enter without a default button is command 1, as the system's dialog manager sends it.
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !HasDefaultButton()) {
+            Command(1);
+            return;
+        }
+        QDialog::keyPressEvent(e);
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        // The lists report gaining and losing the focus as their notifications do.
+        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+            if (auto* list = qobject_cast<QListWidget*>(o))
+                Command(list->property(kIdProperty).toInt(), e->type() == QEvent::FocusIn ? 4 : 5);
+        }
+        return QDialog::eventFilter(o, e);
+    }
+
+  private:
+    bool HasDefaultButton() const {
+        for (QPushButton* b : findChildren<QPushButton*>())
+            if (b->isDefault()) return true;
+        return false;
+    }
+
+    QWidget* Make(const ControlLayout& c) {
+        const QString text = QString::fromUtf16(c.text);
+        switch (c.kind) {
+            case ControlKind::ListBox: {
+                auto* list = new QListWidget(this);
+                list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+                list->setProperty("tavrelSorted", (c.style & dlgres::kSorted) != 0);
+                list->installEventFilter(this);
+                const int id = c.id;
+                connect(list, &QListWidget::itemSelectionChanged, this,
+                        [this, id] { Command(id, 1); });
+                connect(list, &QListWidget::itemDoubleClicked, this,
+                        [this, id] { Command(id, 2); });
+                return list;
+            }
+            case ControlKind::RadioButton: {
+                auto* radio = new QRadioButton(text, this);
+                const int id = c.id;
+                connect(radio, &QRadioButton::clicked, this, [this, id] { Command(id); });
+                return radio;
+            }
+            case ControlKind::Edit:
+                return new PreviewBox(this);
+            case ControlKind::PushButton: {
+                auto* button = new QPushButton(text, this);
+                button->setDefault((c.style & dlgres::kDefault) != 0);
+                button->setAutoDefault(false);
+                const int id = c.id;
+                connect(button, &QPushButton::clicked, this, [this, id] { Command(id); });
+                return button;
+            }
+            case ControlKind::OwnerButton: {
+                auto* button = new OwnerButton(this, c.id);
+                button->setText(text);
+                const int id = c.id;
+                connect(button, &QPushButton::clicked, this, [this, id] { Command(id); });
+                return button;
+            }
+            case ControlKind::StaticText: {
+                auto* label = new QLabel(this);
+                label->setTextFormat(Qt::PlainText);
+                label->setText(text);
+                return label;
+            }
+            case ControlKind::StaticPicture: {
+                auto* label = new QLabel(this);
+                if (c.bitmapId == dlgres::kAboutBitmapId) label->setPixmap(QPixmap(about113_xpm));
+                return label;
+            }
+        }
+        return new QWidget(this);
+    }
+
+    DialogProc proc_;
+    bool ended_ = false;
+    bool centred_ = false;
+};
+
+OwnerButton::OwnerButton(LayoutDialog* dialog, int id)
+    : QPushButton(dialog), dialog_(dialog), id_(id) {
+    setMouseTracking(true);
+    setFlat(true);
+    setAutoDefault(false);  // Enter ends the box; only a click or Space presses the link
+}
+
+void OwnerButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    SurfaceHandle dc = CreatePainterSurface(&painter, logicalDpiX(), logicalDpiY(), size());
+    if (font) SelectFont(dc, font);
+    AboutDrawItem item{id_, HandleOf(this), dc, Rect{0, 0, width(), height()}};
+    dialog_->Send(kAboutDrawItem, static_cast<WParam>(id_), reinterpret_cast<LParam>(&item));
+    DestroySurface(dc);
+}
+
+LayoutDialog* DialogOf(WindowHandle dialog) {
+    return dynamic_cast<LayoutDialog*>(WidgetOf(dialog));
+}
+template <typename T>
+T* ControlOf(WindowHandle dialog, int id) {
+    LayoutDialog* d = DialogOf(dialog);
+    return d ? dynamic_cast<T*>(d->Control(id)) : nullptr;
+}
+
+}  // namespace
+}  // namespace qt
+
+// ---- Choose Font controls ----------------------------------------------------------------------
+
+using qt::ControlOf;
+
+void FontDialogListReset(WindowHandle dialog, int id) {
+    if (auto* list = ControlOf<QListWidget>(dialog, id)) {
+        const QSignalBlocker block(list);
+        list->clear();
+    }
+}
+
+int FontDialogListAdd(WindowHandle dialog, int id, const std::u16string& text) {
+    auto* list = ControlOf<QListWidget>(dialog, id);
+    if (!list) return -1;
+    const QSignalBlocker block(list);
+    const QString t = QString::fromStdU16String(text);
+    int at = list->count();
+    if (list->property("tavrelSorted").toBool()) {
+        at = 0;
+        while (at < list->count() &&
+               QString::compare(list->item(at)->text(), t, Qt::CaseInsensitive) <= 0)
+            ++at;
+    }
+    list->insertItem(at, t);
+    return at;
+}
+
+int FontDialogListSelectPrefix(WindowHandle dialog, int id, const std::u16string& prefix) {
+    auto* list = ControlOf<QListWidget>(dialog, id);
+    if (!list) return -1;
+    const QString p = QString::fromStdU16String(prefix);
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->text().startsWith(p, Qt::CaseInsensitive)) {
+            const QSignalBlocker block(list);
+            list->setCurrentRow(i);
+            list->scrollToItem(list->item(i));
+            return i;
+        }
+    }
+    return -1;
+}
+
+int FontDialogListSelection(WindowHandle dialog, int id) {
+    auto* list = ControlOf<QListWidget>(dialog, id);
+    if (!list) return -1;
+    const auto selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.first());
+}
+
+std::u16string FontDialogListText(WindowHandle dialog, int id, int index) {
+    auto* list = ControlOf<QListWidget>(dialog, id);
+    if (!list || index < 0 || index >= list->count()) return {};
+    return list->item(index)->text().toStdU16String();
+}
+
+bool FontDialogIsChecked(WindowHandle dialog, int id) {
+    auto* radio = ControlOf<QRadioButton>(dialog, id);
+    return radio && radio->isChecked();
+}
+
+void FontDialogSetCheck(WindowHandle dialog, int id, bool checked) {
+    auto* radio = ControlOf<QRadioButton>(dialog, id);
+    if (!radio) return;
+    // Auto-exclusive buttons refuse to be unchecked by hand; the reader may leave both unchecked.
+    const QSignalBlocker block(radio);
+    radio->setAutoExclusive(false);
+    radio->setChecked(checked);
+    radio->setAutoExclusive(true);
+}
+
+void FontDialogSetText(WindowHandle dialog, int id, const char16_t* text) {
+    auto* box = ControlOf<qt::PreviewBox>(dialog, id);
+    if (!box) return;
+    box->text = text ? text : u"";
+    box->setProperty("tavrelText", QString::fromStdU16String(box->text));  // for tests
+    box->update();
+}
+
+void FontDialogSetFont(WindowHandle dialog, int id, FontHandle font) {
+    auto* box = ControlOf<qt::PreviewBox>(dialog, id);
+    if (!box) return;
+    box->font = font;
+    box->setProperty("tavrelFace", font ? font->face : QString());  // for tests
+    box->update();
+}
+
+void FontDialogFocus(WindowHandle dialog, int id) {
+    qt::LayoutDialog* d = qt::DialogOf(dialog);
+    QWidget* w = d ? d->Control(id) : nullptr;
+    if (!w) return;
+    w->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- About controls ----------------------------------------------------------------------------
+
+namespace {
+qt::OwnerButton* ButtonOf(WindowHandle control) {
+    return dynamic_cast<qt::OwnerButton*>(qt::WidgetOf(control));
+}
+// The dialog font as a reader font, one per button: what WM_GETFONT answers.
+FontHandle DialogFontOf(qt::OwnerButton* b) {
+    auto* existing = b->findChild<QObject*>(QStringLiteral("tavrelDialogFont"));
+    if (existing) return reinterpret_cast<FontHandle>(existing->property("font").value<void*>());
+    const QFont f = b->parentWidget() ? b->parentWidget()->font() : QApplication::font();
+    const int pixels =
+        f.pixelSize() > 0 ? f.pixelSize() : qRound(f.pointSizeF() * b->logicalDpiY() / 72.0);
+    const std::u16string face = f.family().toStdU16String();
+    FontHandle font = CreateFont(face.c_str(), -pixels, kFontWeightNormal);
+    auto* holder = new QObject(b);
+    holder->setObjectName(QStringLiteral("tavrelDialogFont"));
+    holder->setProperty("font", QVariant::fromValue<void*>(font));
+    QObject::connect(holder, &QObject::destroyed, [font] { DeleteFont(font); });
+    return font;
+}
+}  // namespace
+
+WindowHandle AboutControl(WindowHandle dialog, int id) {
+    qt::LayoutDialog* d = qt::DialogOf(dialog);
+    return d ? qt::HandleOf(d->Control(id)) : nullptr;
+}
+
+SurfaceHandle AboutControlDC(WindowHandle control) {
+    qt::OwnerButton* b = ButtonOf(control);
+    return b ? b->MeasureSurface() : nullptr;
+}
+
+FontHandle AboutControlFont(WindowHandle control) {
+    qt::OwnerButton* b = ButtonOf(control);
+    if (!b) return nullptr;
+    return b->font ? b->font : DialogFontOf(b);
+}
+
+void AboutSetControlFont(WindowHandle control, FontHandle font, bool redraw) {
+    qt::OwnerButton* b = ButtonOf(control);
+    if (!b) return;
+    b->font = font;
+    if (redraw) b->update();
+}
+
+std::u16string AboutControlText(WindowHandle control, int limit) {
+    QWidget* w = qt::WidgetOf(control);
+    auto* button = qobject_cast<QAbstractButton*>(w);
+    if (!button) return {};
+    return button->text().left(std::max(0, limit)).toStdU16String();
+}
+
+void AboutResizeControl(WindowHandle control, std::int32_t width, std::int32_t height) {
+    QWidget* w = qt::WidgetOf(control);
+    if (!w) return;
+    w->resize(std::max(0, width), std::max(0, height));
+    w->show();
+}
+
+bool DescribeFont(FontHandle font, FontDescription* out) {
+    if (!font || !out) return false;
+    *out = {font->face.toStdU16String(), font->height, font->weight, font->underline};
+    return true;
+}
+
+FontHandle CreateFontFrom(const FontDescription& d) {
+    FontHandle f = CreateFont(d.face.c_str(), d.height, d.weight);
+    if (f) f->underline = d.underline;
+    return f;
+}
+
+std::int32_t EdgeWidth() {
+    return 2;
+}
+std::int32_t EdgeHeight() {
+    return 2;
+}
+
+WindowProc SubclassControl(WindowHandle control, WindowProc proc) {
+    qt::OwnerButton* b = ButtonOf(control);
+    if (!b) return nullptr;
+    const WindowProc old = b->proc;
+    b->proc = proc;
+    return old;
+}
+
+void SetHandCursor(WindowHandle control) {
+    if (QWidget* w = qt::WidgetOf(control)) w->setCursor(Qt::PointingHandCursor);
+}
+
+// ---- runners -----------------------------------------------------------------------------------
+
+namespace {
+
+std::intptr_t RunLayoutDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
+                              DialogProc proc, LParam param) {
+    auto* dialog = new qt::LayoutDialog(layout, qt::WidgetOf(owner), proc);
+    dialog->Send(kFontDialogInit, 0, param);
+    dialog->exec();
+    const std::intptr_t result = qt::DialogResult(dialog);
+    dialog->Send(kWmDestroy, 0, 0);
+    delete dialog;
+    return result;
+}
+
+std::intptr_t RunFontDialog(int, WindowHandle owner, DialogProc proc, LParam param) {
+    return RunLayoutDialog(dlgres::kFontDialogLayout, owner, proc, param);
+}
+std::intptr_t RunAboutDialog(int, WindowHandle owner, DialogProc proc, LParam param) {
+    return RunLayoutDialog(dlgres::kAboutDialogLayout, owner, proc, param);
+}
+
+// This file is linked whenever the reader's dialogs are (they call its controls), so the
+// runners are registered before any of them can open.
+const bool g_registered = [] {
+    qt::RegisterDialogRunner(dlgres::kFontDialogLayout.id, RunFontDialog);
+    qt::RegisterDialogRunner(dlgres::kAboutDialogLayout.id, RunAboutDialog);
+    return true;
+}();
+
+}  // namespace
+}  // namespace tavrel

@@ -1,0 +1,246 @@
+// The Choose Font and About dialogs in the real program under the offscreen platform: keys and
+// clicks go into the QDialogs, the FontSpec, the main view's layout and the addresses handed to
+// the desktop come out; a picture of each dialog is kept as an artefact.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <functional>
+
+#include "app/main_window.h"
+#include "platform/qt/dialog_host.h"
+#include "platform/qt/main_window.h"
+#include "platform/qt/qt_single_instance.h"
+#include "platform/qt/qt_window.h"
+#include "resources/font_dialog.h"
+#include "resources/menu.h"
+#include "settings/app_state.h"
+#include "view/text_view.h"
+
+// Catches the addresses the program hands to the desktop, so that no browser starts.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+  public:
+    QList<QUrl> urls;
+  public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+namespace tavrel {
+namespace {
+
+void WriteRegistry() {
+    const QString path =
+        QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("Korvane/registry.reg");
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(
+        "Windows Registry Editor Version 5.00\n\n"
+        "[HKEY_CURRENT_USER\\Software\\Korvane\\Tavrel - 33]\n"
+        "\"FontName\"=\"DejaVu Serif\"\n\"FontSize\"=dword:0000000c\n"
+        "\"FontAsciiBase\"=dword:000000e0\n\"Lesson\"=dword:00000021\n"
+        "\"Flags\"=dword:00000044\n"
+        "\"Left\"=dword:00000020\n\"Top\"=dword:00000020\n"
+        "\"Width\"=dword:000001f4\n\"Height\"=dword:00000190\n");
+}
+
+QWidget* ControlById(QWidget* dialog, int id) {
+    for (QWidget* w : dialog->findChildren<QWidget*>())
+        if (w->property("tavrelId").toInt() == id) return w;
+    return nullptr;
+}
+
+void SaveArtefact(QWidget* w, const char* name) {
+    QDir().mkpath(QStringLiteral(TAVREL_ARTEFACT_DIR));
+    w->grab().save(QStringLiteral(TAVREL_ARTEFACT_DIR "/") + QString::fromUtf8(name));
+}
+
+class AppDialogsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ClearQuit();
+        WriteRegistry();
+        ClearAppState();
+        g_app.SurroundingGutter = 10;
+        handle_ = CreateMainWindow(kSwShowNormal);
+        ASSERT_NE(handle_, nullptr);
+        window_ = qt::MainWindowOf(handle_);
+        window_->InstallAccelerators(kAccelerators, kAcceleratorCount);
+        window_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher_, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher_, "open");
+    }
+    void TearDown() override {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        if (window_ && !window_->destroyed()) DestroyWindow(handle_);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        qt::StopListeningForOtherStarts();
+        ClearQuit();
+    }
+
+    // A main window closed earlier posted the quit message; Qt keeps "quit now" from it and
+    // would end every modal loop at once. A pass through the application's loop clears it.
+    static void ClearQuit() {
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+
+    // Sends `command` from the main window's menu and runs `whileOpen` on the modal dialog it
+    // opens; the dialog must be gone once `whileOpen` has finished with it.
+    void WithDialog(unsigned command, const std::function<void(QDialog*)>& whileOpen) {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            whileOpen(dialog);
+            ran = true;
+            if (QApplication::activeModalWidget() == dialog) dialog->done(2);  // after a failure
+        });
+        const auto actions = window_->ActionsFor(command);
+        ASSERT_FALSE(actions.empty());
+        actions.front()->trigger();
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+
+    WindowHandle handle_ = nullptr;
+    QPointer<qt::MainWindow> window_;
+    UrlCatcher catcher_;
+};
+
+TEST_F(AppDialogsTest, ChoosingAHebrewFaceAndSizeWithOkRelaysTheMainView) {
+    const std::uint16_t linesBefore = g_app.view->lineCount;
+    WithDialog(kCmdFont, [&](QDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Choose Font"));
+        auto* faces = qobject_cast<QListWidget*>(ControlById(dialog, dlgres::kIdFaceList));
+        auto* sizes = qobject_cast<QListWidget*>(ControlById(dialog, dlgres::kIdSizeList));
+        auto* b224 = qobject_cast<QRadioButton*>(ControlById(dialog, dlgres::kIdBase224));
+        auto* b5D0 = qobject_cast<QRadioButton*>(ControlById(dialog, dlgres::kIdBase5D0));
+        QWidget* preview = ControlById(dialog, dlgres::kIdPreview);
+        ASSERT_TRUE(faces && sizes && b224 && b5D0 && preview);
+        EXPECT_EQ(faces->currentItem()->text(), QStringLiteral("DejaVu Serif"));
+        EXPECT_TRUE(faces->hasFocus());
+        EXPECT_TRUE(b224->isChecked());
+        EXPECT_TRUE(preview->property("tavrelText").toString().contains(QChar(0x00FA)));
+
+        const auto found = faces->findItems(QStringLiteral("Frank Ruehl CLM"), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        QTest::mouseClick(faces->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          faces->visualItemRect(found.first()).center());
+        EXPECT_TRUE(b5D0->isChecked()) << "a Hebrew face switches to the 1488 base";
+        EXPECT_FALSE(b224->isChecked());
+        EXPECT_TRUE(preview->property("tavrelText").toString().contains(QChar(0x05EA)));
+        EXPECT_EQ(preview->property("tavrelFace").toString(), QStringLiteral("Frank Ruehl CLM"));
+
+        const auto size = sizes->findItems(QStringLiteral("24"), Qt::MatchExactly);
+        ASSERT_EQ(size.size(), 1);
+        QTest::mouseClick(sizes->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          sizes->visualItemRect(size.first()).center());
+        SaveArtefact(dialog, "font_dialog.png");
+        QTest::keyClick(dialog, Qt::Key_Return);  // the default button: OK
+    });
+    EXPECT_EQ(QString::fromUtf16(g_app.font.FontName), QStringLiteral("Frank Ruehl CLM"));
+    EXPECT_EQ(g_app.font.FontSize, 24);
+    EXPECT_EQ(g_app.font.FontAsciiBase, 1488);
+    ASSERT_NE(g_app.view, nullptr);
+    EXPECT_EQ(QString::fromUtf16(g_app.view->font.FontName), QStringLiteral("Frank Ruehl CLM"));
+    EXPECT_GT(g_app.view->lineCount, linesBefore) << "twice the size wraps into more lines";
+    SaveArtefact(window_, "font_dialog_applied.png");
+}
+
+TEST_F(AppDialogsTest, EscapeCancelsTheFontDialogAndLeavesTheView) {
+    const std::uint16_t linesBefore = g_app.view->lineCount;
+    WithDialog(kCmdFont, [&](QDialog* dialog) {
+        auto* b5D0 = qobject_cast<QRadioButton*>(ControlById(dialog, dlgres::kIdBase5D0));
+        ASSERT_NE(b5D0, nullptr);
+        QTest::mouseClick(b5D0, Qt::LeftButton);
+        // Tab follows the layout: face list, size list, the two bases, preview, OK, Cancel.
+        ControlById(dialog, dlgres::kIdFaceList)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), ControlById(dialog, dlgres::kIdSizeList));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(QString::fromUtf16(g_app.font.FontName), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(g_app.font.FontSize, 12);
+    EXPECT_EQ(g_app.font.FontAsciiBase, 224);
+    EXPECT_EQ(g_app.view->lineCount, linesBefore);
+}
+
+TEST_F(AppDialogsTest, AboutBoxLinkOpensTheHomePageAndEscapeCloses) {
+    WithDialog(kCmdAbout, [&](QDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Tavrel - 33"));
+        bool version = false;
+        for (QLabel* l : dialog->findChildren<QLabel*>())
+            version = version || l->text() == QStringLiteral("Version 1.84a");
+        EXPECT_TRUE(version);
+        auto* link = qobject_cast<QPushButton*>(ControlById(dialog, dlgres::kIdLinkButton));
+        ASSERT_NE(link, nullptr);
+        // Sized to its text in the bold underlined font, two edge widths either side.
+        QFont bold = dialog->font();
+        bold.setUnderline(true);
+        bold.setWeight(QFont::ExtraBold);
+        const int textWidth = QFontMetrics(bold).horizontalAdvance(link->text());
+        // Advances are whole pixels a character, so up to half a pixel each may differ.
+        EXPECT_NEAR(link->width(), textWidth + 4, link->text().size() / 2);
+        EXPECT_GT(link->width(), QFontMetrics(dialog->font()).horizontalAdvance(link->text()) + 4)
+            << "the bold font is wider than the dialog's";
+        QMouseEvent move(QEvent::MouseMove, QPointF(link->rect().center()),
+                         QPointF(link->mapToGlobal(link->rect().center())), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(link, &move);
+        EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, link->rect().center());
+        EXPECT_TRUE(dialog->isVisible()) << "the box stays open " << qt::DialogResult(dialog);
+        EXPECT_LE((dialog->frameGeometry().center() - window_->frameGeometry().center())
+                      .manhattanLength(),
+                  2)
+            << "centred on the main window";
+        SaveArtefact(dialog, "about_dialog.png");
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    ASSERT_EQ(catcher_.urls.size(), 1);
+    EXPECT_EQ(catcher_.urls[0], QUrl(QStringLiteral("https://www.korvane.example")));
+}
+
+TEST_F(AppDialogsTest, EnterEndsTheAboutBoxEvenWithTheLinkFocused) {
+    WithDialog(kCmdAbout, [&](QDialog* dialog) {
+        QWidget* link = ControlById(dialog, dlgres::kIdLinkButton);
+        ASSERT_NE(link, nullptr);
+        link->setFocus();
+        QTest::keyClick(link, Qt::Key_Return);
+        EXPECT_EQ(qt::DialogResult(dialog), 1);
+    });
+    EXPECT_TRUE(catcher_.urls.isEmpty());
+}
+
+TEST_F(AppDialogsTest, CheckForUpdatesHandsTheUpdateAddressToTheDesktop) {
+    const auto actions = window_->ActionsFor(kCmdCheckForUpdates);
+    ASSERT_FALSE(actions.empty());
+    actions.front()->trigger();
+    ASSERT_EQ(catcher_.urls.size(), 1);
+    // QUrl shows an encoded unreserved character ("%2D") as itself; the address is the same one.
+    EXPECT_EQ(catcher_.urls[0], QUrl(QStringLiteral("https://www.korvane.example/cgi-bin/upgrade"
+                                                    "?p=windows/Korvane/Tavrel+%2D+33&v=1.84a")));
+}
+
+}  // namespace
+}  // namespace tavrel
+
+#include "app_dialogs_test.moc"
