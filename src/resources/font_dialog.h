@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "dialogs/links.h"
+#include "platform/message_box.h"
 
 namespace tavrel::dlgres {
 
@@ -45,7 +46,8 @@ struct DialogLayout {
 // ---- dialog 105: Choose Font -------------------------------------------------------------------
 inline constexpr int kIdFaceList = 1001, kIdPreview = 1002, kIdBase224 = 1004, kIdBase5D0 = 1005,
                      kIdSizeList = 1006;
-inline constexpr int kIdOk = 1, kIdCancel = 2;
+using ::tavrel::kIdCancel;  // the OK and Cancel buttons carry the answers' ids
+using ::tavrel::kIdOk;
 
 inline constexpr ControlLayout kFontDialogControls[] = {
     {kIdFaceList, ControlKind::ListBox, u"", 7, 7, 107, 94, kSorted | kTabStop, 0},
