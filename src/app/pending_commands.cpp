@@ -5,9 +5,6 @@
 
 namespace tavrel {
 
-std::uint16_t ChooseArticle(void*, WindowHandle, std::uint16_t, const FontSpec&) {
-    return 0;
-}
 void ShowSearchDialog(WindowHandle) {}
 std::intptr_t ShowFontDialog(WindowHandle, FontSpec*) {
     return 0;

@@ -15,3 +15,4 @@
 #include "platform/fake/fake_shell.h"
 #include "platform/fake/fake_single_instance.h"
 #include "platform/fake/fake_window_host.h"
+#include "platform/fake/fake_chooser_controls.h"
