@@ -20,6 +20,7 @@
 #include "platform/chooser_controls.h"
 #include "platform/message_box.h"
 #include "platform/qt/dialog_host.h"
+#include "platform/qt/main_window.h"
 #include "platform/qt/qt_surface.h"
 #include "platform/qt/qt_window.h"
 #include "resources/choose_dialog.h"
@@ -97,7 +98,9 @@ class ChooserDialog : public QDialog {
     void resizeEvent(QResizeEvent*) override {
         LayoutBar();
         if (initialised_) Reshape();
+        ApplyPendingOuterSize(this);  // the outer size asked before the frame existed
     }
+    void moveEvent(QMoveEvent*) override { ApplyPendingOuterSize(this); }
     void keyPressEvent(QKeyEvent* event) override {
         switch (event->key()) {
             case Qt::Key_Escape:
