@@ -18,6 +18,10 @@
 namespace tavrel {
 namespace {
 
+#include "resources/chooser_201.xbm"
+#include "resources/chooser_202.xbm"
+#include "resources/chooser_203.xbm"
+
 using Bytes = std::vector<std::uint8_t>;
 
 void PutEntry(Bytes& out, std::uint16_t id, std::uint8_t kind, std::uint8_t level,
@@ -416,6 +420,37 @@ TEST_F(IndexViewTest, OutOfMemoryKeepsTheLinesMadeSoFar) {
     EXPECT_EQ(PaintIndex(view_, true), 0);
     EXPECT_EQ(view_->linesShown, 8);
     EXPECT_EQ(g_convBuffer.letterBase, 97);
+}
+
+TEST(ChooserImages, XbmBitsMatchThePictures) {
+    // Columns 1 to 9 from the left, rows from the top; # is black.
+    struct Row {
+        const unsigned char* bits;
+        const char* picture[9];
+    } rows[] = {
+        {chooser_201_bits,
+         {"#########", "#.......#", "#...#...#", "#...#...#", "#.#####.#", "#...#...#", "#...#...#",
+          "#.......#", "#########"}},
+        {chooser_202_bits,
+         {"#########", "#.......#", "#.......#", "#.......#", "#.#####.#", "#.......#", "#.......#",
+          "#.......#", "#########"}},
+        {chooser_203_bits,
+         {".#####...", ".#...##..", ".#.#.###.", ".#.....#.", ".#.###.#.", ".#.....#.", ".#.###.#.",
+          ".#.....#.", ".#######."}},
+    };
+    for (const Row& row : rows)
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x) {
+                const bool ink = (row.bits[y * 2 + x / 8] >> (x % 8)) & 1;
+                EXPECT_EQ(ink, row.picture[y][x] == '#') << "row " << y + 1 << " column " << x + 1;
+            }
+    for (int id : {201, 202, 203}) {
+        BitmapHandle b = LoadChooserImage(id);
+        ASSERT_NE(b, nullptr) << id;
+        EXPECT_EQ(BitmapSize(b).cx, 9);
+        DeleteBitmap(b);
+    }
+    EXPECT_EQ(LoadChooserImage(204), nullptr);
 }
 
 }  // namespace
