@@ -110,9 +110,8 @@ void BuildIndexView() {
     std::uint8_t* data = LoadIndexData();
     g_chooser.view = CreateIndexView(g_chooser.dc, &g_chooser.listRect, g_chooser.font, 100);
     // The view owns the data once it is laid out; rejected or unused data is released here.
-    const int laid = LayoutIndex(g_chooser.view, data, false);
+    LayoutIndex(g_chooser.view, data, false);
     if (g_chooser.view == nullptr || g_chooser.view->text != data) RtFree(data);
-    (void)laid;
     RevealArticle(g_chooser.view, g_chooser.choice);
     UpdateChooserScrollBar();
 }

@@ -378,6 +378,7 @@ std::int32_t HitTestIndex(IndexView* view, std::int32_t x, std::int32_t y) {
 }
 
 std::int32_t ToggleGroup(IndexView* view, IndexLine* heading) {
+    if (view == nullptr || view->lines == nullptr || heading == nullptr) return 0;
     IndexLine* first = heading;
     while (first > view->lines && (first - 1)->id == heading->id) --first;
     IndexLine* f = heading;

@@ -154,6 +154,10 @@ TEST_F(ChooserDialogTest, AGroupHeadingClickKeepsTheDialogOpenAndSurvivesAResize
         EXPECT_EQ(View().visibleCount, 7);
         EXPECT_EQ(View().maxTopLine, 0);
         EXPECT_EQ(View().topLine, 0) << "everything fits: back to the top";
+        // Narrower than a letter, then back: the list survives and keeps its state.
+        Send(kWmSize, 0, MakeLParam(3, 3));
+        Send(kWmSize, 0, MakeLParam(kDialogWidth - fake::kScrollBarWidth, 400));
+        EXPECT_EQ(View().visibleCount, 7);
         EXPECT_EQ(ClickEntry(0x4006), 0);
         EXPECT_EQ(g_chooser.choice, 6);
     });
