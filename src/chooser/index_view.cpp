@@ -228,7 +228,10 @@ int LayoutIndex(IndexView* view, std::uint8_t* data, bool replace) {
             line.width = static_cast<std::uint16_t>(w);
             line.height = static_cast<std::uint16_t>(lineHeight);
             line.id = entry.id;
-            line.kind = entry.kind;
+            // Bit 5 (unused by the data) keeps a line's kind from ever reading 0, the end mark,
+            // when its visible and expanded bits are both cleared later (kind 0x80 hidden, 0x40
+            // collapsed).
+            line.kind = entry.kind | kIndexLineLive;
             line.x = static_cast<std::uint16_t>(view->left + view->width - w - indent);
             if (Visible(line)) ++view->visibleCount;
             p += std::size_t(n);

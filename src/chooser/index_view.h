@@ -27,8 +27,11 @@ struct IndexLine {
     std::uint16_t width;   // measured width of the line text
     std::uint16_t height;  // tmHeight of the entry's font
     std::uint16_t id;      // the entry's id, shared by all its lines
-    std::uint8_t kind;     // the entry's kind; bits 7 and 6 change per line after layout
+    std::uint8_t kind;     // the entry's kind and kIndexLineLive; bits 7 and 6 change per line
 };
+
+// Set in every laid-out line's kind, so that only the end entry's kind is 0.
+inline constexpr std::uint8_t kIndexLineLive = 0x20;
 
 struct IndexView {
     IndexLine* lines;         // lineCapacity + 1 entries

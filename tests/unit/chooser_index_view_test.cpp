@@ -309,6 +309,28 @@ TEST_F(IndexViewTest, ClickingTheHeadingExpandsAndCollapsesTheGroup) {
     EXPECT_EQ(view_->topLine, view_->maxTopLine);
 }
 
+TEST_F(IndexViewTest, AHiddenLineOfFontKeyZeroDoesNotEndTheTable) {
+    // Kinds 0xC0 and 0x80: visible (and expanded) in font key 0. Collapsing clears every bit
+    // the data set; the lines after must still be there.
+    Bytes d;
+    PutEntry(d, 0x8001, 0xC0, 1, "abc");
+    PutEntry(d, 0x4002, 0x80, 2, "de");
+    PutEntry(d, 0x4003, 0x80, 1, "fg");
+    d.insert(d.end(), 5, 0);
+    ASSERT_EQ(Open(d), 0);
+    ASSERT_EQ(ToggleGroup(view_, &view_->lines[0]), -1);
+    EXPECT_EQ(view_->visibleCount, 2);
+    fake::ClearDrawCalls(dc_);
+    PaintIndex(view_, true);
+    EXPECT_EQ(Calls(fake::DrawKind::Text).size(), 2u);
+    const IndexLine* last = Lines(0x4003).front();
+    EXPECT_EQ(Click(last, last->x + 1), 3);
+    ExpansionPair* saved = SaveExpansion(view_);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved[1].id, 0x4003);
+    RtFree(saved);
+}
+
 TEST_F(IndexViewTest, ClickCases) {
     ASSERT_EQ(Open(ShippedShape()), 0);
     const IndexLine* a3 = Lines(0x4003).front();
