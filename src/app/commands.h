@@ -3,8 +3,7 @@
 //
 // DispatchCommand hands each command number (resources/menu.h) to the subsystem that carries it
 // out. The entry points of the dialogs, the search, the export and the update check are declared
-// here; their bodies live with their subsystems (src/app/pending_commands.cpp holds the ones not
-// built yet).
+// here; their bodies live with their subsystems.
 #pragma once
 
 #include <cstdint>

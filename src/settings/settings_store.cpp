@@ -9,6 +9,7 @@
 #include "platform/registry.h"
 #include "platform/surface.h"
 #include "platform/window_placement.h"
+#include "resources/chooser_images.h"
 #include "settings/app_state.h"
 #include "settings/bookmarks.h"
 #include "settings/checked_alloc.h"
@@ -187,6 +188,8 @@ void LoadSettings() {
     g_app.PreviousLesson = std::uint16_t(ReadSettingDword(u"PreviousLesson", 0));
     g_app.PreviousPosition = std::uint16_t(ReadSettingDword(u"PreviousPosition", 0));
     g_app.Lesson = std::uint16_t(ReadSettingDword(u"Lesson", 0));
+
+    for (int k = 0; k < 3; ++k) g_app.chooserImages[k] = LoadChooserImage(201 + k);
 
     LoadBookmarks();
     g_state = StoreState::kLoaded;

@@ -29,10 +29,18 @@ class LoadSaveTest : public ::testing::Test {
     }
     void TearDown() override {
         FreeBookmarks();
+        ReleaseImages();
         fake::ResetRegistry();
         fake::ResetAllocations();
         fake::ResetMessageBoxes();
         fake::ResetMessageLoop();
+    }
+    // The chooser images LoadSettings made, when no SaveSettings released them.
+    static void ReleaseImages() {
+        for (BitmapHandle& image : g_app.chooserImages) {
+            DeleteBitmap(image);
+            image = nullptr;
+        }
     }
     static std::uint32_t Dword(const char16_t* name) {
         fake::RegistryValue v;
@@ -101,6 +109,7 @@ TEST_F(LoadSaveTest, EmptyOrShortStoredTextsLeaveTheFieldsAlone) {
     EXPECT_EQ(g_app.font.FontName[0], 0);
     EXPECT_EQ(std::string(g_app.SearchString), "keep");
 
+    ReleaseImages();
     ClearAppState();
     fake::SetRegistryBinary(kMainKey, u"SearchString", {'a', 'b'});  // no NUL: read only its size
     LoadSettings();
@@ -122,6 +131,7 @@ TEST_F(LoadSaveTest, ExitWritesTheSequenceInOneStepAndQuits) {
     AddBookmark();
     g_app.Lesson = 7;
     const std::uint8_t bits[18] = {};  // 9 rows of 2 bytes
+    DeleteBitmap(g_app.chooserImages[1]);
     g_app.chooserImages[1] = CreateMonoBitmap(9, 9, bits);
 
     SaveSettings();

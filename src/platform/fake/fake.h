@@ -17,3 +17,4 @@
 #include "platform/fake/fake_single_instance.h"
 #include "platform/fake/fake_window_host.h"
 #include "platform/fake/fake_search_dialog_controls.h"
+#include "platform/fake/fake_chooser_controls.h"

@@ -1,0 +1,198 @@
+// The Choose Section dialog procedure and ChooseArticle.
+#include "chooser/choose_dialog.h"
+
+#include "app/commands.h"
+#include "content/index_data.h"
+#include "platform/chooser_controls.h"
+#include "platform/memory.h"
+#include "platform/message_box.h"
+#include "platform/surface.h"
+#include "platform/window_placement.h"
+#include "view/render.h"
+
+namespace tavrel {
+
+ChooserState g_chooser;
+
+namespace {
+
+void FillClientWhite(SurfaceHandle dc) {
+    if (dc == nullptr || g_chooser.dialog == nullptr) return;
+    FillRect(dc, GetClientRect(g_chooser.dialog), GetStockBrush(StockBrush::White));
+}
+
+// WM_SIZE: relays the list out for the new client size, keeping what was visible and expanded.
+void OnSize(std::int32_t w, std::int32_t h) {
+    IndexView* view = g_chooser.view;
+    if (view == nullptr) return;
+    ExpansionPair* saved = SaveExpansion(view);
+    ResizeIndexView(view, w - 5, h);
+    RestoreExpansion(view, saved);
+    RtFree(saved);
+    if (view->maxTopLine == 0) view->topLine = 0;
+    FillClientWhite(g_chooser.dc);
+    PaintIndex(view, true);
+    UpdateChooserScrollBar();
+}
+
+std::intptr_t OnKeyDown(unsigned key) {
+    IndexView* view = g_chooser.view;
+    std::int32_t step;
+    switch (key) {
+        case kVkPrior:
+        case kVkUp:
+            step = -1;
+            break;
+        case kVkNext:
+        case kVkDown:
+            step = 1;
+            break;
+        case kVkEnd:
+            step = (view && view->maxTopLine != 0) ? view->maxTopLine : 1;
+            break;
+        case kVkHome:
+            step = (view && view->topLine != 0) ? -std::int32_t(view->topLine) : -1;
+            break;
+        default:
+            return 1;
+    }
+    ScrollIndex(view, step, 1, true);
+    UpdateChooserScrollBar();
+    return 0;
+}
+
+std::intptr_t OnVScroll(WindowHandle dialog, WParam wParam, LParam lParam) {
+    IndexView* view = g_chooser.view;
+    const std::int32_t topLine = view ? view->topLine : 0;
+    const std::int32_t shown = view ? view->linesShown : 0;
+    std::int32_t step = 0;
+    switch (wParam & 0xFFFF) {
+        case kSbLineUp:
+            step = -1;
+            break;
+        case kSbLineDown:
+            step = 1;
+            break;
+        case kSbPageUp:
+            step = -shown;
+            break;
+        case kSbPageDown:
+            step = shown;
+            break;
+        case kSbThumbPosition:
+        case kSbThumbTrack:
+            step = std::int32_t(static_cast<std::int16_t>((wParam >> 16) & 0xFFFF)) - topLine;
+            break;
+        case kSbTop:
+            step = -topLine;
+            break;
+        case kSbBottom:
+            step = 1;  // one line, as the system's own list did, not to the end
+            break;
+        default:
+            break;
+    }
+    if (step != 0) ScrollIndex(view, step, 1, true);
+    DefWindowProc(dialog, kWmVScroll, wParam, lParam);
+    if (step != 0) UpdateChooserScrollBar();
+    return 1;
+}
+
+}  // namespace
+
+void UpdateChooserScrollBar() {
+    if (g_chooser.view == nullptr) return;
+    SetChooserScrollInfo(g_chooser.dialog, 0, g_chooser.view->maxTopLine, g_chooser.view->topLine,
+                         true);
+}
+
+void BuildIndexView() {
+    std::uint8_t* data = LoadIndexData();
+    g_chooser.view = CreateIndexView(g_chooser.dc, &g_chooser.listRect, g_chooser.font, 100);
+    // The view owns the data once it is laid out; rejected or unused data is released here.
+    LayoutIndex(g_chooser.view, data, false);
+    if (g_chooser.view == nullptr || g_chooser.view->text != data) RtFree(data);
+    RevealArticle(g_chooser.view, g_chooser.choice);
+    UpdateChooserScrollBar();
+}
+
+std::intptr_t ChooseArticleProc(WindowHandle dialog, unsigned message, WParam wParam,
+                                LParam lParam) {
+    switch (message) {
+        case kChooserInitDialog: {
+            g_chooser.dialog = dialog;
+            g_chooser.dc = GetChooserSurface(dialog);
+            Rect client = GetClientRect(dialog);
+            client.right -= GetVerticalScrollBarWidth();
+            g_chooser.listRect = client;
+            BuildIndexView();
+            Rect r{};
+            GetWindowOuterRect(GetParent(dialog), &r);
+            const std::int32_t W = g_app.chooserWidth, H = g_app.chooserHeight;
+            MoveWindowOuter(dialog, r.left + W / 8, r.top + H / 8, 3 * W / 4, 3 * H / 4, false);
+            // Placing the dialog announces no size change on every platform: lay the list out
+            // for its final size here, as the first resize would.
+            const Rect placed = GetClientRect(dialog);
+            OnSize(placed.right - placed.left - GetVerticalScrollBarWidth(),
+                   placed.bottom - placed.top);
+            return 0;
+        }
+        case kWmSize:
+            OnSize(std::int32_t(lParam & 0xFFFF), std::int32_t((lParam >> 16) & 0xFFFF));
+            return 0;
+        case kWmPaint:
+            PaintIndex(g_chooser.view, true);
+            return 0;
+        case kChooserEraseBkgnd: {
+            auto* dc = reinterpret_cast<SurfaceHandle>(wParam);
+            FillClientWhite(dc != nullptr ? dc : g_chooser.dc);
+            return 1;
+        }
+        case kWmKeyDown:
+            return OnKeyDown(unsigned(wParam));
+        case kWmVScroll:
+            return OnVScroll(dialog, wParam, lParam);
+        case kWmCommand:
+            switch (wParam & 0xFFFF) {
+                case kIdOk:
+                    EndDialog(dialog, kIdOk);
+                    return 1;
+                case kIdCancel:
+                    g_chooser.choice = 0;
+                    EndDialog(dialog, kIdCancel);
+                    return 1;
+                default:
+                    return 0;
+            }
+        case kWmLButtonDown: {
+            const std::int32_t x = std::int32_t(lParam & 0xFFFF);
+            const std::int32_t y = std::int32_t((lParam >> 16) & 0xFFFF);
+            const std::int32_t r = HitTestIndex(g_chooser.view, x, y);
+            if (r > 0) {
+                g_chooser.choice = static_cast<std::uint16_t>(r);
+                EndDialog(dialog, kIdOk);
+            } else if (r < 0) {
+                UpdateChooserScrollBar();
+            }
+            return 0;
+        }
+        case kWmDestroy:
+            ReleaseChooserSurface(dialog, g_chooser.dc);
+            g_chooser.dc = nullptr;
+            DestroyIndexView(g_chooser.view, true);
+            g_chooser.view = nullptr;
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+std::uint16_t ChooseArticle(void*, WindowHandle owner, std::uint16_t lesson, const FontSpec& font) {
+    g_chooser = ChooserState{};
+    g_chooser.choice = lesson;
+    g_chooser.font = font;
+    DialogBoxParam(kChooseDialogId, owner, ChooseArticleProc, 0);
+    return g_chooser.choice;
+}
+
+}  // namespace tavrel

@@ -1,0 +1,38 @@
+// The Choose Section dialog (resource 118): a modal, resizable window whose client area is the
+// index list (chooser/index_view.h) beside a vertical scroll bar. A click on an article entry
+// chooses it, a click on a group heading expands or collapses the group, Enter keeps the current
+// article and Esc (or the close box) cancels.
+//
+// One showing at a time (the dialog is modal): ChooseArticle clears the chooser state, runs the
+// dialog and returns its choice. Each showing builds its IndexView from freshly loaded index data
+// and destroys it, the data and the surface when the dialog goes.
+#pragma once
+
+#include <cstdint>
+
+#include "chooser/index_view.h"
+#include "platform/window_host.h"
+#include "settings/app_state.h"
+
+namespace tavrel {
+
+struct ChooserState {
+    std::uint16_t choice;  // the current article, 0 on Cancel, or the clicked article
+    WindowHandle dialog;
+    SurfaceHandle dc;
+    Rect listRect;  // the client rectangle less the scroll bar's width on the right
+    IndexView* view;
+    FontSpec font;
+};
+
+// The one chooser state (for the dialog procedure and tests).
+extern ChooserState g_chooser;
+
+std::intptr_t ChooseArticleProc(WindowHandle dialog, unsigned message, WParam wParam,
+                                LParam lParam);
+// Loads the index data (with the bookmark section), makes and lays out the view and reveals the
+// current article's entry.
+void BuildIndexView();
+void UpdateChooserScrollBar();
+
+}  // namespace tavrel

@@ -1,0 +1,27 @@
+// Fake chooser controls: the dialog is a window of the fake host (fake::MakeChildWindow), its
+// surface the window's one surface and its scroll bar the window's recorded scroll bar
+// (fake::ScrollBarOf).
+#include "platform/chooser_controls.h"
+
+#include "platform/fake/fake_chooser_controls.h"
+
+namespace tavrel {
+
+int GetVerticalScrollBarWidth() {
+    return fake::kScrollBarWidth;
+}
+
+SurfaceHandle GetChooserSurface(WindowHandle dialog) {
+    return GetDC(dialog);
+}
+
+void ReleaseChooserSurface(WindowHandle dialog, SurfaceHandle surface) {
+    ReleaseDC(dialog, surface);
+}
+
+void SetChooserScrollInfo(WindowHandle dialog, int minimum, int maximum, int position,
+                          bool redraw) {
+    SetVerticalScrollInfo(dialog, minimum, maximum, position, redraw);
+}
+
+}  // namespace tavrel

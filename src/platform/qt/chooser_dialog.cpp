@@ -1,0 +1,265 @@
+// The Choose Section dialog on Qt: a QDialog whose client area is an off-screen image the
+// reader's dialog procedure draws the index list into, with a vertical scroll bar on the right.
+// The class only forwards events as the system's messages and shows the image; the procedure
+// (chooser/choose_dialog.cpp) decides everything.
+//
+// Sections: dialog class | chooser controls | runner
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
+
+#include "platform/chooser_controls.h"
+#include "platform/message_box.h"
+#include "platform/qt/dialog_host.h"
+#include "platform/qt/main_window.h"
+#include "platform/qt/qt_surface.h"
+#include "platform/qt/qt_window.h"
+#include "resources/choose_dialog.h"
+
+namespace tavrel {
+namespace qt {
+namespace {
+
+// ---- dialog class ------------------------------------------------------------------------------
+
+class ChooserDialog : public QDialog {
+  public:
+    ChooserDialog(QWidget* owner, DialogProc proc) : QDialog(owner), proc_(proc) {
+        setWindowTitle(QString::fromUtf8(kChooseDialog.caption));
+        setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::StrongFocus);
+        QFont font(QString::fromUtf8(kChooseDialog.fontFace));
+        font.setPointSize(kChooseDialog.fontPoints);
+        setFont(font);
+        bar_ = new QScrollBar(Qt::Vertical, this);
+        bar_->setFocusPolicy(Qt::NoFocus);
+        bar_->setRange(0, 0);
+        bar_->setPageStep(1);
+        connect(bar_, &QAbstractSlider::actionTriggered, this,
+                [this](int a) { OnScrollAction(a); });
+        connect(bar_, &QAbstractSlider::sliderReleased, this, [this] {
+            Send(kWmVScroll,
+                 MakeWParam(kSbThumbPosition, static_cast<unsigned>(bar_->sliderPosition())), 0);
+            Send(kWmVScroll, MakeWParam(kSbEndScroll, 0), 0);
+        });
+        // The template's size in dialog units, through the dialog font's base units.
+        const QFontMetrics fm(font);
+        const QString letters =
+            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+        const int baseX = (fm.horizontalAdvance(letters) / 26 + 1) / 2;
+        const int baseY = fm.height();
+        resize(kChooseDialog.width * baseX / 4, kChooseDialog.height * baseY / 8);
+        surface_ = CreateImageSurface(ListSize(), devicePixelRatioF());
+    }
+    ~ChooserDialog() override { DestroySurface(surface_); }
+
+    SurfaceHandle surface() const { return surface_; }
+    QScrollBar* scrollBar() const { return bar_; }
+
+    std::intptr_t Run() {
+        if (QWidget* owner = parentWidget()) {
+            const QRect o = owner->frameGeometry();
+            move(o.center() - QPoint(width() / 2, height() / 2));  // DS_CENTER
+        }
+        Send(kChooserInitDialog, 0, 0);
+        // The placement inside the procedure resized a window not shown yet, which announces
+        // nothing: bring the image to the final size and let the list follow it once.
+        Reshape();
+        initialised_ = true;
+        exec();
+        Send(kWmDestroy, 0, 0);
+        proc_ = nullptr;
+        return DialogResult(this);
+    }
+
+    LResult Send(unsigned message, WParam wParam, LParam lParam) {
+        if (!proc_) return 0;
+        const LResult r = proc_(HandleOf(this), message, wParam, lParam);
+        update();
+        return r;
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        if (const QImage* image = SurfaceImage(surface_)) painter.drawImage(QPoint(0, 0), *image);
+    }
+    void resizeEvent(QResizeEvent*) override {
+        LayoutBar();
+        if (initialised_) Reshape();
+        ApplyPendingOuterSize(this);  // the outer size asked before the frame existed
+    }
+    void moveEvent(QMoveEvent*) override { ApplyPendingOuterSize(this); }
+    void keyPressEvent(QKeyEvent* event) override {
+        switch (event->key()) {
+            case Qt::Key_Escape:
+                Send(kWmCommand, MakeWParam(kIdCancel, 0), 0);
+                return;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                Send(kWmCommand, MakeWParam(kIdOk, 0), 0);
+                return;
+            default:
+                break;
+        }
+        if (const unsigned vk = VirtualKey(event->key())) Send(kWmKeyDown, vk, 0);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) return;
+        const QPoint p = event->position().toPoint();
+        if (p.x() < 0 || p.y() < 0 || p.x() >= ListSize().width()) return;
+        Send(kWmLButtonDown, 1,
+             MakeLParam(static_cast<unsigned>(p.x()), static_cast<unsigned>(p.y())));
+    }
+    void wheelEvent(QWheelEvent* event) override {
+        // The wheel asks for lines, as the scroll bar's arrows do: one per notch.
+        const int notches = event->angleDelta().y() / 120;
+        for (int k = 0; k < std::abs(notches); ++k)
+            Send(kWmVScroll, MakeWParam(notches > 0 ? kSbLineUp : kSbLineDown, 0), 0);
+        event->accept();
+    }
+    void closeEvent(QCloseEvent* event) override {
+        // The close box is Cancel; the procedure ends the dialog.
+        event->ignore();
+        Send(kWmCommand, MakeWParam(kIdCancel, 0), 0);
+    }
+    void reject() override { Send(kWmCommand, MakeWParam(kIdCancel, 0), 0); }
+    void accept() override { Send(kWmCommand, MakeWParam(kIdOk, 0), 0); }
+
+  private:
+    static unsigned VirtualKey(int key) {
+        switch (key) {
+            case Qt::Key_PageUp:
+                return kVkPrior;
+            case Qt::Key_PageDown:
+                return kVkNext;
+            case Qt::Key_End:
+                return kVkEnd;
+            case Qt::Key_Home:
+                return kVkHome;
+            case Qt::Key_Left:
+                return kVkLeft;
+            case Qt::Key_Up:
+                return kVkUp;
+            case Qt::Key_Right:
+                return kVkRight;
+            case Qt::Key_Down:
+                return kVkDown;
+            default:
+                return 0;
+        }
+    }
+
+    QSize ListSize() const {
+        return QSize(std::max(1, width() - BarWidth()), std::max(1, height()));
+    }
+    int BarWidth() const { return GetVerticalScrollBarWidth(); }
+
+    void LayoutBar() { bar_->setGeometry(width() - BarWidth(), 0, BarWidth(), height()); }
+
+    void Reshape() {
+        LayoutBar();
+        ResizeImageSurface(surface_, ListSize(), devicePixelRatioF());
+        Send(kWmSize, 0,
+             MakeLParam(static_cast<unsigned>(ListSize().width()),
+                        static_cast<unsigned>(ListSize().height())));
+    }
+
+    void OnScrollAction(int action) {
+        unsigned request;
+        switch (action) {
+            case QAbstractSlider::SliderSingleStepSub:
+                request = kSbLineUp;
+                break;
+            case QAbstractSlider::SliderSingleStepAdd:
+                request = kSbLineDown;
+                break;
+            case QAbstractSlider::SliderPageStepSub:
+                request = kSbPageUp;
+                break;
+            case QAbstractSlider::SliderPageStepAdd:
+                request = kSbPageDown;
+                break;
+            case QAbstractSlider::SliderToMinimum:
+                request = kSbTop;
+                break;
+            case QAbstractSlider::SliderToMaximum:
+                request = kSbBottom;
+                break;
+            case QAbstractSlider::SliderMove:
+                request = kSbThumbTrack;
+                break;
+            default:
+                return;
+        }
+        const int position = bar_->sliderPosition();
+        // The bar only asks; the procedure moves the list and sets the bar back.
+        if (request != kSbThumbTrack) bar_->setSliderPosition(bar_->value());
+        Send(kWmVScroll, MakeWParam(request, static_cast<unsigned>(position)), 0);
+    }
+
+    DialogProc proc_;
+    QScrollBar* bar_ = nullptr;
+    SurfaceHandle surface_ = nullptr;
+    bool initialised_ = false;
+};
+
+ChooserDialog* ChooserOf(WindowHandle dialog) {
+    return dynamic_cast<ChooserDialog*>(WidgetOf(dialog));
+}
+
+// ---- runner ------------------------------------------------------------------------------------
+
+std::intptr_t RunChooser(int, WindowHandle owner, DialogProc proc, LParam) {
+    ChooserDialog dialog(WidgetOf(owner), proc);
+    return dialog.Run();
+}
+
+const bool g_registered = [] {
+    RegisterDialogRunner(kChooseDialog.id, RunChooser);
+    return true;
+}();
+
+}  // namespace
+}  // namespace qt
+
+// ---- chooser controls --------------------------------------------------------------------------
+
+int GetVerticalScrollBarWidth() {
+    return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+SurfaceHandle GetChooserSurface(WindowHandle dialog) {
+    qt::ChooserDialog* d = qt::ChooserOf(dialog);
+    return d ? d->surface() : nullptr;
+}
+
+void ReleaseChooserSurface(WindowHandle, SurfaceHandle) {
+    // The surface lives as long as the dialog.
+}
+
+void SetChooserScrollInfo(WindowHandle dialog, int minimum, int maximum, int position,
+                          bool redraw) {
+    qt::ChooserDialog* d = qt::ChooserOf(dialog);
+    if (!d) return;
+    QScrollBar* bar = d->scrollBar();
+    const QSignalBlocker block(bar);
+    bar->setRange(minimum, std::max(minimum, maximum));
+    bar->setValue(position);
+    bar->setSliderPosition(position);
+    bar->setEnabled(maximum > minimum);
+    if (redraw) bar->update();
+}
+
+}  // namespace tavrel

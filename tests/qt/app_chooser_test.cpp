@@ -1,0 +1,208 @@
+// The Choose Section dialog in the real program over the shipped volume: Ctrl+D opens it over
+// the main window, a click on an article's entry switches to it, a click on the group heading
+// opens the group, Esc keeps the article. Pictures of the dialog are kept as artefacts.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "app/main_window.h"
+#include "chooser/choose_dialog.h"
+#include "content/index_data.h"
+#include "platform/qt/main_window.h"
+#include "platform/qt/qt_single_instance.h"
+#include "platform/qt/qt_window.h"
+#include "platform/window_host.h"
+#include "resources/menu.h"
+#include "settings/app_state.h"
+#include "view/text_view.h"
+
+namespace tavrel {
+namespace {
+
+QString RegistryPath() {
+    return QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("Korvane/registry.reg");
+}
+
+// Settings with the font chosen, a fixed window and bookmarks 5 and 40.
+void WriteRegistry(int lesson) {
+    QDir().mkpath(QFileInfo(RegistryPath()).path());
+    QFile file(RegistryPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QStringLiteral("Windows Registry Editor Version 5.00\n\n"
+                              "[HKEY_CURRENT_USER\\Software\\Korvane\\Tavrel - 33]\n"
+                              "\"FontName\"=\"David CLM\"\n"
+                              "\"Flags\"=dword:%1\n"
+                              "\"Lesson\"=dword:%2\n"
+                              "\"Bookmarks\"=hex:05,00,28,00,00,00\n"
+                              "\"Left\"=dword:00000020\n\"Top\"=dword:00000020\n"
+                              "\"Width\"=dword:00000258\n\"Height\"=dword:000001f4\n")
+                   .arg(kDefaultFlags | kFlagChosenArticle, 8, 16, QLatin1Char('0'))
+                   .arg(lesson, 8, 16, QLatin1Char('0'))
+                   .toUtf8());
+}
+
+bool Blue(QRgb p) {
+    return qBlue(p) > 200 && qRed(p) < 80 && qGreen(p) < 80;
+}
+bool Black(QRgb p) {
+    return qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60;
+}
+
+class AppChooserTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        WriteRegistry(12);
+        ClearAppState();
+        g_app.SurroundingGutter = 10;
+        handle_ = CreateMainWindow(kSwShowNormal);
+        ASSERT_NE(handle_, nullptr);
+        window_ = qt::MainWindowOf(handle_);
+        window_->InstallAccelerators(kAccelerators, kAcceleratorCount);
+        window_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+        ASSERT_EQ(g_app.Lesson, 12);
+    }
+    void TearDown() override {
+        if (window_ && !window_->destroyed()) DestroyWindow(handle_);
+        // SaveSettings posted a quit; run, it would end the next test's modal dialog at once.
+        QCoreApplication::removePostedEvents(nullptr, QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        qt::StopListeningForOtherStarts();
+    }
+
+    // Ctrl+D; `whileOpen` runs inside the dialog's own loop with the dialog. False when no
+    // dialog came up.
+    bool Choose(const std::function<void(QDialog*)>& whileOpen) {
+        bool opened = false;
+        // Polls until the modal dialog runs its own loop (or gives up after two seconds).
+        int tries = 0;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                if (++tries > 200) poll.stop();
+                return;
+            }
+            poll.stop();
+            opened = true;
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            whileOpen(dialog);
+            if (dialog->isVisible()) dialog->reject();  // never leave it open
+        });
+        poll.start();
+        QTest::keyClick(window_, Qt::Key_D, Qt::ControlModifier);
+        return opened;
+    }
+    // The centre of the first line of the visible entry `id`, in dialog coordinates.
+    static QPoint EntryAt(std::uint16_t id, int dxFromTitle = 2) {
+        const IndexView& v = *g_chooser.view;
+        int y = v.top, passed = 0;
+        for (const IndexLine* p = v.lines; p->kind != 0; ++p) {
+            if (!(p->kind & kIndexVisible)) continue;
+            if (passed++ < v.topLine) continue;
+            if (p->id == id) return QPoint(p->x + dxFromTitle, y + p->height / 2);
+            y += p->height;
+        }
+        return QPoint(-1, -1);
+    }
+    void EndWithKey(Qt::Key key, std::uint16_t expected);
+    static void Keep(QDialog* dialog, const char* name) {
+        QDir().mkpath(QStringLiteral(TAVREL_ARTEFACT_DIR));
+        dialog->grab().save(QStringLiteral(TAVREL_ARTEFACT_DIR "/%1.png").arg(name));
+    }
+
+    WindowHandle handle_ = nullptr;
+    QPointer<qt::MainWindow> window_;
+};
+
+TEST_F(AppChooserTest, CtrlDOpensTheIndexOverTheWindowAndAClickChoosesAnArticle) {
+    const QRect main = window_->frameGeometry();
+    const bool opened = Choose([&](QDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Choose Section"));
+        // Placed an eighth of the reference size in, three quarters of it in size.
+        const int W = g_app.chooserWidth, H = g_app.chooserHeight;
+        EXPECT_EQ(dialog->frameGeometry().topLeft(), main.topLeft() + QPoint(W / 8, H / 8));
+        EXPECT_EQ(dialog->frameGeometry().size(), QSize(3 * W / 4, 3 * H / 4));
+        ASSERT_NE(g_chooser.view, nullptr);
+        const IndexView& v = *g_chooser.view;
+        EXPECT_EQ(v.lines[0].id, kBookmarkHeadingId) << "bookmarks first";
+        EXPECT_EQ(v.visibleCount, 3 + 33);
+        auto* bar = dialog->findChild<QScrollBar*>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->maximum(), v.maxTopLine);
+        EXPECT_GT(v.maxTopLine, 0);
+
+        // The top: the bookmark heading with its minus box, titles right-aligned, blue for the
+        // articles; black icons right of them.
+        const QImage top = dialog->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        Keep(dialog, "chooser_top");
+        const qreal ratio = top.devicePixelRatio();
+        int blueLeft = 0, blueRight = 0, black = 0;
+        for (int y = 0; y < top.height(); ++y)
+            for (int x = 0; x < top.width(); ++x) {
+                const QRgb p = top.pixel(x, y);
+                if (Blue(p)) (x < top.width() / 2 ? blueLeft : blueRight)++;
+                if (Black(p) && x > (v.width - 26) * ratio && x < v.width * ratio) ++black;
+            }
+        EXPECT_GT(blueRight, 50);
+        EXPECT_GT(blueRight, 4 * blueLeft) << "titles stand at the right";
+        EXPECT_GT(black, 30) << "icons at the right edge";
+
+        // End, then the group heading: it opens, the list grows, the bar follows.
+        QTest::keyClick(dialog, Qt::Key_End);
+        EXPECT_EQ(v.topLine, v.maxTopLine);
+        Keep(dialog, "chooser_end_collapsed");
+        const QPoint heading = EntryAt(0xBFDE);
+        ASSERT_GE(heading.y(), 0);
+        QTest::mouseClick(dialog, Qt::LeftButton, Qt::NoModifier, heading);
+        EXPECT_TRUE(dialog->isVisible()) << "a heading keeps the dialog open";
+        EXPECT_EQ(v.visibleCount, 3 + 48);
+        EXPECT_EQ(bar->maximum(), v.maxTopLine);
+        QTest::keyClick(dialog, Qt::Key_End);
+        Keep(dialog, "chooser_end_expanded");
+
+        const QPoint article = EntryAt(0x4000 | 45);
+        ASSERT_GE(article.y(), 0);
+        QTest::mouseClick(dialog, Qt::LeftButton, Qt::NoModifier, article);
+        EXPECT_FALSE(dialog->isVisible());
+    });
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(g_app.Lesson, 45);
+    EXPECT_EQ(g_chooser.view, nullptr) << "the list went with the dialog";
+}
+
+// Down scrolls the list a line, then `key` ends the dialog; the article stays 12.
+void AppChooserTest::EndWithKey(Qt::Key key, std::uint16_t expected) {
+    std::uint16_t choice = 0xFFFF;
+    ASSERT_TRUE(Choose([&](QDialog* dialog) {
+        QTest::keyClick(dialog, Qt::Key_Down);
+        EXPECT_EQ(g_chooser.view->topLine, 1);
+        QTest::keyClick(dialog, key);
+        EXPECT_FALSE(dialog->isVisible());
+        choice = g_chooser.choice;
+    }));
+    EXPECT_EQ(choice, expected);
+    EXPECT_EQ(g_app.Lesson, 12);
+}
+
+TEST_F(AppChooserTest, EscCancels) {
+    EndWithKey(Qt::Key_Escape, 0);
+}
+
+TEST_F(AppChooserTest, EnterKeepsTheCurrentArticle) {
+    EndWithKey(Qt::Key_Return, 12);
+}
+
+}  // namespace
+}  // namespace tavrel

@@ -1,0 +1,230 @@
+// The Choose Section dialog through the main window's command, on the fake platform and the test
+// volume (four visible articles, then a collapsed group holding articles 5 and 6). The fake runs
+// the dialog procedure while the dialog is "open": initialisation, the test's messages, then
+// destruction.
+#include <functional>
+
+#include "app/commands.h"
+#include "app_fixture.h"
+#include "chooser/choose_dialog.h"
+#include "content/index_data.h"
+#include "platform/chooser_controls.h"
+#include "platform/fake/fake_window_placement.h"
+#include "platform/memory.h"
+#include "platform/message_box.h"
+#include "resources/chooser_images.h"
+#include "resources/menu.h"
+
+namespace tavrel {
+namespace {
+
+using testing::AppTest;
+
+class ChooserDialogTest : public AppTest {
+  public:
+    static constexpr int kDialogWidth = 300, kDialogHeight = 60;  // three 20 px lines
+
+    void SetUp() override {
+        AppTest::SetUp();
+        for (int k = 0; k < 3; ++k) g_app.chooserImages[k] = LoadChooserImage(201 + k);
+    }
+    void TearDown() override {
+        for (BitmapHandle& b : g_app.chooserImages) DeleteBitmap(b), b = nullptr;
+        AppTest::TearDown();
+    }
+
+    // Runs the chooser command; `whileOpen` gets the dialog after its initialisation.
+    void Choose(std::function<void(WindowHandle)> whileOpen) {
+        fake::QueueDialogResult(kChooseDialogId, 0, [this, whileOpen] {
+            const fake::DialogCall& call = fake::DialogCalls().back();
+            ASSERT_EQ(call.owner, window_);
+            proc_ = call.proc;
+            dialog_ = fake::MakeChildWindow(window_);
+            fake::ResizeClient(dialog_, kDialogWidth, kDialogHeight);
+            surfacesBefore_ = fake::SurfacesHeld();
+            Send(kChooserInitDialog, 0, 0);
+            if (whileOpen) whileOpen(dialog_);
+            Send(kWmDestroy, 0, 0);
+            EXPECT_EQ(fake::SurfacesHeld(), surfacesBefore_) << "the list's surface given back";
+            EXPECT_EQ(g_chooser.view, nullptr);
+        });
+        Command(kCmdChooseArticle);
+    }
+    std::intptr_t Send(unsigned message, WParam w, LParam l) {
+        return proc_(dialog_, message, w, l);
+    }
+    std::intptr_t Key(unsigned vk) { return Send(kWmKeyDown, vk, 0); }
+    std::intptr_t Bar(unsigned request, unsigned position = 0) {
+        return Send(kWmVScroll, MakeWParam(request, position), 0);
+    }
+    IndexView& View() const { return *g_chooser.view; }
+    // The first line of the entry with `id` (visible and on screen), clicked on its title.
+    std::intptr_t ClickEntry(std::uint16_t id) {
+        int y = View().top, passed = 0;
+        for (const IndexLine* p = View().lines; p->kind != 0; ++p) {
+            if (!(p->kind & kIndexVisible)) continue;
+            if (passed++ < View().topLine) continue;
+            if (p->id == id)
+                return Send(kWmLButtonDown, 0,
+                            MakeLParam(unsigned(p->x + 1), unsigned(y + p->height / 2)));
+            y += p->height;
+        }
+        ADD_FAILURE() << "entry " << id << " not on screen";
+        return -1;
+    }
+    const fake::ScrollBarState& ScrollBar() const { return fake::ScrollBarOf(dialog_); }
+
+    DialogProc proc_ = nullptr;
+    WindowHandle dialog_ = nullptr;
+    int surfacesBefore_ = 0;
+};
+
+TEST_F(ChooserDialogTest, OpensOverTheMainWindowSizedFromTheReferenceSize) {
+    Open(2);
+    g_app.chooserWidth = 800, g_app.chooserHeight = 600;
+    const Rect outer{100, 50, 900, 700};
+    fake::SetWindowPlacementState(window_, kSwShowNormal, outer, outer);
+    Choose([&](WindowHandle dialog) {
+        const auto moves = fake::WindowMoves(dialog);
+        ASSERT_EQ(moves.size(), 1u);
+        EXPECT_EQ(moves[0].x, 200);
+        EXPECT_EQ(moves[0].y, 125);
+        EXPECT_EQ(moves[0].width, 600);
+        EXPECT_EQ(moves[0].height, 450);
+        EXPECT_FALSE(moves[0].repaint);
+        // The list lies left of the scroll bar, 5 px narrower than the client left of it.
+        EXPECT_EQ(View().width, kDialogWidth - fake::kScrollBarWidth - 5);
+        EXPECT_EQ(View().height, kDialogHeight);
+        EXPECT_EQ(ScrollBar().maximum, View().maxTopLine);
+        EXPECT_EQ(View().maxTopLine, 2);
+        EXPECT_EQ(View().topLine, 0) << "opens at the top";
+    });
+}
+
+TEST_F(ChooserDialogTest, EnterEscAndClicksDecideTheArticle) {
+    struct Row {
+        const char* name;
+        std::function<void(ChooserDialogTest&)> act;
+        std::uint16_t lesson;  // after the command
+        bool moved;            // the view was reloaded (position reset)
+        std::uint16_t choice;  // what the dialog returned
+    } rows[] = {
+        {"Enter keeps the current article",
+         [](ChooserDialogTest& t) { t.Send(kWmCommand, kIdOk, 0); }, 2, false, 2},
+        {"Esc cancels", [](ChooserDialogTest& t) { t.Send(kWmCommand, kIdCancel, 0); }, 2, false,
+         0},
+        {"a click on another article chooses it",
+         [](ChooserDialogTest& t) { EXPECT_EQ(t.ClickEntry(0x4003), 0); }, 3, true, 3},
+        {"a click on the current article's entry changes nothing",
+         [](ChooserDialogTest& t) { t.ClickEntry(0x4002); }, 2, false, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Open(2, 3);
+        std::uint16_t choice = 0xFFFF;
+        Choose([&](WindowHandle) {
+            row.act(*this);
+            choice = g_chooser.choice;
+        });
+        EXPECT_EQ(g_app.Lesson, row.lesson);
+        EXPECT_EQ(Top() == 0, row.moved);
+        EXPECT_EQ(choice, row.choice);
+        DestroyWindow(window_);
+        DestroyTextView(g_app.view, true);
+        g_app.view = nullptr;
+    }
+}
+
+TEST_F(ChooserDialogTest, AGroupHeadingClickKeepsTheDialogOpenAndSurvivesAResize) {
+    Open(2);
+    Choose([&](WindowHandle) {
+        ASSERT_EQ(View().visibleCount, 5);
+        Key(kVkEnd);
+        ASSERT_EQ(View().topLine, 2) << "the heading is the last line";
+        const int updates = ScrollBar().updates;
+        EXPECT_EQ(ClickEntry(0xBFDE), 0);
+        EXPECT_EQ(g_chooser.choice, 2) << "still open, nothing chosen";
+        EXPECT_EQ(View().visibleCount, 7);
+        EXPECT_EQ(ScrollBar().updates, updates + 1);
+        EXPECT_EQ(ScrollBar().maximum, View().maxTopLine);
+        EXPECT_GT(View().maxTopLine, 2);
+
+        // A taller dialog: the group stays expanded, its entries visible.
+        Send(kWmSize, 0, MakeLParam(kDialogWidth - fake::kScrollBarWidth, 400));
+        EXPECT_EQ(View().visibleCount, 7);
+        EXPECT_EQ(View().maxTopLine, 0);
+        EXPECT_EQ(View().topLine, 0) << "everything fits: back to the top";
+        // Narrower than a letter, then back: the list survives and keeps its state.
+        Send(kWmSize, 0, MakeLParam(3, 3));
+        Send(kWmSize, 0, MakeLParam(kDialogWidth - fake::kScrollBarWidth, 400));
+        EXPECT_EQ(View().visibleCount, 7);
+        EXPECT_EQ(ClickEntry(0x4006), 0);
+        EXPECT_EQ(g_chooser.choice, 6);
+    });
+    EXPECT_EQ(g_app.Lesson, 6);
+}
+
+TEST_F(ChooserDialogTest, KeysAndScrollBarRequests) {
+    Open(2);
+    Choose([&](WindowHandle dialog) {
+        const SurfaceHandle dc = fake::SurfaceOf(dialog);
+        fake::ClearDrawCalls(dc);
+        EXPECT_EQ(Key(kVkPrior), 0);
+        EXPECT_TRUE(fake::DrawCalls(dc).empty()) << "Page Up at the top does not repaint";
+        struct Row {
+            const char* name;
+            std::function<std::intptr_t()> send;
+            int top;  // topLine after
+            std::intptr_t result;
+        } rows[] = {
+            {"Down", [&] { return Key(kVkDown); }, 1, 0},
+            {"Page Down moves one line", [&] { return Key(kVkNext); }, 2, 0},
+            {"Up", [&] { return Key(kVkUp); }, 1, 0},
+            {"Home", [&] { return Key(kVkHome); }, 0, 0},
+            {"End", [&] { return Key(kVkEnd); }, 2, 0},
+            {"Left does nothing", [&] { return Key(kVkLeft); }, 2, 1},
+            {"bar top", [&] { return Bar(kSbTop); }, 0, 1},
+            {"bar bottom moves one line", [&] { return Bar(kSbBottom); }, 1, 1},
+            {"bar thumb", [&] { return Bar(kSbThumbTrack, 2); }, 2, 1},
+            {"bar line up", [&] { return Bar(kSbLineUp); }, 1, 1},
+            {"bar page up by the lines shown", [&] { return Bar(kSbPageUp); }, 0, 1},
+            {"bar thumb past the end is clamped", [&] { return Bar(kSbThumbPosition, 9); }, 2, 1},
+        };
+        for (const Row& row : rows) {
+            EXPECT_EQ(row.send(), row.result) << row.name;
+            EXPECT_EQ(View().topLine, row.top) << row.name;
+            EXPECT_EQ(ScrollBar().position, row.top) << row.name;
+        }
+    });
+}
+
+TEST_F(ChooserDialogTest, BookmarksFirstAndAHiddenCurrentArticleRevealed) {
+    const std::uint16_t marks[] = {3, 0};
+    g_app.bookmarks = static_cast<std::uint16_t*>(RtAlloc(sizeof marks));
+    std::memcpy(g_app.bookmarks, marks, sizeof marks);
+    g_app.bookmarkCount = 1;
+    Open(5);
+    Choose([&](WindowHandle) {
+        EXPECT_EQ(View().lines[0].id, kBookmarkHeadingId);
+        EXPECT_EQ(View().lines[1].id, 0x4003);
+        // Article 5 sits in the collapsed group: it and article 6 are shown, the group stays
+        // collapsed.
+        int five = 0;
+        for (const IndexLine* p = View().lines; p->kind != 0; ++p) {
+            if (p->id == 0x4005 || p->id == 0x4006) {
+                EXPECT_TRUE(p->kind & kIndexVisible);
+            }
+            if (p->id == 0xBFDE) {
+                EXPECT_FALSE(p->kind & kIndexExpanded);
+            }
+            five += p->id == 0x4005;
+        }
+        EXPECT_EQ(five, 1);
+        EXPECT_EQ(View().visibleCount, 2 + 5 + 2);
+        Send(kWmCommand, kIdCancel, 0);
+    });
+    EXPECT_EQ(g_app.Lesson, 5);
+}
+
+}  // namespace
+}  // namespace tavrel
