@@ -119,7 +119,7 @@ void BuildIndexView() {
 std::intptr_t ChooseArticleProc(WindowHandle dialog, unsigned message, WParam wParam,
                                 LParam lParam) {
     switch (message) {
-        case kChooserInitDialog: {
+        case kWmInitDialog: {
             g_chooser.dialog = dialog;
             g_chooser.dc = GetChooserSurface(dialog);
             Rect client = GetClientRect(dialog);
@@ -143,7 +143,7 @@ std::intptr_t ChooseArticleProc(WindowHandle dialog, unsigned message, WParam wP
         case kWmPaint:
             PaintIndex(g_chooser.view, true);
             return 0;
-        case kChooserEraseBkgnd: {
+        case kWmEraseBkgnd: {
             auto* dc = reinterpret_cast<SurfaceHandle>(wParam);
             FillClientWhite(dc != nullptr ? dc : g_chooser.dc);
             return 1;

@@ -70,7 +70,7 @@ void CheckForUpdates(WindowHandle owner) {
 // ---- link button -------------------------------------------------------------------------------
 
 LResult LinkButtonProc(WindowHandle button, unsigned message, WParam wParam, LParam lParam) {
-    if (message == kAboutSetCursor) {
+    if (message == kWmSetCursor) {
         SetHandCursor(button);
         return 1;
     }
@@ -125,10 +125,10 @@ void DrawLinkButton(WindowHandle dialog, int controlId, const AboutDrawItem* ite
 
 std::intptr_t AboutDialogProc(WindowHandle dialog, unsigned message, WParam wParam, LParam lParam) {
     switch (message) {
-        case kAboutDialogInit:
+        case kWmInitDialog:
             g_linkFont = PrepareLinkButton(dialog);
             return 0;
-        case kAboutDrawItem:
+        case kWmDrawItem:
             DrawLinkButton(dialog, static_cast<int>(wParam),
                            reinterpret_cast<const AboutDrawItem*>(lParam));
             return 0;

@@ -173,7 +173,7 @@ void UpdateFontChoice(WindowHandle dialog, int mode) {
 
 std::intptr_t FontDialogProc(WindowHandle dialog, unsigned message, WParam wParam, LParam lParam) {
     switch (message) {
-        case kFontDialogInit:
+        case kWmInitDialog:
             InitFontDialog(dialog, reinterpret_cast<FontSpec*>(lParam));
             return 0;
         case kWmCommand:

@@ -1,10 +1,10 @@
 // Controls of the About dialog (layout resources/font_dialog.h): the owner-drawn link button,
 // its font, its text, its size, its window procedure and the hand cursor over it.
 //
-// The host sends the dialog procedure kAboutDialogInit once the controls exist, kAboutDrawItem
+// The host sends the dialog procedure kWmInitDialog once the controls exist, kWmDrawItem
 // (lParam: an AboutDrawItem*) whenever the owner-drawn button must be painted, and WM_COMMAND
 // with the button's id when it is pressed. The button itself has a window procedure that the
-// host calls with kAboutSetCursor whenever the mouse moves over it; the procedure it starts
+// host calls with kWmSetCursor whenever the mouse moves over it; the procedure it starts
 // with shows the arrow.
 #pragma once
 
@@ -15,10 +15,6 @@
 #include "platform/window_host.h"
 
 namespace tavrel {
-
-inline constexpr unsigned kAboutDialogInit = 0x0110;  // lParam: the creation parameter
-inline constexpr unsigned kAboutDrawItem = 0x002B;    // wParam: control id, lParam: AboutDrawItem*
-inline constexpr unsigned kAboutSetCursor = 0x0020;   // sent to the button's window procedure
 
 // What an owner-drawn control is painted with: a surface over the control, valid only during
 // the message, and the control's rectangle in it.
@@ -60,7 +56,7 @@ std::int32_t EdgeHeight();
 
 // Installs `proc` as the control's window procedure; the one it replaces.
 WindowProc SubclassControl(WindowHandle control, WindowProc proc);
-// Shows the hand cursor while the mouse is over `control` (the answer to kAboutSetCursor).
+// Shows the hand cursor while the mouse is over `control` (the answer to kWmSetCursor).
 void SetHandCursor(WindowHandle control);
 
 }  // namespace tavrel

@@ -4,8 +4,8 @@
 // bar and the width such a bar takes.
 //
 // The dialog's whole client area is the owner-drawn list; the host sends the procedure
-// kChooserInitDialog once before the dialog is shown, then kWmSize with the client size left of the
-// scroll bar, kWmPaint, kChooserEraseBkgnd, kWmKeyDown (virtual keys), kWmVScroll (the bar's
+// kWmInitDialog once before the dialog is shown, then kWmSize with the client size left of the
+// scroll bar, kWmPaint, kWmEraseBkgnd, kWmKeyDown (virtual keys), kWmVScroll (the bar's
 // requests), kWmLButtonDown (client coordinates), kWmCommand with kIdOk (Enter) or kIdCancel (Esc
 // and the close box), and kWmDestroy when it goes.
 #pragma once
@@ -17,8 +17,6 @@ namespace tavrel {
 
 // The system's WM_ERASEBKGND and WM_INITDIALOG, under names of this family so that it can be
 // included beside the other dialog families.
-inline constexpr unsigned kChooserEraseBkgnd = 0x0014;  // wParam: the surface to erase
-inline constexpr unsigned kChooserInitDialog = 0x0110;
 
 // The width of a vertical scroll bar (SM_CXVSCROLL).
 int GetVerticalScrollBarWidth();

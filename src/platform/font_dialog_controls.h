@@ -11,12 +11,12 @@
 #include <string>
 
 #include "platform/handles.h"
+#include "platform/window_host.h"
 
 namespace tavrel {
 
 // WM_INITDIALOG: sent once the dialog's controls exist, before it shows; lParam is the
 // creation parameter of DialogBoxParam. The procedure's answer is ignored.
-inline constexpr unsigned kFontDialogInit = 0x0110;
 
 void FontDialogListReset(WindowHandle dialog, int id);
 // Adds an entry (in its sorted place in a sorted list, else at the end); its index.

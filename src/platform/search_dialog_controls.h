@@ -16,8 +16,6 @@
 
 namespace tavrel {
 
-inline constexpr unsigned kWmInitDialog = 0x0110;  // lParam: the DialogBoxParam parameter
-inline constexpr unsigned kWmChar = 0x0102;        // wParam: the typed UTF-16 unit
 inline constexpr int kSearchBoxControlId = 1013;
 
 // The dialog base units of the dialog's font: average character width and character height in

@@ -22,15 +22,22 @@ using WindowProc = LResult (*)(WindowHandle window, unsigned message, WParam wPa
 // Messages, with what their parameters carry.
 inline constexpr unsigned kWmCreate = 0x0001;   // sent inside CreateMainWindow, before it returns
 inline constexpr unsigned kWmDestroy = 0x0002;  // sent by DestroyWindow
-inline constexpr unsigned kWmSize = 0x0005;     // lParam: client width (low 16) and height (high 16)
-inline constexpr unsigned kWmPaint = 0x000F;    // wParam: a surface to paint on, or 0 (BeginPaint)
-inline constexpr unsigned kWmClose = 0x0010;    // the user closes the window; default: DestroyWindow
-inline constexpr unsigned kWmHelp = 0x0053;     // F1
-inline constexpr unsigned kWmKeyDown = 0x0100;  // wParam: virtual key
-inline constexpr unsigned kWmCommand = 0x0111;  // wParam low 16: command number
-inline constexpr unsigned kWmVScroll = 0x0115;  // wParam: request (low 16), position (high 16)
+inline constexpr unsigned kWmSize = 0x0005;   // lParam: client width (low 16) and height (high 16)
+inline constexpr unsigned kWmPaint = 0x000F;  // wParam: a surface to paint on, or 0 (BeginPaint)
+inline constexpr unsigned kWmClose = 0x0010;  // the user closes the window; default: DestroyWindow
+inline constexpr unsigned kWmHelp = 0x0053;   // F1
+inline constexpr unsigned kWmKeyDown = 0x0100;      // wParam: virtual key
+inline constexpr unsigned kWmCommand = 0x0111;      // wParam low 16: command number
+inline constexpr unsigned kWmVScroll = 0x0115;      // wParam: request (low 16), position (high 16)
 inline constexpr unsigned kWmLButtonDown = 0x0201;  // lParam: x (low 16), y (high 16)
 inline constexpr unsigned kWmMouseWheel = 0x020A;   // wParam high 16: signed delta, 120 a notch
+
+// Dialog and control messages.
+inline constexpr unsigned kWmInitDialog = 0x0110;  // lParam: the DialogBoxParam parameter
+inline constexpr unsigned kWmChar = 0x0102;        // wParam: the typed UTF-16 unit
+inline constexpr unsigned kWmEraseBkgnd = 0x0014;  // wParam: the surface to erase
+inline constexpr unsigned kWmDrawItem = 0x002B;    // wParam: control id, lParam: the draw record
+inline constexpr unsigned kWmSetCursor = 0x0020;   // sent to a control's window procedure
 
 // Virtual keys the reader looks at.
 inline constexpr unsigned kVkReturn = 13, kVkPrior = 33, kVkNext = 34, kVkEnd = 35, kVkHome = 36,
@@ -46,7 +53,8 @@ inline WParam MakeWParam(unsigned low, unsigned high) {
     return static_cast<WParam>((low & 0xFFFF) | ((high & 0xFFFF) << 16));
 }
 inline LParam MakeLParam(unsigned low, unsigned high) {
-    return static_cast<LParam>(static_cast<std::uint32_t>((low & 0xFFFF) | ((high & 0xFFFF) << 16)));
+    return static_cast<LParam>(
+        static_cast<std::uint32_t>((low & 0xFFFF) | ((high & 0xFFFF) << 16)));
 }
 
 // Show states. The main window's outer rectangle and its placement are in
@@ -57,10 +65,10 @@ struct MainWindowSpec {
     const char* className;  // also what the single-instance check looks for
     const char* title;
     WindowProc proc;
-    int iconId;             // icon resource (101)
-    int menuId;             // menu resource (102)
-    bool verticalScrollBar; // a vertical scroll bar outside the client area
-    bool scrollBarLeft;     // ... on the left side
+    int iconId;              // icon resource (101)
+    int menuId;              // menu resource (102)
+    bool verticalScrollBar;  // a vertical scroll bar outside the client area
+    bool scrollBarLeft;      // ... on the left side
 };
 
 // Creates the main window (hidden), sends it WM_CREATE and returns it, or null when creation
@@ -80,7 +88,8 @@ SurfaceHandle GetDC(WindowHandle window);
 void ReleaseDC(WindowHandle window, SurfaceHandle surface);
 SurfaceHandle BeginPaint(WindowHandle window);
 void EndPaint(WindowHandle window, SurfaceHandle surface);
-void SetVerticalScrollInfo(WindowHandle window, int minimum, int maximum, int position, bool redraw);
+void SetVerticalScrollInfo(WindowHandle window, int minimum, int maximum, int position,
+                           bool redraw);
 
 // Toolbar: a row of 16x16 push buttons at the top of the parent's client area, images from a
 // bitmap strip resource; a press sends WM_COMMAND with the button's command to the parent.
@@ -88,8 +97,8 @@ struct ToolbarButton {
     int image;
     std::uint16_t command;
 };
-WindowHandle CreateToolbar(WindowHandle parent, int controlId, int bitmapId, const ToolbarButton* buttons,
-                           int count);
+WindowHandle CreateToolbar(WindowHandle parent, int controlId, int bitmapId,
+                           const ToolbarButton* buttons, int count);
 // The toolbar's height in pixels (its window rectangle's bottom - top); 0 for null.
 // (Added for the viewport; appqt implements it.)
 int GetToolbarHeight(WindowHandle toolbar);
@@ -117,7 +126,8 @@ int RunMessageLoop(const Accelerator* accelerators, int count);
 
 // Modal dialogs: the dialog's behaviour is a dialog procedure over the same message numbers
 // (kWmInitDialog and control notifications defined by the dialog families).
-using DialogProc = std::intptr_t (*)(WindowHandle dialog, unsigned message, WParam wParam, LParam lParam);
+using DialogProc = std::intptr_t (*)(WindowHandle dialog, unsigned message, WParam wParam,
+                                     LParam lParam);
 std::intptr_t DialogBoxParam(int dialogId, WindowHandle owner, DialogProc proc, LParam param);
 void EndDialog(WindowHandle dialog, std::intptr_t result);
 

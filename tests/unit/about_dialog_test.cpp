@@ -43,7 +43,7 @@ class AboutDialogTest : public ::testing::Test {
         if (buttonHasFont) dialogFont_ = CreateFont(u"Dialog Sans", 13, kFontWeightNormal);
         WindowHandle b = fake::OpenAboutControls(dialog_, kIdLinkButton, kMakerWebAddress.data(),
                                                  buttonHasFont ? dialogFont_ : nullptr);
-        EXPECT_EQ(AboutDialogProc(dialog_, kAboutDialogInit, 0, 0), 0);
+        EXPECT_EQ(AboutDialogProc(dialog_, kWmInitDialog, 0, 0), 0);
         return b;
     }
     std::intptr_t Command(unsigned id) {
@@ -121,7 +121,7 @@ TEST_F(AboutDialogTest, WithoutAFontTheButtonKeepsItsSizeButStillShowsTheHand) {
         EXPECT_EQ(g_linkFont, nullptr);
         EXPECT_EQ(fake::ControlSize(button).cx, 0) << "not resized";
         EXPECT_EQ(fake::SurfacesHeld(), 0);
-        fake::ControlProc(button)(button, kAboutSetCursor, 0, 0);
+        fake::ControlProc(button)(button, kWmSetCursor, 0, 0);
         EXPECT_TRUE(fake::HandCursorShown(button));
         EXPECT_EQ(Command(kIdLinkButton), 0);
         Command(2);
@@ -134,13 +134,13 @@ TEST_F(AboutDialogTest, WithoutAFontTheButtonKeepsItsSizeButStillShowsTheHand) {
 TEST_F(AboutDialogTest, HandOverTheLinkOnlyOtherMessagesReachThePreviousProcedure) {
     WindowHandle button = fake::OpenAboutControls(dialog_, kIdLinkButton, u"x", nullptr);
     const WindowProc original = fake::ControlProc(button);
-    AboutDialogProc(dialog_, kAboutDialogInit, 0, 0);
+    AboutDialogProc(dialog_, kWmInitDialog, 0, 0);
     EXPECT_EQ(g_linkButtonPrevProc, original);
     EXPECT_EQ(fake::ControlProc(button), &LinkButtonProc);
-    EXPECT_EQ(LinkButtonProc(button, kAboutSetCursor, 0, 0), 1);
+    EXPECT_EQ(LinkButtonProc(button, kWmSetCursor, 0, 0), 1);
     EXPECT_TRUE(fake::HandCursorShown(button));
     // The original procedure answers the cursor message with the arrow.
-    g_linkButtonPrevProc(button, kAboutSetCursor, 0, 0);
+    g_linkButtonPrevProc(button, kWmSetCursor, 0, 0);
     EXPECT_FALSE(fake::HandCursorShown(button));
     Command(2);
 }
@@ -151,7 +151,7 @@ TEST_F(AboutDialogTest, LinkIsDrawnBlueAndTransparentBelowTheEdge) {
     const AboutDrawItem item{kIdLinkButton, AboutControl(dialog_, kIdLinkButton), dc,
                              Rect{0, 0, 120, 17}};
     EXPECT_EQ(
-        AboutDialogProc(dialog_, kAboutDrawItem, kIdLinkButton, reinterpret_cast<LParam>(&item)),
+        AboutDialogProc(dialog_, kWmDrawItem, kIdLinkButton, reinterpret_cast<LParam>(&item)),
         0);
     const auto texts = fake::TextCalls(dc);
     ASSERT_EQ(texts.size(), 1u);

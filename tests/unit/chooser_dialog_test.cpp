@@ -42,7 +42,7 @@ class ChooserDialogTest : public AppTest {
             dialog_ = fake::MakeChildWindow(window_);
             fake::ResizeClient(dialog_, kDialogWidth, kDialogHeight);
             surfacesBefore_ = fake::SurfacesHeld();
-            Send(kChooserInitDialog, 0, 0);
+            Send(kWmInitDialog, 0, 0);
             if (whileOpen) whileOpen(dialog_);
             Send(kWmDestroy, 0, 0);
             EXPECT_EQ(fake::SurfacesHeld(), surfacesBefore_) << "the list's surface given back";

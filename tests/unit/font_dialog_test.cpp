@@ -55,7 +55,7 @@ class FontDialogTest : public ::testing::Test {
         for (const ControlLayout& c : kFontDialogControls)
             if (c.kind == ControlKind::ListBox && (c.style & kSorted)) sorted.push_back(c.id);
         fake::OpenFontControls(dialog_, FontDialogProc, sorted);
-        EXPECT_EQ(FontDialogProc(dialog_, kFontDialogInit, 0, reinterpret_cast<LParam>(&spec_)), 0);
+        EXPECT_EQ(FontDialogProc(dialog_, kWmInitDialog, 0, reinterpret_cast<LParam>(&spec_)), 0);
         open_ = true;
     }
     std::intptr_t Send(int id) {

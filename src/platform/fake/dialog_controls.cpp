@@ -56,7 +56,7 @@ FontControls& F(WindowHandle dialog) {
 }
 
 LResult ButtonDefaultProc(WindowHandle button, unsigned message, WParam, LParam) {
-    if (message == kAboutSetCursor) S().buttons[button].hand = false;  // the arrow
+    if (message == kWmSetCursor) S().buttons[button].hand = false;  // the arrow
     return 0;
 }
 

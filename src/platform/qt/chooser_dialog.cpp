@@ -71,7 +71,7 @@ class ChooserDialog : public QDialog {
             const QRect o = owner->frameGeometry();
             move(o.center() - QPoint(width() / 2, height() / 2));  // DS_CENTER
         }
-        Send(kChooserInitDialog, 0, 0);
+        Send(kWmInitDialog, 0, 0);
         // The placement inside the procedure resized a window not shown yet, which announces
         // nothing: bring the image to the final size and let the list follow it once.
         Reshape();

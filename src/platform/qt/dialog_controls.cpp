@@ -69,7 +69,7 @@ class OwnerButton : public QPushButton {
         return measure_;
     }
     static LResult DefaultProc(WindowHandle button, unsigned message, WParam, LParam) {
-        if (message == kAboutSetCursor) {
+        if (message == kWmSetCursor) {
             if (QWidget* w = WidgetOf(button)) w->setCursor(Qt::ArrowCursor);
             return 1;
         }
@@ -79,11 +79,11 @@ class OwnerButton : public QPushButton {
   protected:
     void paintEvent(QPaintEvent*) override;
     void mouseMoveEvent(QMouseEvent* e) override {
-        proc(HandleOf(this), kAboutSetCursor, 0, 0);
+        proc(HandleOf(this), kWmSetCursor, 0, 0);
         QPushButton::mouseMoveEvent(e);
     }
     void enterEvent(QEnterEvent* e) override {
-        proc(HandleOf(this), kAboutSetCursor, 0, 0);
+        proc(HandleOf(this), kWmSetCursor, 0, 0);
         QPushButton::enterEvent(e);
     }
 
@@ -320,7 +320,7 @@ void OwnerButton::paintEvent(QPaintEvent*) {
     SurfaceHandle dc = CreatePainterSurface(&painter, logicalDpiX(), logicalDpiY(), size());
     if (font) SelectFont(dc, font);
     AboutDrawItem item{id_, HandleOf(this), dc, Rect{0, 0, width(), height()}};
-    dialog_->Send(kAboutDrawItem, static_cast<WParam>(id_), reinterpret_cast<LParam>(&item));
+    dialog_->Send(kWmDrawItem, static_cast<WParam>(id_), reinterpret_cast<LParam>(&item));
     DestroySurface(dc);
 }
 
@@ -527,7 +527,7 @@ namespace {
 std::intptr_t RunLayoutDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
                               DialogProc proc, LParam param) {
     auto* dialog = new qt::LayoutDialog(layout, qt::WidgetOf(owner), proc);
-    dialog->Send(kFontDialogInit, 0, param);
+    dialog->Send(kWmInitDialog, 0, param);
     dialog->exec();
     const std::intptr_t result = qt::DialogResult(dialog);
     dialog->Send(kWmDestroy, 0, 0);
