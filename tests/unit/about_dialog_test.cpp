@@ -150,9 +150,8 @@ TEST_F(AboutDialogTest, LinkIsDrawnBlueAndTransparentBelowTheEdge) {
     SurfaceHandle dc = fake::CreateSurface();
     const AboutDrawItem item{kIdLinkButton, AboutControl(dialog_, kIdLinkButton), dc,
                              Rect{0, 0, 120, 17}};
-    EXPECT_EQ(
-        AboutDialogProc(dialog_, kWmDrawItem, kIdLinkButton, reinterpret_cast<LParam>(&item)),
-        0);
+    EXPECT_EQ(AboutDialogProc(dialog_, kWmDrawItem, kIdLinkButton, reinterpret_cast<LParam>(&item)),
+              0);
     const auto texts = fake::TextCalls(dc);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, std::u16string(kMakerWebAddress.data()));

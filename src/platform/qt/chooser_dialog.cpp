@@ -178,31 +178,7 @@ class ChooserDialog : public QDialog {
 
     void OnScrollAction(int action) {
         unsigned request;
-        switch (action) {
-            case QAbstractSlider::SliderSingleStepSub:
-                request = kSbLineUp;
-                break;
-            case QAbstractSlider::SliderSingleStepAdd:
-                request = kSbLineDown;
-                break;
-            case QAbstractSlider::SliderPageStepSub:
-                request = kSbPageUp;
-                break;
-            case QAbstractSlider::SliderPageStepAdd:
-                request = kSbPageDown;
-                break;
-            case QAbstractSlider::SliderToMinimum:
-                request = kSbTop;
-                break;
-            case QAbstractSlider::SliderToMaximum:
-                request = kSbBottom;
-                break;
-            case QAbstractSlider::SliderMove:
-                request = kSbThumbTrack;
-                break;
-            default:
-                return;
-        }
+        if (!ScrollRequestOf(action, request)) return;
         const int position = bar_->sliderPosition();
         // The bar only asks; the procedure moves the list and sets the bar back.
         if (request != kSbThumbTrack) bar_->setSliderPosition(bar_->value());

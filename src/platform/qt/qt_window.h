@@ -1,9 +1,11 @@
 // Bridge between the seam's opaque window handles and Qt widgets (Qt side only).
 #pragma once
 
+#include <QAbstractSlider>
 #include <QWidget>
 
 #include "platform/handles.h"
+#include "platform/window_host.h"
 
 namespace tavrel::qt {
 
@@ -13,6 +15,36 @@ inline QWidget* WidgetOf(WindowHandle w) {
 }
 inline WindowHandle HandleOf(QWidget* w) {
     return reinterpret_cast<WindowHandle>(w);
+}
+
+// The scroll-bar request (kSb...) that a QScrollBar action stands for. False for actions the
+// reader has no request for (they are not forwarded).
+inline bool ScrollRequestOf(int action, unsigned& request) {
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub:
+            request = kSbLineUp;
+            return true;
+        case QAbstractSlider::SliderSingleStepAdd:
+            request = kSbLineDown;
+            return true;
+        case QAbstractSlider::SliderPageStepSub:
+            request = kSbPageUp;
+            return true;
+        case QAbstractSlider::SliderPageStepAdd:
+            request = kSbPageDown;
+            return true;
+        case QAbstractSlider::SliderToMinimum:
+            request = kSbTop;
+            return true;
+        case QAbstractSlider::SliderToMaximum:
+            request = kSbBottom;
+            return true;
+        case QAbstractSlider::SliderMove:
+            request = kSbThumbTrack;
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace tavrel::qt

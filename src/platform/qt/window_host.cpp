@@ -349,31 +349,7 @@ void MainWindow::ForwardWheel(QWheelEvent* event) {
 
 void MainWindow::OnScrollAction(int action) {
     unsigned request;
-    switch (action) {
-        case QAbstractSlider::SliderSingleStepSub:
-            request = kSbLineUp;
-            break;
-        case QAbstractSlider::SliderSingleStepAdd:
-            request = kSbLineDown;
-            break;
-        case QAbstractSlider::SliderPageStepSub:
-            request = kSbPageUp;
-            break;
-        case QAbstractSlider::SliderPageStepAdd:
-            request = kSbPageDown;
-            break;
-        case QAbstractSlider::SliderToMinimum:
-            request = kSbTop;
-            break;
-        case QAbstractSlider::SliderToMaximum:
-            request = kSbBottom;
-            break;
-        case QAbstractSlider::SliderMove:
-            request = kSbThumbTrack;
-            break;
-        default:
-            return;
-    }
+    if (!ScrollRequestOf(action, request)) return;
     const int position = scrollBar_->sliderPosition();
     // The scroll bar only asks; the window procedure moves the view and sets the bar back through
     // SetVerticalScrollInfo. Until then the thumb stays where the view is.
