@@ -110,10 +110,10 @@ inline int QtLayout(const std::vector<Paragraph>& paragraphs, const std::vector<
 }
 
 // The QFont the view would use for each of the 32 keys on a 96 DPI surface.
-inline std::vector<QFont> FontsByKey(const FontSpec& spec) {
+inline std::vector<QFont> FontsByKey(const FontSpec& fontSpec) {
     std::vector<QFont> fonts;
     SurfaceHandle dc = qt::CreateImageSurface(QSize(8, 8), 1.0, 96);
-    TextView* v = CreateTextView(dc, nullptr, spec, 0);
+    TextView* v = CreateTextView(dc, nullptr, fontSpec, 0);
     for (int key = 0; key < 32; ++key) {
         FontHandle old = SelectViewFont(v, static_cast<std::uint16_t>(key));
         fonts.push_back(qt::QFontOf(CurrentFont(dc), 96));

@@ -134,15 +134,15 @@ void ResetWheelRemainder() {
 }
 
 MainWindowSpec RegisterMainClass() {
-    MainWindowSpec spec{};
-    spec.className = kMainClassName;
-    spec.title = kMainClassName;
-    spec.proc = MainWindowProc;
-    spec.iconId = kMainIconId;
-    spec.menuId = kMainMenuId;
-    spec.verticalScrollBar = (g_app.Flags & (kFlagScrollBar | kFlagScrollBarLeft)) != 0;
-    spec.scrollBarLeft = (g_app.Flags & kFlagScrollBarLeft) != 0;
-    return spec;
+    MainWindowSpec windowClass{};
+    windowClass.className = kMainClassName;
+    windowClass.title = kMainClassName;
+    windowClass.proc = MainWindowProc;
+    windowClass.iconId = kMainIconId;
+    windowClass.menuId = kMainMenuId;
+    windowClass.verticalScrollBar = (g_app.Flags & (kFlagScrollBar | kFlagScrollBarLeft)) != 0;
+    windowClass.scrollBarLeft = (g_app.Flags & kFlagScrollBarLeft) != 0;
+    return windowClass;
 }
 
 WindowHandle CreateMainWindow(int showState) {

@@ -86,13 +86,13 @@ void SetPreviewText(WindowHandle dialog, std::int32_t base) {
 
 // ---- choice ------------------------------------------------------------------------------------
 
-void InitFontDialog(WindowHandle dialog, FontSpec* spec) {
+void InitFontDialog(WindowHandle dialog, FontSpec* fontSpec) {
     ResetFaceList();
-    g_fontDialog.spec = spec;
-    if (spec->FontAsciiBase == 0) spec->FontAsciiBase = 1488;
-    SetPreviewText(dialog, spec->FontAsciiBase);
-    FontDialogSetCheck(dialog, kIdBase224, spec->FontAsciiBase == 224);
-    FontDialogSetCheck(dialog, kIdBase5D0, spec->FontAsciiBase == 1488);
+    g_fontDialog.fontSpec = fontSpec;
+    if (fontSpec->FontAsciiBase == 0) fontSpec->FontAsciiBase = 1488;
+    SetPreviewText(dialog, fontSpec->FontAsciiBase);
+    FontDialogSetCheck(dialog, kIdBase224, fontSpec->FontAsciiBase == 224);
+    FontDialogSetCheck(dialog, kIdBase5D0, fontSpec->FontAsciiBase == 1488);
 
     for (const FontFace& face : EnumerateFontFaces())
         if (AddFace(face, face.hebrew ? kHebrewCharset : 0) == 0) break;
@@ -100,10 +100,10 @@ void InitFontDialog(WindowHandle dialog, FontSpec* spec) {
     FontDialogListReset(dialog, kIdFaceList);
     for (const FaceNode* n = g_fontDialog.head; n != nullptr; n = n->next)
         FontDialogListAdd(dialog, kIdFaceList, n->faceName);
-    FontDialogListSelectPrefix(dialog, kIdFaceList, spec->FontName);
+    FontDialogListSelectPrefix(dialog, kIdFaceList, fontSpec->FontName);
 
     FontDialogListReset(dialog, kIdSizeList);
-    const std::int32_t size = spec->FontSize;
+    const std::int32_t size = fontSpec->FontSize;
     bool placed = false;
     for (const std::int32_t tableSize : kFontSizeTable) {
         if (size != 0 && !placed && size < tableSize) {
@@ -153,14 +153,14 @@ void UpdateFontChoice(WindowHandle dialog, int mode) {
     }
 
     if (mode == kChoiceAccept) {
-        FontSpec* spec = s.spec;
-        if (spec == nullptr) return;
-        if (s.logFont.height != 0) spec->FontSize = s.logFont.height;
+        FontSpec* fontSpec = s.fontSpec;
+        if (fontSpec == nullptr) return;
+        if (s.logFont.height != 0) fontSpec->FontSize = s.logFont.height;
         if (FontDialogIsChecked(dialog, kIdBase224))
-            spec->FontAsciiBase = 224;
+            fontSpec->FontAsciiBase = 224;
         else if (FontDialogIsChecked(dialog, kIdBase5D0))
-            spec->FontAsciiBase = 1488;
-        if (s.logFont.faceName[0] != 0) CopyFaceName(spec->FontName, s.logFont.faceName);
+            fontSpec->FontAsciiBase = 1488;
+        if (s.logFont.faceName[0] != 0) CopyFaceName(fontSpec->FontName, s.logFont.faceName);
         return;
     }
 

@@ -38,7 +38,7 @@ struct FontDialogState {
     int freeCount;
     FontHandle previewFont;
     PreviewLogFont logFont;
-    FontSpec* spec;
+    FontSpec* fontSpec;
 };
 extern FontDialogState g_fontDialog;
 
@@ -48,7 +48,7 @@ inline constexpr std::int32_t kFontSizeTable[] = {10, 11, 12, 14, 16, 18, 20,
 enum FontChoiceMode : int { kChoiceBase = 0, kChoiceAccept = 1, kChoiceList = 2 };
 
 std::intptr_t FontDialogProc(WindowHandle dialog, unsigned message, WParam wParam, LParam lParam);
-void InitFontDialog(WindowHandle dialog, FontSpec* spec);
+void InitFontDialog(WindowHandle dialog, FontSpec* fontSpec);
 void UpdateFontChoice(WindowHandle dialog, int mode);
 // The 27 letters of `base` from the last down to the first, then a 0 unit, into control 1002.
 void SetPreviewText(WindowHandle dialog, std::int32_t base);

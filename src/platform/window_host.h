@@ -73,7 +73,7 @@ struct MainWindowSpec {
 
 // Creates the main window (hidden), sends it WM_CREATE and returns it, or null when creation
 // fails (WM_CREATE returned -1 or the host could not make it).
-WindowHandle CreateMainWindow(const MainWindowSpec& spec);
+WindowHandle CreateMainWindow(const MainWindowSpec& windowClass);
 LResult DefWindowProc(WindowHandle window, unsigned message, WParam wParam, LParam lParam);
 LResult SendMessage(WindowHandle window, unsigned message, WParam wParam, LParam lParam);
 // Sends WM_DESTROY to the window's procedure, then removes the window (and its children).
@@ -106,7 +106,7 @@ int GetToolbarHeight(WindowHandle toolbar);
 // (Added for the viewport, which keeps it across the top at the text area's width; appqt.)
 void MoveToolbar(WindowHandle toolbar, int x, int y, int width, int height, bool repaint);
 
-// Menus: the main window's menu bar built from the menu resource named in its spec.
+// Menus: the main window's menu bar built from the menu resource named in its window class.
 struct Menu;
 using MenuHandle = Menu*;
 MenuHandle GetMenu(WindowHandle window);

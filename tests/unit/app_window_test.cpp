@@ -202,14 +202,14 @@ TEST_F(MainWindowTest, WindowClassAndStyle) {
     } cases[] = {{0x00, false, false}, {0x40, true, false}, {0x80, true, true}, {0xC0, true, true}};
     for (const auto& c : cases) {
         g_app.Flags = c.flags;
-        MainWindowSpec spec = RegisterMainClass();
-        EXPECT_STREQ(spec.className, "Tavrel - 33");
-        EXPECT_STREQ(spec.title, "Tavrel - 33");
-        EXPECT_EQ(spec.iconId, 101);
-        EXPECT_EQ(spec.menuId, 102);
-        EXPECT_EQ(spec.proc, &MainWindowProc);
-        EXPECT_EQ(spec.verticalScrollBar, c.bar) << c.flags;
-        EXPECT_EQ(spec.scrollBarLeft, c.left) << c.flags;
+        MainWindowSpec windowClass = RegisterMainClass();
+        EXPECT_STREQ(windowClass.className, "Tavrel - 33");
+        EXPECT_STREQ(windowClass.title, "Tavrel - 33");
+        EXPECT_EQ(windowClass.iconId, 101);
+        EXPECT_EQ(windowClass.menuId, 102);
+        EXPECT_EQ(windowClass.proc, &MainWindowProc);
+        EXPECT_EQ(windowClass.verticalScrollBar, c.bar) << c.flags;
+        EXPECT_EQ(windowClass.scrollBarLeft, c.left) << c.flags;
     }
 }
 

@@ -40,8 +40,8 @@ TEST_F(TextViewTest, FontSizesFromFontSizeKeyAndDpi) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         SurfaceHandle surface = fake::CreateSurface(r.dpi);
-        FontSpec spec{u"David CLM", r.fontSize, 1488};
-        TextView* v = CreateTextView(surface, nullptr, spec, 0);
+        FontSpec fontSpec{u"David CLM", r.fontSize, 1488};
+        TextView* v = CreateTextView(surface, nullptr, fontSpec, 0);
         fake::FontInfo info = Selected(v, r.key);
         EXPECT_EQ(info.height, r.height);
         EXPECT_EQ(info.weight, r.weight);

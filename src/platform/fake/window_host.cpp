@@ -17,7 +17,7 @@ struct Menu {
 };
 
 struct Window {
-    MainWindowSpec spec{};
+    MainWindowSpec windowClass{};
     bool isMain = false;
     WindowHandle parent = nullptr;
     Rect rect;  // a child's rectangle in its parent's client area
@@ -89,19 +89,19 @@ void GiveSurface(SurfaceHandle surface) {
 }
 }  // namespace
 
-WindowHandle CreateMainWindow(const MainWindowSpec& spec) {
+WindowHandle CreateMainWindow(const MainWindowSpec& windowClass) {
     if (S().failNext) {
         S().failNext = false;
         return nullptr;
     }
     Window* w = NewWindow();
-    w->spec = spec;
+    w->windowClass = windowClass;
     w->isMain = true;
     w->clientWidth = S().nextWidth;
     w->clientHeight = S().nextHeight;
     SetOuterRect(w);
     S().lastMain = w;
-    if (spec.proc && spec.proc(w, kWmCreate, 0, 0) == -1) {
+    if (windowClass.proc && windowClass.proc(w, kWmCreate, 0, 0) == -1) {
         DestroyWindow(w);
         return nullptr;
     }
@@ -115,13 +115,13 @@ LResult DefWindowProc(WindowHandle window, unsigned message, WParam, LParam) {
 }
 
 LResult SendMessage(WindowHandle window, unsigned message, WParam wParam, LParam lParam) {
-    if (!Alive(window) || window->spec.proc == nullptr) return 0;
-    return window->spec.proc(window, message, wParam, lParam);
+    if (!Alive(window) || window->windowClass.proc == nullptr) return 0;
+    return window->windowClass.proc(window, message, wParam, lParam);
 }
 
 void DestroyWindow(WindowHandle window) {
     if (!Alive(window)) return;
-    if (window->spec.proc) window->spec.proc(window, kWmDestroy, 0, 0);
+    if (window->windowClass.proc) window->windowClass.proc(window, kWmDestroy, 0, 0);
     window->destroyed = true;
     if (window->isToolbar) window->toolbar.destroyed = true;
     for (auto& child : S().windows)
@@ -193,7 +193,7 @@ WindowHandle CreateToolbar(WindowHandle parent, int controlId, int bitmapId,
 }
 
 MenuHandle GetMenu(WindowHandle window) {
-    if (!Alive(window) || !window->isMain || window->spec.menuId == 0) return nullptr;
+    if (!Alive(window) || !window->isMain || window->windowClass.menuId == 0) return nullptr;
     return &window->menu;
 }
 
@@ -266,7 +266,7 @@ WindowHandle LastMainWindow() {
     return S().lastMain;
 }
 const MainWindowSpec* WindowSpecOf(WindowHandle window) {
-    return window ? &window->spec : nullptr;
+    return window ? &window->windowClass : nullptr;
 }
 bool IsWindowDestroyed(WindowHandle window) {
     return window == nullptr || window->destroyed;

@@ -74,7 +74,7 @@ class MainWindow : public QWidget {
     Q_OBJECT
 
   public:
-    explicit MainWindow(const MainWindowSpec& spec);
+    explicit MainWindow(const MainWindowSpec& windowClass);
     ~MainWindow() override;
 
     // Hands a message to the window procedure (nothing once the window is destroyed) and shows

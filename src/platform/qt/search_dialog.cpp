@@ -315,11 +315,11 @@ WindowProc SetSearchBoxProc(WindowHandle box, WindowProc proc) {
     return previous;
 }
 
-void SetSearchBoxFont(WindowHandle box, const FontSpec& spec) {
+void SetSearchBoxFont(WindowHandle box, const FontSpec& fontSpec) {
     qt::SearchBoxWidget* b = qt::BoxOf(box);
     if (!b) return;
-    QFont font(QString::fromUtf16(spec.FontName));
-    font.setPointSize(spec.FontSize > 0 ? spec.FontSize : 12);
+    QFont font(QString::fromUtf16(fontSpec.FontName));
+    font.setPointSize(fontSpec.FontSize > 0 ? fontSpec.FontSize : 12);
     b->setFont(font);
 }
 

@@ -204,17 +204,17 @@ void ViewWidget::wheelEvent(QWheelEvent* event) {
 
 // ---- MainWindow --------------------------------------------------------------------------------
 
-MainWindow::MainWindow(const MainWindowSpec& spec)
-    : proc_(spec.proc), scrollBarLeft_(spec.scrollBarLeft) {
+MainWindow::MainWindow(const MainWindowSpec& windowClass)
+    : proc_(windowClass.proc), scrollBarLeft_(windowClass.scrollBarLeft) {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setWindowTitle(QString::fromUtf8(spec.title));
-    setObjectName(QString::fromUtf8(spec.className));
+    setWindowTitle(QString::fromUtf8(windowClass.title));
+    setObjectName(QString::fromUtf8(windowClass.className));
     setFocusPolicy(Qt::StrongFocus);
     view_ = new ViewWidget(this);
     menuBar_ = new QMenuBar(this);
     menuBar_->setNativeMenuBar(false);
     BuildMenu();
-    if (spec.verticalScrollBar || spec.scrollBarLeft) {
+    if (windowClass.verticalScrollBar || windowClass.scrollBarLeft) {
         scrollBar_ = new QScrollBar(Qt::Vertical, this);
         scrollBar_->setFocusPolicy(Qt::NoFocus);
         scrollBar_->setRange(0, 0);
@@ -433,9 +433,9 @@ using qt::MainWindow;
 using qt::MainWindowOf;
 using qt::WidgetOf;
 
-WindowHandle CreateMainWindow(const MainWindowSpec& spec) {
-    auto* window = new MainWindow(spec);
-    window->setWindowIconText(QString::fromUtf8(spec.title));
+WindowHandle CreateMainWindow(const MainWindowSpec& windowClass) {
+    auto* window = new MainWindow(windowClass);
+    window->setWindowIconText(QString::fromUtf8(windowClass.title));
     window->setWindowIcon(qt::MainIcon());
     QApplication::setWindowIcon(window->windowIcon());  // the reader's dialogs carry it too
     if (window->Send(kWmCreate, 0, 0) == -1) {
