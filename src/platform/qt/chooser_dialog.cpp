@@ -113,7 +113,9 @@ class ChooserDialog : public QDialog {
             default:
                 break;
         }
-        if (const unsigned vk = VirtualKey(event->key())) Send(kWmKeyDown, vk, 0);
+        // The list answers only the paging and arrow keys.
+        const unsigned vk = VirtualKeyOf(event->key());
+        if (vk >= kVkPrior && vk <= kVkDown) Send(kWmKeyDown, vk, 0);
     }
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) return;
@@ -138,29 +140,6 @@ class ChooserDialog : public QDialog {
     void accept() override { Send(kWmCommand, MakeWParam(kIdOk, 0), 0); }
 
   private:
-    static unsigned VirtualKey(int key) {
-        switch (key) {
-            case Qt::Key_PageUp:
-                return kVkPrior;
-            case Qt::Key_PageDown:
-                return kVkNext;
-            case Qt::Key_End:
-                return kVkEnd;
-            case Qt::Key_Home:
-                return kVkHome;
-            case Qt::Key_Left:
-                return kVkLeft;
-            case Qt::Key_Up:
-                return kVkUp;
-            case Qt::Key_Right:
-                return kVkRight;
-            case Qt::Key_Down:
-                return kVkDown;
-            default:
-                return 0;
-        }
-    }
-
     QSize ListSize() const {
         return QSize(std::max(1, width() - BarWidth()), std::max(1, height()));
     }

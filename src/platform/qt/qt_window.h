@@ -17,6 +17,9 @@ inline WindowHandle HandleOf(QWidget* w) {
     return reinterpret_cast<WindowHandle>(w);
 }
 
+// The virtual-key code of a Qt key, or 0 for keys the reader never sees.
+unsigned VirtualKeyOf(int qtKey);
+
 // The scroll-bar request (kSb...) that a QScrollBar action stands for. False for actions the
 // reader has no request for (they are not forwarded).
 inline bool ScrollRequestOf(int action, unsigned& request) {

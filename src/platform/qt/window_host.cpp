@@ -27,15 +27,8 @@
 
 namespace tavrel {
 namespace qt {
-namespace {
 
-std::vector<QPointer<MainWindow>> g_mainWindows;
-std::vector<Accelerator> g_accelerators;
-
-// ---- key codes ---------------------------------------------------------------------------------
-
-// The virtual-key code of a Qt key, or 0 for keys the reader never sees.
-unsigned VirtualKey(int key) {
+unsigned VirtualKeyOf(int key) {
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<unsigned>('A' + (key - Qt::Key_A));
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<unsigned>('0' + (key - Qt::Key_0));
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
@@ -77,7 +70,14 @@ unsigned VirtualKey(int key) {
     }
 }
 
-// The Qt key of a virtual-key code (the inverse of VirtualKey), or 0.
+namespace {
+
+std::vector<QPointer<MainWindow>> g_mainWindows;
+std::vector<Accelerator> g_accelerators;
+
+// ---- key codes ---------------------------------------------------------------------------------
+
+// The Qt key of a virtual-key code (the inverse of VirtualKeyOf), or 0.
 int QtKey(unsigned vk) {
     if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + static_cast<int>(vk - 'A');
     if (vk >= '0' && vk <= '9') return Qt::Key_0 + static_cast<int>(vk - '0');
@@ -331,7 +331,7 @@ bool MainWindow::MenuCheck(unsigned command) const {
 }
 
 void MainWindow::ForwardKey(QKeyEvent* event) {
-    const unsigned vk = VirtualKey(event->key());
+    const unsigned vk = VirtualKeyOf(event->key());
     if (vk == 0) return;
     Send(kWmKeyDown, vk, 0);
     if (vk == kVkF1) Send(kWmHelp, 0, 0);
