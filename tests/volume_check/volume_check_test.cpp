@@ -210,6 +210,33 @@ TEST(VolumeCheck, RecordsTakeAtMost57PercentOfTheText) {
     EXPECT_LE(stored * 100, text * 57) << stored << " record bytes for " << text << " text bytes";
 }
 
+bool IsRuleItem(const ArticleItem& item) {
+    return IsSpecialItem(item.attr) && item.param != 0 && item.length == 0;
+}
+
+// Two rules in a row draw two lines where one was meant; and the lines an article opens with
+// (title, subtitle, back link, the English line) each leave a gap, so that the first paragraph
+// never sits flush under them.
+TEST(VolumeCheck, RulesStandAloneAndTheOpeningLeavesAGap) {
+    constexpr std::uint8_t kGap = 0x80;
+    for (int n = 1; n <= kArticleCount; ++n) {
+        SCOPED_TRACE("article " + std::to_string(n));
+        Text text = Load(n);
+        ASSERT_TRUE(text);
+        const std::vector<ArticleItem> items = Items(text.get());
+        for (std::size_t i = 1; i < items.size(); ++i) {
+            EXPECT_FALSE(IsRuleItem(items[i - 1]) && IsRuleItem(items[i]))
+                << "two rules back to back at item " << i;
+        }
+        for (std::size_t i = 0; i < items.size() && items[i].attr != 0xB1; ++i) {
+            if (IsRuleItem(items[i])) break;
+            EXPECT_NE(items[i].attr & kGap, 0)
+                << "item " << i << " (0x" << std::hex << int{items[i].attr}
+                << ") leaves no gap before the first paragraph";
+        }
+    }
+}
+
 // The words of one sentence, each without the punctuation at its ends, so that a sentence copied
 // with another comma or quotation mark still reads as the same one.
 // A letter (LetterCode 0x61..0x7B, the last of them '{'), a digit or a Latin capital.
