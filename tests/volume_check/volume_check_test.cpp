@@ -237,14 +237,14 @@ TEST(VolumeCheck, RulesStandAloneAndTheOpeningLeavesAGap) {
     }
 }
 
-// The words of one sentence, each without the punctuation at its ends, so that a sentence copied
-// with another comma or quotation mark still reads as the same one.
 // A letter (LetterCode 0x61..0x7B, the last of them '{'), a digit or a Latin capital.
 bool IsWordByte(char c) {
     const auto b = static_cast<unsigned char>(c);
     return (b >= 0x61 && b <= 0x7B) || (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z');
 }
 
+// The words of one sentence, each without the punctuation at its ends, so that a sentence copied
+// with another comma or quotation mark still reads as the same one.
 std::vector<std::string> SentenceWords(const std::string& sentence) {
     std::vector<std::string> words;
     std::istringstream in(sentence);
