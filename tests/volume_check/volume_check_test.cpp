@@ -1,16 +1,22 @@
 // The shipped volume as the program links it (volume/ compiled by volc, served by the Qt records
 // family): every article record decompresses and opens with its title, every link leads to an
 // article, the opening article lists every other article under its own title, the index record
-// has the 48 entries of its shipped shape, and the records stay compact.
+// has the 48 entries of its shipped shape, the records stay compact, and no long sentence is
+// written twice.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QSize>
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/article_format.h"
@@ -202,6 +208,141 @@ TEST(VolumeCheck, RecordsTakeAtMost57PercentOfTheText) {
     }
     ASSERT_GT(text, 0u);
     EXPECT_LE(stored * 100, text * 57) << stored << " record bytes for " << text << " text bytes";
+}
+
+bool IsRuleItem(const ArticleItem& item) {
+    return IsSpecialItem(item.attr) && item.param != 0 && item.length == 0;
+}
+
+// Two rules in a row draw two lines where one was meant; and the lines an article opens with
+// (title, subtitle, back link, the English line) each leave a gap, so that the first paragraph
+// never sits flush under them.
+TEST(VolumeCheck, RulesStandAloneAndTheOpeningLeavesAGap) {
+    constexpr std::uint8_t kGap = 0x80;
+    for (int n = 1; n <= kArticleCount; ++n) {
+        SCOPED_TRACE("article " + std::to_string(n));
+        Text text = Load(n);
+        ASSERT_TRUE(text);
+        const std::vector<ArticleItem> items = Items(text.get());
+        for (std::size_t i = 1; i < items.size(); ++i) {
+            EXPECT_FALSE(IsRuleItem(items[i - 1]) && IsRuleItem(items[i]))
+                << "two rules back to back at item " << i;
+        }
+        for (std::size_t i = 0; i < items.size() && items[i].attr != 0xB1; ++i) {
+            if (IsRuleItem(items[i])) break;
+            EXPECT_NE(items[i].attr & kGap, 0)
+                << "item " << i << " (0x" << std::hex << int{items[i].attr}
+                << ") leaves no gap before the first paragraph";
+        }
+    }
+}
+
+// A letter (LetterCode 0x61..0x7B, the last of them '{'), a digit or a Latin capital.
+bool IsWordByte(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return (b >= 0x61 && b <= 0x7B) || (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z');
+}
+
+// The words of one sentence, each without the punctuation at its ends, so that a sentence copied
+// with another comma or quotation mark still reads as the same one.
+std::vector<std::string> SentenceWords(const std::string& sentence) {
+    std::vector<std::string> words;
+    std::istringstream in(sentence);
+    std::string word;
+    while (in >> word) {
+        std::size_t first = 0, last = word.size();
+        while (first < last && !IsWordByte(word[first])) ++first;
+        while (last > first && !IsWordByte(word[last - 1])) --last;
+        if (last > first) words.push_back(word.substr(first, last - first));
+    }
+    return words;
+}
+
+// A stored Hebrew run (visual order, LetterCode letters) as UTF-8 in reading order, for messages.
+std::string Readable(const std::string& visual) {
+    std::string out;
+    for (auto it = visual.rbegin(); it != visual.rend(); ++it) {
+        const auto b = static_cast<unsigned char>(*it);
+        if (b >= 0x61 && b <= 0x7B) {
+            const unsigned code = 0x5D0 + (b - 0x61);
+            out += static_cast<char>(0xC0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (b == '(' || b == ')') {
+            out += b == '(' ? ')' : '(';
+        } else {
+            out += static_cast<char>(b);
+        }
+    }
+    // Numbers and Latin words are stored in reading order inside the visual run: turn them back.
+    for (std::size_t i = 0; i < out.size();) {
+        if (!std::isdigit(static_cast<unsigned char>(out[i])) &&
+            !std::isupper(static_cast<unsigned char>(out[i]))) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < out.size() &&
+               (std::isdigit(static_cast<unsigned char>(out[j])) ||
+                std::isupper(static_cast<unsigned char>(out[j])) || out[j] == ',' || out[j] == ':'))
+            ++j;
+        std::reverse(out.begin() + static_cast<std::ptrdiff_t>(i),
+                     out.begin() + static_cast<std::ptrdiff_t>(j));
+        i = j;
+    }
+    return out;
+}
+
+// Every sentence of the Hebrew items of the articles, as the words it is made of. The items are
+// stored in visual order, so a sentence's full stop stands before it; splitting at the stops gives
+// each sentence reversed, the same way wherever it stands, which is all a comparison needs.
+struct Sentence {
+    int article;
+    std::vector<std::string> words;
+    std::string text;  // in reading order, for the message
+};
+std::vector<Sentence> Sentences() {
+    std::vector<Sentence> found;
+    for (int n = 1; n <= kArticleCount; ++n) {
+        Text text = Load(n);
+        if (!text) continue;
+        for (const ArticleItem& item : Items(text.get())) {
+            if (IsSpecialItem(item.attr) || (item.attr & 0x10) == 0) continue;
+            const std::string run(reinterpret_cast<const char*>(item.text), item.length);
+            std::size_t start = 0;
+            while (start <= run.size()) {
+                std::size_t end = run.find_first_of(".?!", start);
+                if (end == std::string::npos) end = run.size();
+                const std::string sentence = run.substr(start, end - start);
+                found.push_back({n, SentenceWords(sentence), Readable(sentence)});
+                start = end + 1;
+            }
+        }
+    }
+    return found;
+}
+
+// A sentence of twelve words written twice, or two sentences that share a run of twelve words
+// (one copied from the other and only trimmed or extended at its ends), is the same text in two
+// places: it belongs in one, with a link from the other.
+TEST(VolumeCheck, NoTwelveWordsStandTwice) {
+    constexpr std::size_t kWords = 12;
+    const std::vector<Sentence> sentences = Sentences();
+    ASSERT_GT(sentences.size(), 1000u) << "the sentences were not found";
+    std::map<std::vector<std::string>, std::size_t> firstSeen;  // run of words -> sentence
+    std::set<std::pair<std::size_t, std::size_t>> repeated;
+    for (std::size_t i = 0; i < sentences.size(); ++i) {
+        const std::vector<std::string>& words = sentences[i].words;
+        for (std::size_t k = 0; k + kWords <= words.size(); ++k) {
+            const std::vector<std::string> run(words.begin() + k, words.begin() + k + kWords);
+            const auto [it, fresh] = firstSeen.emplace(run, i);
+            if (!fresh && it->second != i) repeated.emplace(it->second, i);
+        }
+    }
+    for (const auto& [first, second] : repeated) {
+        ADD_FAILURE() << "twelve words or more stand twice, in article " << sentences[first].article
+                      << " (" << sentences[first].text << ") and article "
+                      << sentences[second].article << " (" << sentences[second].text << ")";
+    }
 }
 
 // Pixels of the image that are not white.

@@ -156,23 +156,24 @@ std::string YearSummary(const Year& y) {
         matotMaseiIsrael |= s.israel == -41;
         matotMaseiAbroad |= s.diaspora == -41;
     }
-    std::string out = std::string(leap ? "שנה מעוברת" : "שנה פשוטה") + " " + length + " בת " +
-                      std::to_string(days) + " ימים; ראש השנה שלה חל ביום " +
-                      kWeekdays[roshHashana % 7] + ". ";
-    out +=
-        chukatBalakAbroad ? "בחוץ לארץ מחוברות בה חוקת ובלק" : "חוקת ובלק נקראות בה בנפרד בכל מקום";
-    if (matotMaseiIsrael && matotMaseiAbroad) {
-        out += ", ומטות ומסעי מחוברות בארץ ובחוץ לארץ.";
-    } else if (matotMaseiAbroad) {
-        out += ". מטות ומסעי מחוברות בחוץ לארץ, ובארץ ישראל הן נקראות בשתי שבתות.";
-    } else if (matotMaseiIsrael) {
-        out += ". מטות ומסעי מחוברות בארץ ישראל, ובחוץ לארץ הן נקראות בשתי שבתות.";
-    } else {
-        out += ", ומטות ומסעי נקראות בה בשתי שבתות בכל מקום.";
-    }
+    // Short sentences, one fact each: the same kind of year comes back again and again, and a
+    // long sentence said the same way every time would only repeat itself down the table.
+    std::string out = std::string(leap ? "שנה מעוברת" : "שנה פשוטה") + " " + length + ", בת " +
+                      std::to_string(days) + " ימים. ";
     const std::int32_t shavuot = tavrel::HebrewToAbsolute({3, 6, y.hebrewYear});
-    out += std::string(" חג השבועות חל ביום ") + kWeekdays[shavuot % 7] + ", " +
-           GregorianDate(shavuot) + ".";
+    out += std::string("ראש השנה חל בה ביום ") + kWeekdays[roshHashana % 7] +
+           ", וחג השבועות ביום " + kWeekdays[shavuot % 7] + ", " + GregorianDate(shavuot) + ". ";
+    out += chukatBalakAbroad ? "בחוץ לארץ מחוברות בה חוקת ובלק."
+                             : "חוקת ובלק נקראות בה בנפרד בכל מקום.";
+    if (matotMaseiIsrael && matotMaseiAbroad) {
+        out += " מטות ומסעי מחוברות בה בכל מקום.";
+    } else if (matotMaseiAbroad) {
+        out += " מטות ומסעי מחוברות בחוץ לארץ, ובארץ ישראל הן נקראות בשתי שבתות.";
+    } else if (matotMaseiIsrael) {
+        out += " מטות ומסעי מחוברות בארץ ישראל, ובחוץ לארץ הן נקראות בשתי שבתות.";
+    } else {
+        out += " מטות ומסעי נקראות בה בשתי שבתות בכל מקום.";
+    }
     return out;
 }
 
@@ -210,7 +211,7 @@ void PrintSabbathLine(const Sabbath& s) {
     if (s.israel == s.diaspora) {
         line += EntryName(s.israel, s.day);
     } else {
-        line += "בארץ ישראל " + EntryName(s.israel, s.day) + "; בחוץ לארץ " +
+        line += "בארץ ישראל " + EntryName(s.israel, s.day) + ". בחוץ לארץ " +
                 EntryName(s.diaspora, s.day);
     }
     const std::string marks = CalendarMarks(s.day);
@@ -278,18 +279,22 @@ int main(int argc, char** argv) {
         years.push_back(CollectYear(argv[0], g + kHebrewYearOffset));
 
     std::printf("@title לוח השנים\n");
-    for (const Year& y : years) {
+    // One rule between neighbours, none after the last: the half that follows opens with its own
+    // full-width rule (the portions here, the hand-written tail after them).
+    for (std::size_t i = 0; i < years.size(); ++i) {
+        const Year& y = years[i];
+        if (i > 0) std::printf("@rule 24\n");
         const CalendarDate g = tavrel::AbsoluteToGregorian(y.sabbaths.front().day);
         std::printf("@item B9 00 שנת %s (%d)\n", HebrewYearName(y.hebrewYear).c_str(), g.year);
         std::printf("%s\n", YearSummary(y).c_str());
         for (const Sabbath& s : y.sabbaths) PrintSabbathLine(s);
-        std::printf("@rule 24\n");
     }
     std::printf("@rule 100\n");
+    std::printf("@title לוח הפרשות\n");
     std::printf("אותן שבתות, לפי הפרשות: לכל פרשה, כל השבתות שבהן היא נקראת בשנים שבלוח.\n");
     for (std::int32_t p = kFirstNumbersPortion; p <= kLastNumbersPortion; ++p) {
+        if (p > kFirstNumbersPortion) std::printf("@rule 74\n");
         PrintByPortion(years, p);
-        std::printf("@rule 74\n");
     }
     return 0;
 }
