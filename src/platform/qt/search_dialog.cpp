@@ -191,7 +191,7 @@ QImage LetterPictureImage() {
 class SearchDialog : public QDialog {
   public:
     SearchDialog(QWidget* owner, DialogProc proc, const SearchDialogLayout& layout)
-        : QDialog(owner), proc_(proc), layout_(layout) {
+        : QDialog(owner), proc_(proc) {
         setWindowTitle(QString::fromUtf8(layout.caption));
         setFont(DialogFont(layout));
         units = BaseUnitsOf(font());
@@ -256,7 +256,6 @@ class SearchDialog : public QDialog {
 
   private:
     DialogProc proc_;
-    const SearchDialogLayout& layout_;
     QRect label_, picture_;
     QString labelText_;
     QImage image_;
