@@ -41,7 +41,8 @@ SurfaceHandle StartPrintJob(const char16_t* documentName, PrintMargins* margins)
 void FinishPrintJob(SurfaceHandle dc);
 
 // The header and footer heights (the 8-point fonts' line heights); moves the print view's text
-// area down by the header and 5 pixels and shrinks it by both bands and 10 pixels.
+// area down by the header and a gap and shrinks it by both bands and two gaps; the gap is 5 screen
+// pixels (96 DPI) at the printer's resolution.
 void ReserveHeaderFooter(TextView* view, std::int32_t* headerHeight, std::int32_t* footerHeight);
 // The footer (text at the left, " Page n" at the right) below the text area and the header mark
 // at the right above it, transparent, in the surface's text colour.
