@@ -163,10 +163,11 @@ SurfaceHandle StartPrintJob(const char16_t* documentName, PrintMargins* margins)
     return dc;
 }
 
-void FinishPrintJob(SurfaceHandle dc) {
-    if (dc == nullptr) return;
-    EndPrintDocument(dc);
+int FinishPrintJob(SurfaceHandle dc) {
+    if (dc == nullptr) return 0;
+    const int result = EndPrintDocument(dc);
     DeletePrinterSurface(dc);
+    return result;
 }
 
 // ---- header and footer --------------------------------------------------------------------------
@@ -248,22 +249,29 @@ int PrintArticle(TextView* view) {
     std::int32_t headerHeight = 0, footerHeight = 0;
     ReserveHeaderFooter(&print, &headerHeight, &footerHeight);
 
+    // A page the printer refuses after the first ends the job as a failure: the pages before it
+    // are dropped with the document, so nothing half printed comes out.
     int page = 1;
+    bool failed = false;
     RenderView(&print, false);
     while (print.rowsShown != 0) {
         DrawHeaderFooter(&print, headerHeight, footerHeight, page);
         print.startLine = print.nextLine;
         if (EndPrintPage(dc) <= 0) {
-            // The printer refused the page: nothing more can reach it.
-            AbortPrintDocument(dc);
+            failed = true;
             break;
         }
         ++page;
-        if (StartPrintPage(dc) <= 0) break;
+        if (StartPrintPage(dc) <= 0) {
+            failed = true;
+            break;
+        }
         RenderView(&print, false);
     }
 
-    FinishPrintJob(dc);
+    if (failed) AbortPrintDocument(dc);
+    if (FinishPrintJob(dc) <= 0 || failed)
+        ShowMessageBox(g_app.mainWindow, kPrintFailedText, "Error Printing", kMbOk);
     print.text = nullptr;
     DestroyTextView(&print, false);
     return 0;

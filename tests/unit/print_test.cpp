@@ -414,19 +414,40 @@ TEST_F(PrintTest, JobThatCannotStartEndsQuietly) {
     }
 }
 
-TEST_F(PrintTest, PrinterRefusingALaterPageEndsTheJob) {
+// A job that fails part way is dropped whole and says so; a full printer run does not.
+TEST_F(PrintTest, PrinterFailingPartWayDropsTheJobAndSaysSo) {
     Article(120);
-    fake::FailStartPageFrom(2);
-    PrintArticle(view_);
-    EXPECT_TRUE(Job().documentEnded) << "the pages already made are printed";
-    EXPECT_EQ(Job().EndedPages(), 1);
-
+    struct Row {
+        const char* name;
+        int failStartPage, failEndPage;
+        bool failEndDocument;
+        std::size_t pages;  // pages begun
+    } rows[] = {
+        {"a later page cannot be begun", 2, 0, false, 1},
+        {"a page is not taken", 0, 2, false, 2},
+        {"the document cannot be completed", 0, 0, true, 4},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        fake::ResetPrinting();
+        fake::ResetMessageBoxes();
+        fake::FailStartPageFrom(r.failStartPage);
+        fake::FailEndPageFrom(r.failEndPage);
+        fake::FailEndDocument(r.failEndDocument);
+        PrintArticle(view_);
+        EXPECT_EQ(Job().aborted, !r.failEndDocument) << "the pages already made are dropped";
+        EXPECT_EQ(Job().pages.size(), r.pages) << "nothing is rendered after the failure";
+        EXPECT_TRUE(Job().deleted);
+        ASSERT_EQ(fake::ShownMessages().size(), 1u);
+        EXPECT_EQ(fake::ShownMessages()[0].text, "The article could not be printed to the end.");
+        EXPECT_EQ(fake::ShownMessages()[0].caption, "Error Printing");
+    }
+    fake::FailEndDocument(false);
     fake::ResetPrinting();
-    fake::FailEndPageFrom(2);
+    fake::ResetMessageBoxes();
     PrintArticle(view_);
-    EXPECT_TRUE(Job().aborted) << "a page the printer did not take ends the document";
-    EXPECT_EQ(Job().pages.size(), 2u) << "nothing is rendered after it";
-    EXPECT_TRUE(Job().deleted);
+    EXPECT_TRUE(Job().documentEnded);
+    EXPECT_TRUE(fake::ShownMessages().empty());
 }
 
 TEST_F(PrintTest, NothingWithoutAView) {
