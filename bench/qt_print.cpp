@@ -4,6 +4,10 @@
 // PDF printer, in the same run. Both report the PDF's size and page count as counters.
 //
 // Goal: the reader's time at most Qt's, its file at most twice Qt's size.
+//
+//   measured (one machine, shared)          reader            QTextDocument::print
+//   pages recorded and replayed (before)    3661 ms, 8.29 MB   185 ms, 131 kB (26 pages)
+//   glyphs drawn onto the printer (after)     58 ms, 110 kB    191 ms, 131 kB (26 pages)
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
