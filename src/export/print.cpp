@@ -163,10 +163,11 @@ SurfaceHandle StartPrintJob(const char16_t* documentName, PrintMargins* margins)
     return dc;
 }
 
-void FinishPrintJob(SurfaceHandle dc) {
-    if (dc == nullptr) return;
-    EndPrintDocument(dc);
+int FinishPrintJob(SurfaceHandle dc) {
+    if (dc == nullptr) return 0;
+    const int result = EndPrintDocument(dc);
     DeletePrinterSurface(dc);
+    return result;
 }
 
 // ---- header and footer --------------------------------------------------------------------------
@@ -177,8 +178,10 @@ void ReserveHeaderFooter(TextView* view, std::int32_t* headerHeight, std::int32_
     const std::int32_t h = GetTextMetrics(view->dc, &tm) ? tm.tmHeight : 0;
     SelectViewFont(view, kKeyMark);
     const std::int32_t f = GetTextMetrics(view->dc, &tm) ? tm.tmHeight : 0;
-    view->top += h + 5;
-    view->height -= h + f + 10;
+    // The gaps are screen pixels, as wide on paper as on screen.
+    const std::int32_t gap = ScreenPixels(view->dc, 5);
+    view->top += h + gap;
+    view->height -= h + f + 2 * gap;
     SelectFont(view->dc, kept);
     *headerHeight = h;
     *footerHeight = f;
@@ -199,7 +202,8 @@ void DrawHeaderFooter(TextView* view, std::int32_t headerHeight, std::int32_t fo
     SetBkMode(dc, BkMode::Transparent);
 
     const std::int32_t right = view->left + view->width;
-    const std::int32_t footerTop = view->top + view->height + 5;
+    const std::int32_t gap = ScreenPixels(dc, 5);
+    const std::int32_t footerTop = view->top + view->height + gap;
     const Rect footer{view->left, footerTop, right, footerTop + footerHeight};
     const std::u16string_view footerText = kPrintFooterText;
     DrawText(dc, footerText.data(), static_cast<std::int32_t>(footerText.size()), footer,
@@ -211,7 +215,7 @@ void DrawHeaderFooter(TextView* view, std::int32_t headerHeight, std::int32_t fo
     for (int i = 0; i < n; ++i) units[i] = static_cast<unsigned char>(number[i]);
     DrawText(dc, units, n, footer, kBandFormat | kDtRight);
 
-    const Rect header{view->left, view->top - headerHeight - 5, right, view->top - 5};
+    const Rect header{view->left, view->top - headerHeight - gap, right, view->top - gap};
     SelectViewFont(view, kKeyMark);
     DrawText(dc, mark, 4, header, kBandFormat | kDtRight);
 
@@ -245,22 +249,29 @@ int PrintArticle(TextView* view) {
     std::int32_t headerHeight = 0, footerHeight = 0;
     ReserveHeaderFooter(&print, &headerHeight, &footerHeight);
 
+    // A page the printer refuses after the first ends the job as a failure: the pages before it
+    // are dropped with the document, so nothing half printed comes out.
     int page = 1;
+    bool failed = false;
     RenderView(&print, false);
     while (print.rowsShown != 0) {
         DrawHeaderFooter(&print, headerHeight, footerHeight, page);
         print.startLine = print.nextLine;
         if (EndPrintPage(dc) <= 0) {
-            // The printer refused the page: nothing more can reach it.
-            AbortPrintDocument(dc);
+            failed = true;
             break;
         }
         ++page;
-        if (StartPrintPage(dc) <= 0) break;
+        if (StartPrintPage(dc) <= 0) {
+            failed = true;
+            break;
+        }
         RenderView(&print, false);
     }
 
-    FinishPrintJob(dc);
+    if (failed) AbortPrintDocument(dc);
+    if (FinishPrintJob(dc) <= 0 || failed)
+        ShowMessageBox(g_app.mainWindow, kPrintFailedText, "Error Printing", kMbOk);
     print.text = nullptr;
     DestroyTextView(&print, false);
     return 0;

@@ -25,6 +25,8 @@ inline constexpr auto kPrintFooterChars = JoinLiterals(kMakerHost, u" -- Tavrel 
 inline constexpr const char16_t* kPrintFooterText = kPrintFooterChars.data();
 // Three letters in the 224 letter base with a quotation mark after the first, then a 0 unit.
 inline constexpr char16_t kHeaderMark[5] = {0x00E3, 0x0022, 0x00F1, 0x00E1, 0};
+// Shown (caption "Error Printing") when a job that had started could not be completed.
+inline constexpr const char* kPrintFailedText = "The article could not be printed to the end.";
 inline constexpr std::int32_t kDefaultPrintMargin = 1000;  // thousandths of an inch
 
 // The Print command on the main view: page setup, then every page of the article. Returns 0
@@ -37,11 +39,13 @@ int PrintArticle(TextView* view);
 // failed, or the printer, document or page could not be started. DevMode is stored as soon as
 // the dialog has ended with a block; the margins only once the job has started.
 SurfaceHandle StartPrintJob(const char16_t* documentName, PrintMargins* margins);
-// Ends the document and releases the surface; nothing for null.
-void FinishPrintJob(SurfaceHandle dc);
+// Ends the document and releases the surface; nothing for null. Returns EndPrintDocument's result
+// (0 or less when the document could not be completed), 0 for null.
+int FinishPrintJob(SurfaceHandle dc);
 
 // The header and footer heights (the 8-point fonts' line heights); moves the print view's text
-// area down by the header and 5 pixels and shrinks it by both bands and 10 pixels.
+// area down by the header and a gap and shrinks it by both bands and two gaps; the gap is 5 screen
+// pixels (96 DPI) at the printer's resolution.
 void ReserveHeaderFooter(TextView* view, std::int32_t* headerHeight, std::int32_t* footerHeight);
 // The footer (text at the left, " Page n" at the right) below the text area and the header mark
 // at the right above it, transparent, in the surface's text colour.

@@ -204,8 +204,9 @@ int RenderView(TextView* view, bool erase) {
                     left -= next->height * RowsOf(*next);
                 }
                 BrushHandle oldBrush = SelectBrush(dc, GetStockBrush(StockBrush::Hollow));
-                RoundRect(dc, line->x - 10, y - 2, line->x + line->width + 10,
-                          bottomY + bottom->height + 3, 6, 6);
+                const std::int32_t side = ScreenPixels(dc, 10), corner = ScreenPixels(dc, 6);
+                RoundRect(dc, line->x - side, y - ScreenPixels(dc, 2), line->x + line->width + side,
+                          bottomY + bottom->height + ScreenPixels(dc, 3), corner, corner);
                 SelectBrush(dc, oldBrush);
                 lastBox = line->link;
             }
@@ -319,14 +320,21 @@ int RenderMark(TextView* view) {
     return 0;
 }
 
+std::int32_t ScreenPixels(SurfaceHandle dc, std::int32_t n) {
+    const std::int32_t dpi = GetDeviceCaps(dc, DeviceCap::LogPixelsX);
+    return dpi > 0 ? MulDiv(n, dpi, 96) : n;
+}
+
 // ---- hit test and scrolling --------------------------------------------------------------------
 
 std::uint16_t HitTestLink(const TextView* view, std::int32_t x, std::int32_t y) {
     if (view == nullptr || view->linkSpots == nullptr) return 0;
     for (const LinkSpot* spot = view->linkSpots; spot->line != nullptr; ++spot) {
         const LineRecord& line = *spot->line;
-        if (y >= spot->y - 2 && y <= spot->y + line.height + 3 && x >= line.x - 10 &&
-            x <= line.x + line.width + 10)
+        const std::int32_t side = ScreenPixels(view->dc, 10);
+        if (y >= spot->y - ScreenPixels(view->dc, 2) &&
+            y <= spot->y + line.height + ScreenPixels(view->dc, 3) && x >= line.x - side &&
+            x <= line.x + line.width + side)
             return line.link;
     }
     return 0;

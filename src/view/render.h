@@ -36,6 +36,11 @@ void DrawMarkSegment(TextView* view, const std::uint8_t* text, const std::uint8_
 // The link number of the link line under (x, y), with a margin of 10 pixels left and right, 2 above
 // and 3 below; 0 when none.
 std::uint16_t HitTestLink(const TextView* view, std::int32_t x, std::int32_t y);
+
+// A gap or padding of n screen pixels (96 DPI) in the pixels of `dc`: the same on screen, scaled to
+// a printer's resolution so the printed page keeps the screen's proportions (a link box's 10
+// pixels on either side of its caption, the 5 pixels between the text and the header and footer).
+std::int32_t ScreenPixels(SurfaceHandle dc, std::int32_t n);
 // Moves topRow by delta rows. -1 without a view, 1 when nothing changed (nothing is drawn), 3 when
 // it moved without redraw, else RenderView's result (with erasing).
 int ScrollRows(TextView* view, std::int32_t delta, bool redraw, bool clamp);

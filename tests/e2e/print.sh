@@ -27,6 +27,12 @@ sleep 0.5
 PAGES=$(pdfinfo "$E2E_TMP/article.pdf" | awk '/^Pages:/{print $2}')
 [ "${PAGES:-0}" -ge 1 ] || fail "the PDF has no pages"
 echo "ok: $PAGES pages"
+# The text layer: the mark, the footer and the page number read back as text.
+TEXT=$(pdftotext -f 1 -l 1 "$E2E_TMP/article.pdf" - | LC_ALL=C sed 's/\xe2\x80[\xaa-\xae]//g')
+grep -qx 'בס"ד' <<<"$TEXT" || fail "no header mark in the text layer: $(head -3 <<<"$TEXT")"
+grep -q 'www.korvane.example -- Tavrel - 33' <<<"$TEXT" || fail "no footer in the text layer"
+grep -qx 'Page 1' <<<"$TEXT" || fail "no page number in the text layer"
+LC_ALL=C grep -q $'\xd7[\x90-\xaa]\xd7[\x90-\xaa] \xd7[\x90-\xaa]' <<<"$TEXT" || fail "no Hebrew words in the text layer"
 expect_eq PrintTop "$(reg_dword "$REG" PrintTop)" 1000
 expect_eq PrintRight "$(reg_dword "$REG" PrintRight)" 1000
 grep -q '^"DevMode"=hex:54,56,50,53' "$REG" || fail "no set-up block stored"

@@ -5,6 +5,7 @@
 // and the page number at the right. The PDF and the page images are kept as artefacts.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -14,9 +15,12 @@
 #include <QPageSize>
 #include <QPixmap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
+
 #include <algorithm>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -162,6 +166,22 @@ class QtPrintTest : public ::testing::Test {
         return img;
     }
 
+    // pdftotext of page `n` in its reading order, without the embedding marks it puts around
+    // runs of the other direction; one string per line.
+    QStringList PageText(int n) {
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-f"), QString::number(n), QStringLiteral("-l"),
+                    QString::number(n), pdf_, QStringLiteral("-")});
+        if (!text.waitForFinished(30000) || text.exitCode() != 0) return {};
+        QString all = QString::fromUtf8(text.readAllStandardOutput());
+        all.remove(QRegularExpression(QStringLiteral("[\\x{202A}-\\x{202E}]")));
+        QStringList lines;
+        for (const QString& line : all.split('\n'))
+            if (!line.trimmed().isEmpty()) lines << line.trimmed();
+        return lines;
+    }
+
     QTemporaryDir temp_;
     QString pdf_;
     SurfaceHandle dc_ = nullptr;
@@ -267,6 +287,86 @@ TEST_F(QtPrintTest, ArticlePrintsToPdfPagesWithHeaderFooterAndPageNumbers) {
             EXPECT_NE(footerRight, first) << "page " << n << " has its own number";
         }
     }
+}
+
+// The glyphs reach the PDF as text in the embedded face: pdftotext reads each page in reading
+// order, the mark first, the Hebrew lines right to left with their letters, then the footer.
+TEST_F(QtPrintTest, TextLayerReadsInReadingOrder) {
+    OpenArticle(6);
+    AnswerPdf(pdf_);
+    PrintArticle(view_);
+    ASSERT_TRUE(QFile::exists(pdf_));
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {pdf_});
+    ASSERT_TRUE(fonts.waitForFinished(30000));
+    const QString fontList = QString::fromUtf8(fonts.readAllStandardOutput());
+    EXPECT_TRUE(fontList.contains(QStringLiteral("DavidCLM"))) << fontList.toStdString();
+    EXPECT_TRUE(fontList.contains(QRegularExpression(QStringLiteral("yes +(yes|no) +yes"))))
+        << "embedded, with a Unicode map";
+
+    for (int n : {1, 2}) {
+        SCOPED_TRACE(n);
+        const QStringList lines = PageText(n);
+        ASSERT_GE(lines.size(), 4);
+        EXPECT_EQ(lines.front(), QStringLiteral("בס\"ד")) << "the mark";
+        EXPECT_TRUE(lines.contains(QStringLiteral("Page %1").arg(n)));
+        EXPECT_TRUE(lines.filter(QStringLiteral("www.korvane.example -- Tavrel - 33")).size() == 1)
+            << "the footer";
+    }
+    const QStringList first = PageText(1);
+    ASSERT_GE(first.size(), 4);
+    EXPECT_EQ(first[1], QStringLiteral("המאמר הארוך")) << "the title, right to left";
+    EXPECT_EQ(first[2], QStringLiteral("מאמר ארוך לבדיקת הגלילה והמהירות"));
+    EXPECT_TRUE(first[3].startsWith(QStringLiteral("תורה הערה דעת בינה")))
+        << first[3].toStdString();
+}
+
+// A PDF that cannot be written to its end (a full disk) is reported, and neither a partial file
+// nor the job's scratch file is left; a file of that name from before stays as it was.
+TEST_F(QtPrintTest, FullDiskLeavesNoPartialPdf) {
+    AnswerPdf(pdf_);
+    PageSetup setup{};
+    setup.margins = {1000, 1000, 1000, 1000};
+    ASSERT_TRUE(PageSetupDialog(&setup));
+    {
+        QFile old(pdf_);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    SurfaceHandle dc = CreatePrinterSurface(setup.setupOut, setup.setupOutSize);
+    RtFree(setup.setupOut);
+    ASSERT_NE(dc, nullptr);
+    ASSERT_GT(StartPrintDocument(dc, u"test"), 0);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4000;  // bytes a file may grow to
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    FontHandle font = CreateFont(u"David CLM", -200, kFontWeightNormal);
+    FontHandle kept = SelectFont(dc, font);
+    int result = 1;
+    for (int page = 0; page < 3 && result > 0; ++page) {
+        result = StartPrintPage(dc);
+        for (int row = 0; row < 20; ++row)
+            DrawText(dc, u"\u05D0\u05D1\u05D2 abc 123", 11,
+                     Rect{0, row * 250, 8000, row * 250 + 250}, kDtSingleLine);
+        if (result > 0) result = EndPrintPage(dc);
+    }
+    const int ended = EndPrintDocument(dc);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    SelectFont(dc, kept);
+    DeleteFont(font);
+    DeletePrinterSurface(dc);
+
+    EXPECT_LE(ended, 0) << "the document could not be completed";
+    QFile old(pdf_);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old"));
+    EXPECT_EQ(QDir(temp_.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("article.pdf")});
 }
 
 TEST_F(QtPrintTest, ChoicesComeBackAndACancelPrintsNothing) {

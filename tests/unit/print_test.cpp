@@ -194,10 +194,21 @@ TEST_F(PrintTest, TextAreaFollowsResolutionAndMargins) {
         std::int32_t dpi, width, height;
         PrintMargins margins;  // left, top, right, bottom
         std::int32_t left, headerTop, right, footerBottom;
+        std::int32_t gap;  // the 5 screen pixels below the header, at the printer's resolution
     } rows[] = {
-        {"600 DPI, one inch", 600, 4800, 6300, {1000, 1000, 1000, 1000}, 600, 600, 4200, 5700},
-        {"300 DPI, fractions dropped", 300, 2400, 3150, {333, 250, 1001, 1999}, 99, 75, 2100, 2551},
-        {"no margins", 600, 4800, 6300, {0, 0, 0, 0}, 0, 0, 4800, 6300},
+        {"600 DPI, one inch", 600, 4800, 6300, {1000, 1000, 1000, 1000}, 600, 600, 4200, 5700, 31},
+        {"300 DPI, fractions dropped",
+         300,
+         2400,
+         3150,
+         {333, 250, 1001, 1999},
+         99,
+         75,
+         2100,
+         2551,
+         16},
+        {"no margins", 600, 4800, 6300, {0, 0, 0, 0}, 0, 0, 4800, 6300, 31},
+        {"96 DPI, as on screen", 96, 800, 1000, {1000, 1000, 1000, 1000}, 96, 96, 704, 904, 5},
     };
     Article(2);
     for (const Row& r : rows) {
@@ -222,7 +233,7 @@ TEST_F(PrintTest, TextAreaFollowsResolutionAndMargins) {
         EXPECT_EQ(bands[2].box.bottom, r.headerTop + h);
         const std::vector<DrawCall> body = Body(Job().pages[0], h);
         ASSERT_EQ(body.size(), 2u);
-        EXPECT_EQ(body[0].box.top, r.headerTop + h + 5) << "the text starts 5 px below the header";
+        EXPECT_EQ(body[0].box.top, r.headerTop + h + r.gap) << "the text starts below the header";
         EXPECT_EQ(body[0].box.left, r.left) << "lines are placed in the text area";
         EXPECT_LE(body[0].box.right, r.right);
     }
@@ -243,7 +254,7 @@ TEST_F(PrintTest, PagesContinueWhereThePreviousOneStopped) {
     for (int p = 0; p < 3; ++p) {
         SCOPED_TRACE(p);
         const std::vector<DrawCall> body = Body(job.pages[p]);
-        EXPECT_EQ(body.front().box.top, 672) << "every page starts at the text area's top";
+        EXPECT_EQ(body.front().box.top, 698) << "every page starts at the text area's top";
         for (const DrawCall& c : body) printed.push_back(c.text);
         const std::vector<DrawCall> bands = Bands(job.pages[p]);
         ASSERT_EQ(bands.size(), 3u);
@@ -403,19 +414,40 @@ TEST_F(PrintTest, JobThatCannotStartEndsQuietly) {
     }
 }
 
-TEST_F(PrintTest, PrinterRefusingALaterPageEndsTheJob) {
+// A job that fails part way is dropped whole and says so; a full printer run does not.
+TEST_F(PrintTest, PrinterFailingPartWayDropsTheJobAndSaysSo) {
     Article(120);
-    fake::FailStartPageFrom(2);
-    PrintArticle(view_);
-    EXPECT_TRUE(Job().documentEnded) << "the pages already made are printed";
-    EXPECT_EQ(Job().EndedPages(), 1);
-
+    struct Row {
+        const char* name;
+        int failStartPage, failEndPage;
+        bool failEndDocument;
+        std::size_t pages;  // pages begun
+    } rows[] = {
+        {"a later page cannot be begun", 2, 0, false, 1},
+        {"a page is not taken", 0, 2, false, 2},
+        {"the document cannot be completed", 0, 0, true, 4},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        fake::ResetPrinting();
+        fake::ResetMessageBoxes();
+        fake::FailStartPageFrom(r.failStartPage);
+        fake::FailEndPageFrom(r.failEndPage);
+        fake::FailEndDocument(r.failEndDocument);
+        PrintArticle(view_);
+        EXPECT_EQ(Job().aborted, !r.failEndDocument) << "the pages already made are dropped";
+        EXPECT_EQ(Job().pages.size(), r.pages) << "nothing is rendered after the failure";
+        EXPECT_TRUE(Job().deleted);
+        ASSERT_EQ(fake::ShownMessages().size(), 1u);
+        EXPECT_EQ(fake::ShownMessages()[0].text, "The article could not be printed to the end.");
+        EXPECT_EQ(fake::ShownMessages()[0].caption, "Error Printing");
+    }
+    fake::FailEndDocument(false);
     fake::ResetPrinting();
-    fake::FailEndPageFrom(2);
+    fake::ResetMessageBoxes();
     PrintArticle(view_);
-    EXPECT_TRUE(Job().aborted) << "a page the printer did not take ends the document";
-    EXPECT_EQ(Job().pages.size(), 2u) << "nothing is rendered after it";
-    EXPECT_TRUE(Job().deleted);
+    EXPECT_TRUE(Job().documentEnded);
+    EXPECT_TRUE(fake::ShownMessages().empty());
 }
 
 TEST_F(PrintTest, NothingWithoutAView) {

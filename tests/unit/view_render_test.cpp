@@ -168,6 +168,28 @@ TEST_F(RenderTest, BackLinksShowOnlyWithTheOption) {
     }
 }
 
+// On a printer the box keeps the screen's proportions: its paddings are screen pixels scaled
+// from 96 DPI (10, 2 and 3 pixels and the 6-pixel corner are 31, 6, 9 and 19 at 300 DPI).
+TEST_F(RenderTest, LinkBoxPaddingScalesWithTheResolution) {
+    fake::DestroySurface(dc);
+    dc = fake::CreateSurface(300, 2400, 3000);
+    MakeView(2000, 2000, 100, 100);
+    ASSERT_EQ(Layout({{0x07, 0xA0,
+                       "\x09"
+                       "abc defg"}}),
+              0);
+    ASSERT_EQ(RenderView(view, false), 0);
+    auto boxes = Calls(DrawKind::RoundRect);
+    ASSERT_EQ(boxes.size(), 1u);
+    const LineRecord& line = view->lines[0];
+    EXPECT_EQ(boxes[0].box.left, line.x - 31);
+    EXPECT_EQ(boxes[0].box.right, line.x + line.width + 31);
+    EXPECT_EQ(boxes[0].box.top, view->linkSpots[0].y - 6);
+    EXPECT_EQ(boxes[0].box.bottom, view->linkSpots[0].y + line.height + 9);
+    EXPECT_EQ(boxes[0].ellipseWidth, 19);
+    EXPECT_EQ(HitTestLink(view, line.x - 31, view->linkSpots[0].y), 0x09) << "the box is the spot";
+}
+
 TEST_F(RenderTest, TwoLineCaptionHasOneBoxAndTwoSpots) {
     MakeView(7 * 8, 200, 20, 10);
     // Caption "abc defg" breaks into two lines of 12 px (small font), left-aligned.

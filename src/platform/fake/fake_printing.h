@@ -45,6 +45,8 @@ void SetPrinter(std::int32_t dpi, std::int32_t width, std::int32_t height);
 // from their n-th call in a job on (1 = the first; 0 = never).
 void FailPrinterCreation(bool fail);
 void FailStartDocument(bool fail);
+// EndPrintDocument reports that the document could not be completed (a full disk).
+void FailEndDocument(bool fail);
 void FailStartPageFrom(int n);
 void FailEndPageFrom(int n);
 

@@ -15,6 +15,7 @@ struct Printer {
     std::int32_t width = 4800, height = 6300;
     bool failCreate = false;
     bool failStartDoc = false;
+    bool failEndDoc = false;
     int failStartPageFrom = 0;
     int failEndPageFrom = 0;
 };
@@ -157,7 +158,7 @@ int EndPrintDocument(SurfaceHandle dc) {
         return 0;
     CloseOpenPage(dc, *job);
     Record(*job).documentEnded = true;
-    return 1;
+    return S().printer.failEndDoc ? 0 : 1;
 }
 
 void AbortPrintDocument(SurfaceHandle dc) {
@@ -207,6 +208,9 @@ void FailPrinterCreation(bool fail) {
 }
 void FailStartDocument(bool fail) {
     S().printer.failStartDoc = fail;
+}
+void FailEndDocument(bool fail) {
+    S().printer.failEndDoc = fail;
 }
 void FailStartPageFrom(int n) {
     S().printer.failStartPageFrom = n;

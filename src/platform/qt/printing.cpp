@@ -4,10 +4,16 @@
 // Sections: the set-up block (layout and parser); the page-setup dialog; print jobs.
 //
 // Pages: the reader begins a page before it knows whether anything will go on it, and the last
-// page of every job stays empty and is never ended. QPrinter cannot take a page back, so each
-// page is drawn into a QPicture through the printer surface and played onto the printer when it
-// is ended; the printer's painter begins with the first ended page, so a job without one prints
-// nothing (and writes no PDF file).
+// page of every job stays empty and is never ended. QPrinter cannot take a page back, so a page
+// begins on the printer only when the first thing is drawn on it (or when it is ended blank): the
+// surface draws straight onto the printer, and glyphs reach it as text in the embedded font. A
+// page begun and never ended prints only what was drawn on it; the reader draws nothing on it. A
+// job without a page begun prints nothing and writes no PDF file.
+//
+// A PDF is written to a fresh file beside the one asked for and renamed over it only once it is
+// complete, so a job that fails or is aborted part way (a full disk) leaves no partial file and
+// the earlier file of that name as it was.
+#include <sys/stat.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -24,13 +30,15 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
+
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -316,13 +324,15 @@ class PageSetupBox : public QDialog {
 struct Job {
     std::unique_ptr<QPrinter> printer;
     bool pdf = false;
-    QString file;
+    QString file;     // the PDF file asked for
+    QString partial;  // the file the PDF is written to until it is complete, in the same folder
     int dpi = 0;
-    QPicture page;
-    QPainter recorder;  // the surface draws through it, onto `page`
-    QPainter output;    // onto the printer, from the first ended page
+    QPainter output;  // onto the printer, from the first page that is drawn on or ended
     SurfaceHandle dc = nullptr;
-    bool started = false, ended = false, aborted = false, pageOpen = false;
+    bool started = false, ended = false, aborted = false;
+    bool pageOpen = false;   // between StartPrintPage and EndPrintPage
+    bool pageBegun = false;  // the open page has been begun on the printer
+    bool failed = false;     // the printer refused a page: the document cannot be completed
     int pagesOut = 0;
 };
 
@@ -335,17 +345,53 @@ Job* JobOf(SurfaceHandle dc) {
     return it == Jobs().end() ? nullptr : it->second.get();
 }
 
-// Whether the PDF file can be written: its folder exists and it is writable, or the file is.
-bool CanWrite(const QString& file) {
-    const QFileInfo info(file);
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.isDir()) return false;
-    return info.exists() ? info.isFile() && info.isWritable() : folder.isWritable();
+// The painter for drawing on the open page, beginning that page on the printer first; null (the
+// drawing is dropped) outside a page or when the printer refused it.
+QPainter* BeginPage(Job& job) {
+    if (!job.pageOpen || job.failed) return nullptr;
+    if (job.pageBegun) return &job.output;
+    const bool ok =
+        job.pagesOut == 0 ? job.output.begin(job.printer.get()) : job.printer->newPage();
+    if (!ok || job.printer->printerState() == QPrinter::Error) {
+        job.failed = true;
+        return nullptr;
+    }
+    job.pageBegun = true;
+    ++job.pagesOut;
+    return &job.output;
 }
 
-void DropOpenPage(Job& job) {
-    if (job.pageOpen) job.recorder.end();
-    job.pageOpen = false;
+// A fresh file for the PDF beside the one asked for, with the permissions a new file gets; empty
+// when the folder cannot take it.
+QString MakePartialFile(const QString& file) {
+    const QFileInfo info(file);
+    if (!QFileInfo(info.absolutePath()).isDir()) return QString();
+    if (info.exists() && !(info.isFile() && info.isWritable())) return QString();
+    QTemporaryFile partial(
+        QDir(info.absolutePath())
+            .filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".XXXXXX")));
+    partial.setAutoRemove(false);
+    if (!partial.open()) return QString();
+    const QString name = partial.fileName();
+    partial.close();
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(QFile::encodeName(name).constData(), 0666 & ~mask);
+    return name;
+}
+
+// Whether the PDF file was written to its end: the writer puts the end-of-file marker last, so a
+// disk that filled up on the way leaves it out.
+bool PdfComplete(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 16) return false;
+    f.seek(f.size() - 16);
+    return f.read(16).contains("%%EOF");
+}
+
+void RemovePartial(Job& job) {
+    if (!job.partial.isEmpty()) QFile::remove(job.partial);
+    job.partial.clear();
 }
 
 }  // namespace
@@ -402,7 +448,6 @@ SurfaceHandle CreatePrinterSurface(const void* setup, std::uint32_t size) {
         if (c.file.isEmpty()) return nullptr;
         job->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         job->printer->setOutputFormat(QPrinter::PdfFormat);
-        job->printer->setOutputFileName(c.file);
         job->pdf = true;
         job->file = c.file;
     } else {
@@ -418,7 +463,9 @@ SurfaceHandle CreatePrinterSurface(const void* setup, std::uint32_t size) {
     job->dpi = job->printer->resolution();
     if (job->dpi <= 0) return nullptr;
     const QSize drawable = job->printer->pageLayout().paintRectPixels(job->dpi).size();
-    job->dc = qt::CreatePainterSurface(&job->recorder, job->dpi, job->dpi, drawable);
+    Job* raw = job.get();
+    job->dc =
+        qt::CreatePageSurface([raw] { return BeginPage(*raw); }, job->dpi, job->dpi, drawable);
     if (job->dc == nullptr) return nullptr;
     SurfaceHandle dc = job->dc;
     Jobs()[dc] = std::move(job);
@@ -428,7 +475,13 @@ SurfaceHandle CreatePrinterSurface(const void* setup, std::uint32_t size) {
 int StartPrintDocument(SurfaceHandle dc, const char16_t* documentName) {
     Job* job = JobOf(dc);
     if (job == nullptr || job->started) return 0;
-    if (job->pdf ? !CanWrite(job->file) : !job->printer->isValid()) return 0;
+    if (job->pdf) {
+        job->partial = MakePartialFile(job->file);
+        if (job->partial.isEmpty()) return 0;
+        job->printer->setOutputFileName(job->partial);
+    } else if (!job->printer->isValid()) {
+        return 0;
+    }
     job->printer->setDocName(documentName ? QString::fromUtf16(documentName) : QString());
     job->started = true;
     return 1;
@@ -436,63 +489,62 @@ int StartPrintDocument(SurfaceHandle dc, const char16_t* documentName) {
 
 int StartPrintPage(SurfaceHandle dc) {
     Job* job = JobOf(dc);
-    if (job == nullptr || !job->started || job->ended || job->aborted || job->pageOpen) return 0;
-    job->page = QPicture();
-    if (!job->recorder.begin(&job->page)) return 0;
+    if (job == nullptr || !job->started || job->ended || job->aborted || job->pageOpen ||
+        job->failed)
+        return 0;
     job->pageOpen = true;
+    job->pageBegun = false;
     return 1;
 }
 
 int EndPrintPage(SurfaceHandle dc) {
     Job* job = JobOf(dc);
     if (job == nullptr || !job->pageOpen) return 0;
-    job->recorder.end();
+    // A page nothing was drawn on still prints, blank.
+    const bool ok = BeginPage(*job) != nullptr;
     job->pageOpen = false;
-    if (job->pagesOut == 0) {
-        if (!job->output.begin(job->printer.get())) return 0;
-    } else if (!job->printer->newPage()) {
-        return 0;
-    }
-    // A picture plays back scaled from its own resolution (the default screen's) to the device's;
-    // the page was drawn in printer pixels already, so the scale is undone.
-    job->output.save();
-    job->output.scale(double(job->page.logicalDpiX()) / job->printer->logicalDpiX(),
-                      double(job->page.logicalDpiY()) / job->printer->logicalDpiY());
-    job->output.drawPicture(0, 0, job->page);
-    job->output.restore();
-    ++job->pagesOut;
-    return 1;
+    job->pageBegun = false;
+    return ok ? 1 : 0;
 }
 
 int EndPrintDocument(SurfaceHandle dc) {
     Job* job = JobOf(dc);
     if (job == nullptr || !job->started || job->ended || job->aborted) return 0;
-    DropOpenPage(*job);
+    job->pageOpen = false;
     job->ended = true;
-    if (job->output.isActive()) return job->output.end() ? 1 : 0;
-    return 1;
+    if (!job->output.isActive()) {
+        // Nothing was printed: no file is written.
+        RemovePartial(*job);
+        return 1;
+    }
+    bool ok = job->output.end() && !job->failed && job->printer->printerState() != QPrinter::Error;
+    if (job->pdf) {
+        ok = ok && PdfComplete(job->partial) &&
+             std::rename(QFile::encodeName(job->partial).constData(),
+                         QFile::encodeName(job->file).constData()) == 0;
+        if (ok) job->partial.clear();
+        RemovePartial(*job);
+    }
+    return ok ? 1 : 0;
 }
 
 void AbortPrintDocument(SurfaceHandle dc) {
     Job* job = JobOf(dc);
     if (job == nullptr || !job->started || job->ended || job->aborted) return;
-    DropOpenPage(*job);
+    job->pageOpen = false;
     job->aborted = true;
-    if (!job->output.isActive()) return;
-    if (job->pdf) {
-        job->output.end();
-        QFile::remove(job->file);
-    } else {
-        job->printer->abort();
+    if (job->output.isActive()) {
+        if (!job->pdf) job->printer->abort();
         if (job->output.isActive()) job->output.end();
     }
+    RemovePartial(*job);
 }
 
 void DeletePrinterSurface(SurfaceHandle dc) {
     Job* job = JobOf(dc);
     if (job == nullptr) return;
     if (job->started && !job->ended) AbortPrintDocument(dc);
-    DropOpenPage(*job);
+    RemovePartial(*job);
     qt::DestroySurface(dc);
     Jobs().erase(dc);
 }

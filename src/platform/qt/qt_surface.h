@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSize>
+#include <functional>
 
 #include "platform/handles.h"
 
@@ -30,6 +31,11 @@ const QImage* SurfaceImage(SurfaceHandle dc);
 // A surface drawing through `painter` (not owned, kept active by its owner) in device pixels:
 // LOGPIXELSX/Y are the given resolutions, HORZRES/VERTRES the drawable size.
 SurfaceHandle CreatePainterSurface(QPainter* painter, int dpiX, int dpiY, QSize drawable);
+
+// A surface whose every drawing first asks `page` for the painter to draw through (null: the
+// drawing is dropped). A printer job uses it to begin a page only once something is drawn on it.
+SurfaceHandle CreatePageSurface(std::function<QPainter*()> page, int dpiX, int dpiY,
+                                QSize drawable);
 
 // Releases a surface made here; the objects selected into it are selected out.
 void DestroySurface(SurfaceHandle dc);

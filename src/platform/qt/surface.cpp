@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -72,9 +73,10 @@ void EndPainting(QImage* image) {
 }
 
 struct Surface {
-    std::unique_ptr<QImage> owned;  // an image the surface made itself
-    QImage* image = nullptr;        // the image drawn on (owned or borrowed), or null
-    QPainter* external = nullptr;   // or a painter someone else keeps active
+    std::unique_ptr<QImage> owned;    // an image the surface made itself
+    QImage* image = nullptr;          // the image drawn on (owned or borrowed), or null
+    QPainter* external = nullptr;     // or a painter someone else keeps active
+    std::function<QPainter*()> page;  // or one asked for at each drawing (a printer page)
     std::int32_t dpiX = 96, dpiY = 96;
     QSize drawable;  // for painter surfaces and owned images; borrowed images report their own
     Font* font = qt::SystemFont();
@@ -86,6 +88,7 @@ struct Surface {
 
     QPainter* P() {
         if (external) return external;
+        if (page) return page();
         if (image == nullptr || image->isNull()) return nullptr;
         auto& slot = Painters()[image];
         if (!slot) slot = std::make_unique<ImagePainter>();
@@ -444,6 +447,16 @@ SurfaceHandle CreatePainterSurface(QPainter* painter, int dpiX, int dpiY, QSize 
     if (painter == nullptr) return nullptr;
     auto* s = new Surface;
     s->external = painter;
+    s->dpiX = dpiX;
+    s->dpiY = dpiY;
+    s->drawable = drawable;
+    return Init(s);
+}
+SurfaceHandle CreatePageSurface(std::function<QPainter*()> page, int dpiX, int dpiY,
+                                QSize drawable) {
+    if (!page) return nullptr;
+    auto* s = new Surface;
+    s->page = std::move(page);
     s->dpiX = dpiX;
     s->dpiY = dpiY;
     s->drawable = drawable;
