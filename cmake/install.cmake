@@ -5,7 +5,10 @@ set(TAVREL_DATA_DIR ${PROJECT_SOURCE_DIR}/data)
 
 install(FILES ${TAVREL_DATA_DIR}/tavrel-33.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${TAVREL_DATA_DIR}/com.korvane.Tavrel33.metainfo.xml
+# The metainfo carries the version of the build.
+configure_file(${TAVREL_DATA_DIR}/com.korvane.tavrel33.metainfo.xml.in
+               ${CMAKE_BINARY_DIR}/com.korvane.tavrel33.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/com.korvane.tavrel33.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 file(GLOB TAVREL_ICON_SIZES RELATIVE ${TAVREL_DATA_DIR}/icons/hicolor

@@ -14,7 +14,7 @@
 
 namespace tavrel {
 
-inline constexpr char16_t kVersionText[] = u"1.84a";
+inline constexpr char16_t kVersionText[] = u"" TAVREL_VERSION;  // from the build
 inline constexpr char16_t kUpdateProductId[] = u"Korvane/Tavrel - 33";
 inline constexpr int kUpdateAddressUnits = 200;  // buffer, terminator included
 

@@ -73,7 +73,7 @@ inline constexpr int kAboutBitmapId = 113;  // 65 x 72, one bit per pixel (resou
 inline constexpr ControlLayout kAboutDialogControls[] = {
     {-1, ControlKind::StaticText, u"", 7, 7, 81, 8, 0, 0},
     {-1, ControlKind::StaticPicture, u"", 88, 7, 47, 20, 0, kAboutBitmapId},
-    {-1, ControlKind::StaticText, u"Version 1.84a", 7, 24, 45, 8, 0, 0},
+    {-1, ControlKind::StaticText, u"Version " TAVREL_VERSION, 7, 24, 45, 8, 0, 0},
     {-1, ControlKind::StaticText, u"Freely given.", 7, 41, 80, 8, 0, 0},
     // The caption is the maker's web address; the dialog reads it back from the button.
     {kIdLinkButton, ControlKind::OwnerButton, kMakerWebAddress.data(), 7, 58, 100, 8, kTabStop, 0},

@@ -12,10 +12,13 @@ trap 'rm -rf "$PREFIX"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 desktop-file-validate "$SRC/data/tavrel-33.desktop" || fail "the desktop entry does not validate"
-appstreamcli validate --no-net "$SRC"/data/*.metainfo.xml || fail "the metainfo does not validate"
+out=$(appstreamcli validate --pedantic --no-net "$BUILD/com.korvane.tavrel33.metainfo.xml" 2>&1) ||
+  fail "the metainfo does not validate: $out"
+# --pedantic passes with notes too: there must be none.
+if echo "$out" | grep -E '^[IWEP]: ' >/dev/null; then fail "appstreamcli has remarks: $out"; fi
 
 cmake --install "$BUILD" --prefix "$PREFIX" >/dev/null
-for f in bin/tavrel-33 share/applications/tavrel-33.desktop share/metainfo/com.korvane.Tavrel33.metainfo.xml; do
+for f in bin/tavrel-33 share/applications/tavrel-33.desktop share/metainfo/com.korvane.tavrel33.metainfo.xml share/man/man1/tavrel-33.1.gz share/doc/tavrel-33/copyright; do
   [ -e "$PREFIX/$f" ] || fail "not installed: $f"
 done
 for size in 16 22 24 32 48 64 128 256; do
