@@ -2,10 +2,12 @@
 //
 // It makes the application object, names the program for the desktop (the window class of X11,
 // WM_CLASS, is "Tavrel - 33"; the desktop file is tavrel-33.desktop), and hands over to the
-// reader's start-up sequence, which returns the process's exit code.
+// reader's start-up sequence, which returns the process's exit code. SIGTERM, SIGHUP, SIGINT and
+// the session manager's quit request close the main window as its close button does.
 #include <QApplication>
 
 #include "app/reader_main.h"
+#include "platform/qt/qt_session.h"
 #include "platform/window_host.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +21,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The program ends when the reader posts its quit message, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
+    tavrel::qt::CloseOnSessionEnd();
     // No command line is read; the desktop starts the program in the normal show state.
     return tavrel::ReaderMain(tavrel::kSwShowNormal);
 }
