@@ -20,6 +20,9 @@ int main(int argc, char** argv) {
     // fractional ratios are passed through so that the view's image matches the screen exactly.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    // Qt's own event dispatcher, not GLib's: GLib ends the process on any failed allocation,
+    // which would leave no way to the orderly shutdown.
+    qputenv("QT_NO_GLIB", "1");
     QApplication::setApplicationName(QStringLiteral("Tavrel - 33"));
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
     QApplication::setDesktopFileName(QStringLiteral("tavrel-33"));

@@ -1,5 +1,9 @@
 #include "app/out_of_memory.h"
 
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <new>
@@ -12,6 +16,7 @@
 namespace tavrel {
 namespace {
 
+constexpr unsigned kTerminateWatchdogSeconds = 10;
 bool g_shutDown = false;
 bool g_posted = false;
 std::terminate_handler g_previousTerminate = nullptr;
@@ -52,7 +57,17 @@ void OnTerminate() {
         }
     }
     if (outOfMemory) {
-        ShutDownForLackOfMemory();
+        ReleaseMemoryReserve();
+        // Whatever was interrupted may hold a lock of the toolkit's, so no dialog can be run from
+        // here: the message goes to the standard error stream, and a watchdog ends the process
+        // should the settings write hang all the same.
+        std::signal(SIGALRM, [](int) { std::_Exit(0); });
+        alarm(kTerminateWatchdogSeconds);
+        if (!g_shutDown) {
+            g_shutDown = true;
+            std::fputs("tavrel-33: There is not enough memory, aborting\n", stderr);
+            ShutdownAfterAllocFailure();
+        }
         // What was interrupted cannot go on; the settings are written, so the process ends as
         // the shutdown's quit message would have ended it.
         std::_Exit(0);

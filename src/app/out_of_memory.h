@@ -8,8 +8,9 @@
 //     allocation is tried again and, as a rule, succeeds; the operation that asked finishes, and
 //     the shutdown runs from the message loop right after it;
 //   - the terminate handler: a std::bad_alloc nobody catches (the reserve is gone already, the
-//     request was larger than the reserve, or the toolkit threw it on a failed malloc) runs the
-//     shutdown at once and ends the process with 0, never with abort.
+//     request was larger than the reserve, or the toolkit threw it on a failed malloc) writes the
+//     settings at once and ends the process with 0, never with abort. The thrower may hold one
+//     of the toolkit's locks, so the message goes to the standard error stream instead of a box.
 #pragma once
 
 #include <cstddef>

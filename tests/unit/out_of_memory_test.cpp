@@ -101,7 +101,7 @@ void ThrowThroughNoexcept(bool outOfMemory) noexcept {
 
 void SaveAndSay() {
     RecordSave();
-    std::fprintf(stderr, "saved after %zu message(s)\n", g_messagesAtSave);
+    std::fprintf(stderr, "saved; %zu message box(es)\n", g_messagesAtSave);
 }
 
 TEST_F(OutOfMemoryTest, AnUncaughtBadAllocShutsDownAndEndsWithZeroNotAbort) {
@@ -112,7 +112,8 @@ TEST_F(OutOfMemoryTest, AnUncaughtBadAllocShutsDownAndEndsWithZeroNotAbort) {
             std::set_terminate(&oom_detail::OnTerminate);
             ThrowThroughNoexcept(true);
         },
-        ::testing::ExitedWithCode(0), "saved after 1 message");
+        ::testing::ExitedWithCode(0),
+        "There is not enough memory, aborting\n.*saved; 0 message box");
     // Anything else still ends in abort, as before.
     EXPECT_DEATH(
         {

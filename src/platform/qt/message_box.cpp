@@ -10,9 +10,10 @@
 namespace tavrel {
 
 int ShowMessageBox(WindowHandle owner, std::string_view text, const char* caption, unsigned style) {
-    // Before the application object exists (memory ran out while it was being made) there is no
+    // Before the application object is up (memory ran out while it was being made) there is no
     // screen to show a box on: the text goes to the standard error stream, answered with OK.
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr ||
+        QCoreApplication::startingUp()) {
         std::fprintf(stderr, "tavrel-33: %s: %.*s\n", caption ? caption : "Error",
                      static_cast<int>(text.size()), text.data());
         return kIdOk;
