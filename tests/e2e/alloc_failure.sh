@@ -12,7 +12,7 @@ BIN=$(readlink -f "$1")
 SRC=$(cd "$(dirname "$0")/../.." && pwd)
 if [ -z "${TAVREL_FAIL_ALLOC_LIB:-}" ] || [ ! -f "$TAVREL_FAIL_ALLOC_LIB" ]; then
   echo "SKIP: no allocation-failure preload in this build (TAVREL_FAIL_ALLOC_LIB)"
-  exit 0
+  exit 77
 fi
 source "$SRC/tests/e2e/lib/x11.sh"
 start_xvfb
