@@ -13,6 +13,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
+#include <cerrno>
 
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_session.h"

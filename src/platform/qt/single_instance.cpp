@@ -20,6 +20,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <memory>

@@ -19,7 +19,7 @@ using tavrel::instance::Request;
 
 void CheckAt(bool ok, int line) {
     if (ok) return;
-    std::fprintf(stderr, "fuzz_instance_request: check on line %d failed\n", line);
+    std::fprintf(stderr, "fuzz_single_instance: check on line %d failed\n", line);
     std::abort();
 }
 #define Check(ok) CheckAt((ok), __LINE__)
