@@ -2,23 +2,34 @@
 //
 // It makes the application object, names the program for the desktop (the window class of X11,
 // WM_CLASS, is "Tavrel - 33"; the desktop file is tavrel-33.desktop), and hands over to the
-// reader's start-up sequence, which returns the process's exit code.
+// reader's start-up sequence, which returns the process's exit code. SIGTERM, SIGHUP, SIGINT and
+// the session manager's quit request close the main window as its close button does; running out
+// of memory anywhere ends as the checked allocator's failure does (app/out_of_memory.h).
 #include <QApplication>
 
+#include "app/out_of_memory.h"
 #include "app/reader_main.h"
+#include "platform/qt/qt_session.h"
 #include "platform/window_host.h"
 
 int main(int argc, char** argv) {
+    // First, so that running out of memory anywhere, Qt's start included, ends in the orderly
+    // shutdown rather than in std::terminate.
+    tavrel::InstallOutOfMemoryHandling();
     // Qt 6 scales by the screen's device pixel ratio and keeps pixmaps at that ratio by itself;
     // fractional ratios are passed through so that the view's image matches the screen exactly.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    // Qt's own event dispatcher, not GLib's: GLib ends the process on any failed allocation,
+    // which would leave no way to the orderly shutdown.
+    qputenv("QT_NO_GLIB", "1");
     QApplication::setApplicationName(QStringLiteral("Tavrel - 33"));
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
     QApplication::setDesktopFileName(QStringLiteral("tavrel-33"));
     QApplication app(argc, argv);
     // The program ends when the reader posts its quit message, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
+    tavrel::qt::CloseOnSessionEnd();
     // No command line is read; the desktop starts the program in the normal show state.
     return tavrel::ReaderMain(tavrel::kSwShowNormal);
 }

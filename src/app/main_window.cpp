@@ -145,19 +145,31 @@ MainWindowSpec RegisterMainClass() {
     return windowClass;
 }
 
-WindowHandle CreateMainWindow(int showState) {
-    switch (FindRunningReader(kMainClassName, kMainClassName)) {
-        case RunningReader::kNone:
-            break;
-        case RunningReader::kMainInForeground:
-            SendCommandToRunningReader(kCmdThisWeek);
-            return nullptr;
-        case RunningReader::kInBackground:
-            BringRunningReaderForward();
-            return nullptr;
-        case RunningReader::kOwnWindowInFront:  // one of its dialogs is in use: leave it alone
-            return nullptr;
+// The single-instance rule. The name is claimed before anything is read, so that of two starts
+// at the same moment one runs and the other hands over. True when this start goes on.
+static bool TakeSingleInstance() {
+    // Two rounds: an owner that ended before it answered leaves the name to the next claim.
+    for (int round = 0; round < 2; ++round) {
+        if (ClaimSingleInstance(kMainClassName) != InstanceClaim::kTaken) return true;
+        switch (FindRunningReader(kMainClassName, kMainClassName)) {
+            case RunningReader::kNone:
+                continue;
+            case RunningReader::kMainInForeground:
+                SendCommandToRunningReader(kCmdThisWeek);
+                return false;
+            case RunningReader::kInBackground:
+                BringRunningReaderForward();
+                return false;
+            case RunningReader::kOwnWindowInFront:  // one of its dialogs is in use: leave it alone
+                return false;
+        }
     }
+    // The owner holds the name and never answers: a second reader would undo its changes.
+    return false;
+}
+
+WindowHandle CreateMainWindow(int showState) {
+    if (!TakeSingleInstance()) return nullptr;
 
     LoadSettings();
     SelectArticle(0, false);

@@ -14,4 +14,9 @@ void* RtAlloc(std::size_t size);                      // null on failure
 void* RtCalloc(std::size_t count, std::size_t size);  // zeroed; null on failure
 void RtFree(void* p);                                 // accepts null
 
+// The reserve: a block held from start-up and given back when memory first runs out, so that
+// the shutdown that follows (its message box, the settings write) can still allocate.
+void HoldMemoryReserve(std::size_t size);
+bool ReleaseMemoryReserve();  // true when a reserve was held and has now been given back
+
 }  // namespace tavrel

@@ -9,6 +9,7 @@ namespace tavrel {
 void* CheckedAlloc(std::size_t size) {
     void* p = RtAlloc(size);
     if (p == nullptr) {
+        ReleaseMemoryReserve();  // so that the message and the settings write can allocate
         ShowMessageBox(nullptr, "There is not enough memory, aborting", "Error", kMbIconError);
         ShutdownAfterAllocFailure();
     }

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <future>
 #include <thread>
+#include <vector>
 
 #include "platform/qt/dialog_host.h"
 #include "platform/qt/qt_single_instance.h"
@@ -108,6 +109,31 @@ TEST_F(SingleInstanceTest, AnythingButTheThreeRequestsIsRefusedUnanswered) {
         EXPECT_EQ(RawRequest(line), QByteArray()) << line.toStdString();
 }
 
+TEST_F(SingleInstanceTest, HeldConnectionsNeitherStopTheListenerNorKeepOtherStartsOut) {
+    // Far more idle connections than the reader serves at once, each never sending a line.
+    std::vector<int> held;
+    const QByteArray path = SocketPath().toLocal8Bit();
+    for (int i = 0; i < 200; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strncpy(addr.sun_path, path.constData(), sizeof addr.sun_path - 1);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            ::close(fd);  // the backlog is full: the rest are refused by the kernel
+            continue;
+        }
+        held.push_back(fd);
+    }
+    QTest::qWait(200);
+    EXPECT_LE(qt::SingleInstanceConnections(), 8);
+    // The idle ones time out, so a real start gets its answer within its wait.
+    EXPECT_NE(FromSecondStart([] { return FindRunningReader("Tavrel - 33", "Tavrel - 33"); }),
+              RunningReader::kNone);
+    EXPECT_TRUE(QFile::exists(SocketPath()));
+    for (int fd : held) ::close(fd);
+}
+
 TEST(SingleInstance, NobodyListeningOrAStaleSocketMeansNoRunningReader) {
     EXPECT_EQ(FindRunningReader("Tavrel - 33", "Tavrel - 33"), RunningReader::kNone);
     // A socket file left by a reader that died: bound once, never listened on, never removed.
@@ -122,11 +148,13 @@ TEST(SingleInstance, NobodyListeningOrAStaleSocketMeansNoRunningReader) {
     ::close(fd);
     ASSERT_TRUE(QFile::exists(SocketPath()));
     EXPECT_EQ(FindRunningReader("Tavrel - 33", "Tavrel - 33"), RunningReader::kNone);
-    // The next reader takes the name over.
+    // The next reader takes the name over; it answers once its main window is shown.
     QWidget main;
     ASSERT_TRUE(ListenForOtherStarts(qt::HandleOf(&main), "Tavrel - 33"));
-    EXPECT_EQ(FromSecondStart([] { return FindRunningReader("Tavrel - 33", "Tavrel - 33"); }),
-              RunningReader::kInBackground);
+    EXPECT_EQ(RawRequest("where\n"), QByteArray());
+    main.show();
+    EXPECT_NE(FromSecondStart([] { return FindRunningReader("Tavrel - 33", "Tavrel - 33"); }),
+              RunningReader::kNone);
     qt::StopListeningForOtherStarts();
 }
 

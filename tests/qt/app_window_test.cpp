@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -413,6 +414,23 @@ TEST_F(AppWindowTest, CloseSavesTheSettingsThroughTheWindowProcedure) {
     EXPECT_TRUE(text.contains("\"LastPosition\"=dword:00000002")) << text.toStdString();
     EXPECT_TRUE(text.contains("\"showCmd\"=dword:00000001")) << text.toStdString();
     EXPECT_TRUE(text.contains("\"Width\"=dword:000001f4")) << text.toStdString();
+}
+
+// The session manager's quit request reaches the program as a Quit event on the application: it
+// closes the main window as its close button does. (Its modal dialogs close first; the signal
+// test of the end-to-end tier covers that, since a dialog's loop cannot run here after an earlier
+// test's quit message.)
+TEST_F(AppWindowTest, TheSessionManagersQuitRequestClosesLikeTheWindowsClose) {
+    Open(kPlain);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    QEvent event(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &event);
+    EXPECT_TRUE(window_->destroyed());
+    QFile file(RegistryPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("\"LastPosition\"=dword:00000002")) << text.toStdString();
 }
 
 }  // namespace

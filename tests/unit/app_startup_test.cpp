@@ -5,6 +5,7 @@
 #include "app/reader_main.h"
 #include "app_fixture.h"
 #include "platform/message_box.h"
+#include "platform/message_loop.h"
 #include "resources/menu.h"
 
 namespace tavrel::testing {
@@ -63,6 +64,39 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(InstanceCase{"MainInFront", RunningReader::kMainInForeground, {108}, 0},
                       InstanceCase{"InBackground", RunningReader::kInBackground, {}, 1},
                       InstanceCase{"OwnDialogInFront", RunningReader::kOwnWindowInFront, {}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The claim decides before anything is read: a start that loses it never opens a window, also
+// when the owner does not answer; one whose owner went away takes the name on the next claim.
+struct ClaimCase {
+    const char* name;
+    std::vector<InstanceClaim> claims;
+    bool runs;
+    int claimCount;
+};
+
+class ClaimTest : public StartUpTest, public ::testing::WithParamInterface<ClaimCase> {};
+
+TEST_P(ClaimTest, OnlyTheStartThatHoldsTheNameRuns) {
+    const ClaimCase& c = GetParam();
+    fake::ScriptClaims(c.claims);
+    fake::QueueLoopAction([] { PostQuitMessage(0); });
+    EXPECT_EQ(ReaderMain(kSwShowNormal), 0);
+    EXPECT_EQ(fake::LastMainWindow() != nullptr, c.runs);
+    EXPECT_EQ(fake::MessageLoopRan(), c.runs);
+    EXPECT_EQ(fake::ClaimCount(), c.claimCount);
+    if (!c.runs) {
+        EXPECT_TRUE(fake::RegistryWrites().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Claims, ClaimTest,
+    ::testing::Values(
+        ClaimCase{"Claimed", {InstanceClaim::kClaimed}, true, 1},
+        ClaimCase{"NoSafeChannel", {InstanceClaim::kUnavailable}, true, 1},
+        ClaimCase{"OwnerWentAway", {InstanceClaim::kTaken, InstanceClaim::kClaimed}, true, 2},
+        ClaimCase{"OwnerNeverAnswers", {InstanceClaim::kTaken, InstanceClaim::kTaken}, false, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartUpTest, AWholeRunFromStartToExit) {

@@ -9,7 +9,10 @@ namespace tavrel::fake {
 void FailAllocations(int skip, int count = 1);
 // Every allocation of at least `size` bytes fails (0 turns the rule off).
 void FailAllocationsOfAtLeast(std::size_t size);
-// Back to allocations that always succeed.
+// The reserve held now (0: none), and how often one was given back since the last reset.
+std::size_t HeldReserve();
+int ReserveReleases();
+// Back to allocations that always succeed (and no reserve).
 void ResetAllocations();
 // Allocations asked for since the last reset (successful or not).
 int AllocationCount();

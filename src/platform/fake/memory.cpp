@@ -40,7 +40,29 @@ void RtFree(void* p) {
     std::free(p);
 }
 
+namespace {
+std::size_t g_reserve = 0;
+int g_released = 0;
+}  // namespace
+
+void HoldMemoryReserve(std::size_t size) {
+    if (g_reserve == 0) g_reserve = size;
+}
+
+bool ReleaseMemoryReserve() {
+    if (g_reserve == 0) return false;
+    g_reserve = 0;
+    ++g_released;
+    return true;
+}
+
 namespace fake {
+std::size_t HeldReserve() {
+    return g_reserve;
+}
+int ReserveReleases() {
+    return g_released;
+}
 void FailAllocations(int skip, int count) {
     State().skip = skip;
     State().count = count;
@@ -50,6 +72,8 @@ void FailAllocationsOfAtLeast(std::size_t size) {
 }
 void ResetAllocations() {
     State() = FailState{};
+    g_reserve = 0;
+    g_released = 0;
 }
 int AllocationCount() {
     return State().asked;

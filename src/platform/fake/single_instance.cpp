@@ -4,6 +4,12 @@
 namespace tavrel {
 namespace {
 RunningReader g_running = RunningReader::kNone;
+// Answers of the next claims, in order; once used up, a running reader means the name is taken.
+std::vector<InstanceClaim>& Claims() {
+    static std::vector<InstanceClaim> v;
+    return v;
+}
+int g_claims = 0;
 WindowHandle g_listening = nullptr;
 int g_bringForward = 0;
 std::vector<unsigned>& Sent() {
@@ -11,6 +17,16 @@ std::vector<unsigned>& Sent() {
     return v;
 }
 }  // namespace
+
+InstanceClaim ClaimSingleInstance(const char*) {
+    ++g_claims;
+    if (!Claims().empty()) {
+        const InstanceClaim answer = Claims().front();
+        Claims().erase(Claims().begin());
+        return answer;
+    }
+    return g_running == RunningReader::kNone ? InstanceClaim::kClaimed : InstanceClaim::kTaken;
+}
 
 RunningReader FindRunningReader(const char*, const char*) {
     return g_running;
@@ -46,8 +62,16 @@ int BringForwardRequests() {
 WindowHandle ListeningWindow() {
     return g_listening;
 }
+void ScriptClaims(std::vector<InstanceClaim> answers) {
+    Claims() = std::move(answers);
+}
+int ClaimCount() {
+    return g_claims;
+}
 void ResetSingleInstance() {
     g_running = RunningReader::kNone;
+    Claims().clear();
+    g_claims = 0;
     g_listening = nullptr;
     g_bringForward = 0;
     Sent().clear();

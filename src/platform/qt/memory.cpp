@@ -2,6 +2,7 @@
 #include "platform/memory.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace tavrel {
 
@@ -13,6 +14,24 @@ void* RtCalloc(std::size_t count, std::size_t size) {
 }
 void RtFree(void* p) {
     std::free(p);
+}
+
+namespace {
+void* g_reserve = nullptr;
+}
+
+void HoldMemoryReserve(std::size_t size) {
+    if (g_reserve != nullptr) return;
+    g_reserve = std::malloc(size);
+    // Touched, so that the pages are really ours and not only promised.
+    if (g_reserve != nullptr) std::memset(g_reserve, 0xA5, size);
+}
+
+bool ReleaseMemoryReserve() {
+    if (g_reserve == nullptr) return false;
+    std::free(g_reserve);
+    g_reserve = nullptr;
+    return true;
 }
 
 }  // namespace tavrel

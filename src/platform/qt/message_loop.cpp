@@ -13,4 +13,10 @@ void PostQuitMessage(int exitCode) {
     }
 }
 
+void PostTask(void (*task)()) {
+    if (auto* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            app, [task] { task(); }, Qt::QueuedConnection);
+}
+
 }  // namespace tavrel

@@ -7,5 +7,7 @@ namespace tavrel::qt {
 // ListenForOtherStarts opens it afresh. For tests that open and close several main windows in one
 // process.
 void StopListeningForOtherStarts();
+// Connections the running reader serves at the moment.
+int SingleInstanceConnections();
 
 }  // namespace tavrel::qt

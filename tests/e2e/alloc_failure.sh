@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# One failed allocation in the real program, at start and at exit, through the allocation-failure
+# preload (tests/preload/fail_alloc.cpp): whatever fails, the stored bookmarks and Flags never
+# change, the process never ends in std::terminate or abort, and it never hangs.
+#
+# A failure inside a library that does not check its allocations (fontconfig, D-Bus, xcb) may
+# still crash there; such a crash is reported, and fails the test only when the faulting frame is
+# the reader's own code; Qt's exit(1) on a broken display connection is reported too.
+#   bash tests/e2e/alloc_failure.sh PATH-TO-tavrel-33
+set -euo pipefail
+BIN=$(readlink -f "$1")
+SRC=$(cd "$(dirname "$0")/../.." && pwd)
+if [ -z "${TAVREL_FAIL_ALLOC_LIB:-}" ] || [ ! -f "$TAVREL_FAIL_ALLOC_LIB" ]; then
+  echo "SKIP: no allocation-failure preload in this build (TAVREL_FAIL_ALLOC_LIB)"
+  exit 77
+fi
+source "$SRC/tests/e2e/lib/x11.sh"
+start_xvfb
+START_POINTS=${TAVREL_E2E_START_POINTS:-"1 2 3 5 8 13 20 30 50 80 130 200 300 500 800 1300 2000 3000 5000 8000 13000 20000"}
+EXIT_POINTS=${TAVREL_E2E_EXIT_POINTS:-"1 2 3 5 8 13 20 30 50 80 130 200 300 500 800 1300 2000"}
+STORED_FLAGS=d1140044
+STORED_BOOKMARKS=05,00,07,00,00,00
+LIBRARY_CRASHES=0
+
+stored_config() {
+  new_config "$1" "David CLM"
+  printf '"Lesson"=dword:00000005\n"Flags"=dword:%s\n"Bookmarks"=hex:%s\n' \
+    "$STORED_FLAGS" "$STORED_BOOKMARKS" >>"$REG"
+}
+
+# Dismisses the reader's message boxes (the out-of-memory notice) while PID runs, for SECONDS.
+wait_dismissing() {
+  local pid=$1 _ w
+  for _ in $(seq $(($2 * 5))); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    for w in $(xdotool search --onlyvisible --pid "$pid" --name '^Error$' 2>/dev/null || true); do
+      xdotool key --window "$w" Return 2>/dev/null || true
+    done
+    sleep 0.2
+  done
+}
+
+# check TAG LOG: the outcome of one run (its exit code in RC).
+check() {
+  local tag=$1 log=$2
+  grep -q "terminate called" "$log" && fail "$tag: std::terminate: $(cat "$log")"
+  [ "$RC" != 134 ] || fail "$tag: abort: $(cat "$log")"
+  expect_eq "$tag: Flags" "$(reg_hex "$REG" Flags)" "$STORED_FLAGS"
+  expect_eq "$tag: Bookmarks" "$(sed -n 's/^"Bookmarks"=hex:\(.*\)/\1/p' "$REG")" "$STORED_BOOKMARKS"
+  if [ "$RC" -ge 128 ]; then
+    # The preload printed the stack of the crash: the frame after the signal handler's.
+    local top
+    top=$(grep -A1 'libc.so.6(+0x' "$log" | sed -n 2p)
+    case "$top" in
+      *tavrel-33*) fail "$tag: crashed (status $RC) in the reader's own code: $(cat "$log")" ;;
+    esac
+    echo "note: $tag: crashed (status $RC) inside a library: $top"
+    grep -A14 'libc.so.6(+0x' "$log" | sed -n '2,15s/^/    /p'
+    LIBRARY_CRASHES=$((LIBRARY_CRASHES + 1))
+  elif [ "$RC" != 0 ]; then
+    # Qt ends the process with exit(1) when its display connection fails, as xcb reports a failed
+    # allocation.
+    grep -q "The X11 connection broke" "$log" || fail "$tag: ended with $RC: $(cat "$log")"
+    echo "note: $tag: Qt lost its display connection and ended with $RC"
+  fi
+}
+
+# At start: counting begins once the application object is made (a failure inside Qt's own
+# connection to the display is Qt's to handle, before anything of the reader exists).
+for n in $START_POINTS; do
+  stored_config "start$n"
+  log=$E2E_TMP/start$n.log
+  # In a subshell of its own, so that a crash is not reported by this shell as well.
+  (TAVREL_FAIL_ALLOC_ARM=app TAVREL_FAIL_ALLOC=$n LD_PRELOAD=$TAVREL_FAIL_ALLOC_LIB exec "$BIN") >"$log" 2>&1 &
+  pid=$!
+  E2E_PIDS+=($pid)
+  win=""
+  for _ in $(seq 100); do
+    win=$(xdotool search --onlyvisible --pid "$pid" --name '^Tavrel - 33$' 2>/dev/null | head -1 || true)
+    [ -n "$win" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    wait_dismissing "$pid" 0
+    sleep 0.1
+  done
+  [ -n "$win" ] && python3 "$E2E_LIB/wm_close.py" "$win" 2>/dev/null || true
+  wait_dismissing "$pid" 15
+  kill -0 "$pid" 2>/dev/null && fail "start $n: the reader hangs: $(cat "$log")"
+  RC=0
+  wait "$pid" || RC=$?
+  grep -q "fail_alloc: failed" "$log" || echo "note: start $n: the run made fewer allocations"
+  check "start $n" "$log"
+done
+
+# At exit: armed by SIGUSR1 once the window is up, then the window's close.
+for n in $EXIT_POINTS; do
+  stored_config "exit$n"
+  log=$E2E_TMP/exit$n.log
+  TAVREL_FAIL_ALLOC_ARM=usr1 TAVREL_FAIL_ALLOC=$n LD_PRELOAD=$TAVREL_FAIL_ALLOC_LIB \
+    start_reader "$BIN" "$log"
+  kill -USR1 "$READER_PID"
+  sleep 0.2
+  python3 "$E2E_LIB/wm_close.py" "$READER_WIN" 2>/dev/null || true
+  wait_dismissing "$READER_PID" 15
+  kill -0 "$READER_PID" 2>/dev/null && fail "exit $n: the reader hangs: $(cat "$log")"
+  RC=0
+  wait "$READER_PID" || RC=$?
+  grep -q "fail_alloc: failed" "$log" || echo "note: exit $n: the exit made fewer allocations"
+  check "exit $n" "$log"
+done
+echo "library crashes: $LIBRARY_CRASHES"
+echo "PASS"
