@@ -95,18 +95,9 @@ int SearchNext(WindowHandle owner) {
             RtFree(data);
             continue;
         }
-        const std::uint16_t oldLesson = g_app.Lesson;
-        const std::uint32_t oldFlags = g_app.Flags;
-        SelectArticle(static_cast<std::uint16_t>(i), true);
-        LayoutText(view, data, true);
-        if (view->text != data) {
-            // The layout refused the text and kept the old article: pass this one over too,
-            // rather than leave the old article on screen under the new number.
-            RtFree(data);
-            g_app.Lesson = oldLesson;
-            g_app.Flags = oldFlags;
-            continue;
-        }
+        // A hit switches as any other switch does, without a way back. A text the layout
+        // refuses leaves the old article as it was; this article is then passed over.
+        if (SwitchArticle(static_cast<std::uint16_t>(i), data, 0, false) != 0) continue;
         ShowMatch(view, pos, length);
         return 1;
     }

@@ -6,7 +6,8 @@
 // search order, the following articles (47 wraps to 1), and last the current article whole. A
 // match becomes the current article (the reader's choice, Flags bit 2), its line holding the
 // match's last byte goes to the top, and it is highlighted (markStart/markEnd, blue on yellow)
-// under the article's title box. No link history is recorded.
+// under the article's title box. The switch clears the link history, as every switch but a
+// link's does.
 #pragma once
 
 #include <cstdint>
