@@ -241,28 +241,36 @@ void DrawMarkSegment(TextView* view, const std::uint8_t* text, const std::uint8_
                      std::int32_t count, std::int32_t x, std::int32_t y) {
     if (view == nullptr || run == nullptr) return;
     SurfaceHandle dc = view->dc;
-    std::int32_t s = view->markStart - static_cast<std::int32_t>(run - text);
+    // The run's characters that are drawn, and the highlighted ones among them [begin, end).
+    const std::int32_t at = static_cast<std::int32_t>(run - text);
+    const std::int32_t drawn = std::min(count, Length(run));
+    const std::int32_t begin = std::max(view->markStart - at, 0);
+    const std::int32_t end = std::min(drawn, view->markEnd - at);
+    if (end - begin <= 0) return;
+    // A Hebrew run drawn with Reverse on runs back to front: what stands left of the highlight
+    // is then the run's stored end, not its start.
+    // (ConvertRun's own rule: a letter base of 0 stands for FontAsciiBase.)
+    const std::int32_t base =
+        g_convBuffer.letterBase != 0 ? g_convBuffer.letterBase : g_app.font.FontAsciiBase;
+    const bool reversed = (g_app.Flags & kFlagReverse) && base != kNoMapping;
+    const std::int32_t skipFrom = reversed ? end : 0;
+    const std::int32_t skipCount = reversed ? drawn - end : begin;
     std::int32_t skip = 0;
-    if (s >= 0) {
-        if (count - s < 0) return;
-        // The width of the characters before the highlight, as stored (Reverse off).
-        std::uint32_t flags = g_app.Flags;
+    if (skipCount > 0) {
+        // Measured as stored (Reverse off): the order does not change the width.
+        const std::uint32_t flags = g_app.Flags;
         g_app.Flags &= ~kFlagReverse;
-        char16_t* chars = ConvertRun(run, nullptr, &g_convBuffer, s);
+        char16_t* chars = ConvertRun(run + skipFrom, nullptr, &g_convBuffer, skipCount);
         g_app.Flags = flags;
         Size size;
-        if (chars != nullptr && MeasureText(dc, chars, std::min(s, Length(run)), &size))
-            skip = size.cx;
-        run += s;
-        count -= s;
+        if (chars != nullptr && MeasureText(dc, chars, skipCount, &size)) skip = size.cx;
     }
-    count = std::min(count, view->markEnd - static_cast<std::int32_t>(run - text));
-    count = std::min(count, Length(run));
-    if (count <= 0) return;
-    char16_t* chars = ConvertRun(run, nullptr, &g_convBuffer, count);
+    const std::int32_t marked = end - begin;
+    char16_t* chars = ConvertRun(run + begin, nullptr, &g_convBuffer, marked);
     Size size;
-    if (chars == nullptr || !MeasureText(dc, chars, count, &size)) return;
-    DrawRunColored(dc, run, count, x + skip, y, size.cx, size.cy, kColourBlue, kColourYellow);
+    if (chars == nullptr || !MeasureText(dc, chars, marked, &size)) return;
+    DrawRunColored(dc, run + begin, marked, x + skip, y, size.cx, size.cy, kColourBlue,
+                   kColourYellow);
 }
 
 int RenderMark(TextView* view) {
