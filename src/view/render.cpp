@@ -173,8 +173,12 @@ int RenderView(TextView* view, bool erase) {
     FontHandle oldFont = SelectViewFont(view, key | kFontKeySetColour);
     key &= 0x1F;
 
-    if (erase)
-        FillViewRect(dc, view->left, view->top, view->width, view->height, StockBrush::White);
+    if (erase) {
+        const std::int32_t side = ScreenPixels(dc, kLinkBoxSide);
+        const std::int32_t above = ScreenPixels(dc, kLinkBoxAbove);
+        FillViewRect(dc, view->left - side, view->top - above, view->width + 2 * side,
+                     view->height + above + ScreenPixels(dc, kLinkBoxBelow), StockBrush::White);
+    }
     int spots = 0;
     if (view->linkSpots) view->linkSpots[0].line = nullptr;
     int lastBox = -1;
@@ -204,9 +208,12 @@ int RenderView(TextView* view, bool erase) {
                     left -= next->height * RowsOf(*next);
                 }
                 BrushHandle oldBrush = SelectBrush(dc, GetStockBrush(StockBrush::Hollow));
-                const std::int32_t side = ScreenPixels(dc, 10), corner = ScreenPixels(dc, 6);
-                RoundRect(dc, line->x - side, y - ScreenPixels(dc, 2), line->x + line->width + side,
-                          bottomY + bottom->height + ScreenPixels(dc, 3), corner, corner);
+                const std::int32_t side = ScreenPixels(dc, kLinkBoxSide);
+                const std::int32_t corner = ScreenPixels(dc, 6);
+                RoundRect(dc, line->x - side, y - ScreenPixels(dc, kLinkBoxAbove),
+                          line->x + line->width + side,
+                          bottomY + bottom->height + ScreenPixels(dc, kLinkBoxBelow), corner,
+                          corner);
                 SelectBrush(dc, oldBrush);
                 lastBox = line->link;
             }
@@ -339,10 +346,10 @@ std::uint16_t HitTestLink(const TextView* view, std::int32_t x, std::int32_t y) 
     if (view == nullptr || view->linkSpots == nullptr) return 0;
     for (const LinkSpot* spot = view->linkSpots; spot->line != nullptr; ++spot) {
         const LineRecord& line = *spot->line;
-        const std::int32_t side = ScreenPixels(view->dc, 10);
-        if (y >= spot->y - ScreenPixels(view->dc, 2) &&
-            y <= spot->y + line.height + ScreenPixels(view->dc, 3) && x >= line.x - side &&
-            x <= line.x + line.width + side)
+        const std::int32_t side = ScreenPixels(view->dc, kLinkBoxSide);
+        if (y >= spot->y - ScreenPixels(view->dc, kLinkBoxAbove) &&
+            y <= spot->y + line.height + ScreenPixels(view->dc, kLinkBoxBelow) &&
+            x >= line.x - side && x <= line.x + line.width + side)
             return line.link;
     }
     return 0;

@@ -31,8 +31,12 @@ TEST_F(RenderTest, DrawsRowsFromTheTopUntilTheAreaIsFull) {
     ASSERT_EQ(RenderView(view, true), 0);
     auto fills = Calls(DrawKind::Fill);
     ASSERT_EQ(fills.size(), 1u);
-    EXPECT_EQ(fills[0].box.left, 5);
-    EXPECT_EQ(fills[0].box.bottom, 30 + 64);
+    // The text area and the gutter a link box at its edge reaches into.
+    const Rect& fill = fills[0].box;
+    EXPECT_EQ(fill.left, 5 - 10);
+    EXPECT_EQ(fill.top, 30 - 2);
+    EXPECT_EQ(fill.right, 5 + 200 + 10);
+    EXPECT_EQ(fill.bottom, 30 + 64 + 3);
     EXPECT_EQ(fills[0].brushColour, kColourWhite);
     auto texts = Texts();
     ASSERT_EQ(texts.size(), 3u) << "a, b, c and the gap row fill 64 px";
