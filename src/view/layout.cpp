@@ -230,7 +230,7 @@ int LayoutRun(LayoutState& st, std::uint8_t attr, const std::uint8_t* run, std::
         g_convBuffer.letterBase = hebrew ? g_app.font.FontAsciiBase : kNoMapping;
         // MeasureFit converts only what fits, so offering the whole rest stays linear. In a
         // sliver of a view (the line before held at most kNarrowLine characters) the fit is
-        // summed from the widths of single characters instead, each measured once per run:
+        // summed from the widths of single characters instead, each measured once a layout:
         // widths add up character by character, so the fit is the same, without a measurement
         // for every line.
         std::int32_t cnt = offered;
