@@ -174,17 +174,12 @@ struct SwitchState {
     std::uint16_t topRow, rowCount, maxTopRow, markStart, markEnd, options;
 };
 SwitchState SaveSwitchState(const TextView* view) {
-    SwitchState s{g_app.Lesson,
-                  g_app.LastPosition,
-                  g_app.PreviousLesson,
-                  g_app.PreviousPosition,
-                  g_app.Flags,
-                  0,
-                  0,
-                  0,
-                  0,
-                  0,
-                  0};
+    SwitchState s{};
+    s.lesson = g_app.Lesson;
+    s.lastPosition = g_app.LastPosition;
+    s.previousLesson = g_app.PreviousLesson;
+    s.previousPosition = g_app.PreviousPosition;
+    s.flags = g_app.Flags;
     if (view) {
         s.topRow = view->topRow;
         s.rowCount = view->rowCount;
