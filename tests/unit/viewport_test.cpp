@@ -200,6 +200,7 @@ TEST_F(ViewportTest, ASwitchWhoseTextTheLayoutRefusesPutsEverythingBack) {
         EXPECT_EQ(Key(kVkDown), 0);
         EXPECT_EQ(Top(), 3) << "the old article still scrolls";
         TearDown();
+        window_ = nullptr;  // a fresh window for the next way
     }
 }
 
