@@ -30,7 +30,8 @@ WindowHandle GetSearchBox(WindowHandle dialog);
 // Makes `proc` the box's procedure for WM_CHAR and WM_KEYDOWN; returns the procedure it replaces
 // (null when the box had none).
 WindowProc SetSearchBoxProc(WindowHandle box, WindowProc proc);
-// The box's text face and size: the view's face name and point size.
+// The box's text face and size: the view's face name, and FontSize as the font height in pixels
+// (a positive CreateFont height: the cell height), as the index list and the preview take it.
 void SetSearchBoxFont(WindowHandle box, const FontSpec& font);
 // Shows `state` in the box: its text, and its caret or selection.
 void ShowSearchBoxState(WindowHandle box, const SearchBox& state);

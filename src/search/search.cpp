@@ -36,23 +36,18 @@ void ShowMatch(TextView* view, std::uint16_t pos, std::uint16_t length) {
 std::uint16_t SearchStartOffset() {
     const TextView* view = g_app.view;
     if (view == nullptr || view->lines == nullptr) return 0;
-    // The top line, found as the render finds it.
+    // After a match the search goes on strictly after it in search order, whatever the view
+    // shows now: from the byte before its first byte. The view cannot stand for the match: a
+    // match on a link's number bytes lies in no line, and a line broken after a hyphen or a
+    // wrapped Latin item puts other bytes of the item at the top. markStart is at least 2 (item
+    // bytes start there), so this is never 0, the whole article.
+    if (view->markStart != 0 || view->markEnd != 0)
+        return static_cast<std::uint16_t>(view->markStart - 1);
+    // No match yet: from the last byte of the top line, found as the render finds it.
     const LineRecord* top = view->lines;
     for (int count = 0; count < view->topRow && top->attr != 0; ++top) count += RowsOf(*top);
-    const std::int32_t o = top->offset, n = top->length;
-    const std::int32_t lastOfTop = o + n - 1 > 0 ? o + n - 1 : 0;
-    if (view->markStart == 0 && view->markEnd == 0) return static_cast<std::uint16_t>(lastOfTop);
-
-    if ((o <= view->markEnd && view->markEnd <= o + n) || view->topRow >= view->maxTopRow) {
-        // A match starting at the top line's first byte goes on from the end of the line below.
-        // With no line below (the article's last line) the byte before the match serves: an
-        // offset of 0 would start the whole article over.
-        const LineRecord* below = top->attr != 0 ? top + 1 : top;
-        if (view->markStart == o && below->attr != 0)
-            return static_cast<std::uint16_t>(below->offset + below->length);
-        return static_cast<std::uint16_t>(view->markStart - 1);
-    }
-    return static_cast<std::uint16_t>(lastOfTop);
+    const std::int32_t lastOfTop = top->offset + top->length - 1;
+    return static_cast<std::uint16_t>(lastOfTop > 0 ? lastOfTop : 0);
 }
 
 int SearchNext(WindowHandle owner) {
@@ -100,18 +95,9 @@ int SearchNext(WindowHandle owner) {
             RtFree(data);
             continue;
         }
-        const std::uint16_t oldLesson = g_app.Lesson;
-        const std::uint32_t oldFlags = g_app.Flags;
-        SelectArticle(static_cast<std::uint16_t>(i), true);
-        LayoutText(view, data, true);
-        if (view->text != data) {
-            // The layout refused the text and kept the old article: pass this one over too,
-            // rather than leave the old article on screen under the new number.
-            RtFree(data);
-            g_app.Lesson = oldLesson;
-            g_app.Flags = oldFlags;
-            continue;
-        }
+        // A hit switches as any other switch does, without a way back. A text the layout
+        // refuses leaves the old article as it was; this article is then passed over.
+        if (SwitchArticle(static_cast<std::uint16_t>(i), data, 0, false) != 0) continue;
         ShowMatch(view, pos, length);
         return 1;
     }

@@ -6,7 +6,8 @@
 // search order, the following articles (47 wraps to 1), and last the current article whole. A
 // match becomes the current article (the reader's choice, Flags bit 2), its line holding the
 // match's last byte goes to the top, and it is highlighted (markStart/markEnd, blue on yellow)
-// under the article's title box. No link history is recorded.
+// under the article's title box. The switch clears the link history, as every switch but a
+// link's does.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +20,10 @@ namespace tavrel {
 // ran out, or nothing was found anywhere ("Not Found!", caption "Tavrel - 33", owned by `owner`).
 int SearchNext(WindowHandle owner);
 
-// The offset of the current article from which SearchNext begins: the last byte of the line at
-// the top of the view, or, after a match that ends in the top line (or on the last page), the
-// byte before the match. 0 (the whole article) when there is no laid-out line.
+// The offset of the current article from which SearchNext begins: after a match (markStart or
+// markEnd set) the byte before the match, so Search Again goes on strictly after the match it
+// showed last whatever the view shows; otherwise the last byte of the line at the top of the
+// view. 0 (the whole article) when there is no laid-out line.
 std::uint16_t SearchStartOffset();
 
 }  // namespace tavrel

@@ -5,6 +5,7 @@
 #include "view/layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "content/article_format.h"
@@ -13,6 +14,16 @@
 #include "settings/app_state.h"
 
 namespace tavrel {
+namespace {
+// The first piece MeasureFit converts: about what the room holds at 8 pixels a character (one
+// piece for most lines of the view's fonts, a single character for a sliver of a window); each
+// further piece is twice the one before.
+std::int32_t FirstMeasurePiece(std::int32_t room) {
+    return room / 8 + 1;
+}
+// A line of at most this many characters marks a sliver of a view (LayoutRun).
+constexpr std::int32_t kNarrowLine = 4;
+}  // namespace
 
 // ---- MeasureFit --------------------------------------------------------------------------------
 
@@ -21,21 +32,42 @@ void MeasureFit(SurfaceHandle dc, const std::uint8_t* bytes, std::int32_t& exten
     // The fit always counts from the start of the run as stored, so the Reverse option is off.
     std::uint32_t flags = g_app.Flags;
     g_app.Flags &= ~kFlagReverse;
-    std::int32_t offered = count < 0 ? 0 : count;
-    char16_t* chars = ConvertRun(bytes, nullptr, &g_convBuffer, offered);
+    const std::int32_t offered = count < 0 ? 0 : count;
+    const std::int32_t room = extent < 0 ? 0 : extent;
+    // Only what a line can hold is converted: the run is taken in pieces that double in size,
+    // each measured against the room the pieces before it left, until one does not fit whole.
+    // Widths add up character by character, so the fit is the one of the whole run, and the
+    // work is linear in the fit rather than in the characters offered.
     std::int32_t fit = 0;
-    Size size;
-    if (chars != nullptr) {
+    std::int32_t width = 0;
+    for (std::int32_t piece = FirstMeasurePiece(room); fit < offered;
+         piece = piece < offered / 2 ? piece * 2 : offered) {
+        const std::int32_t asked = std::min(piece, offered - fit);
+        char16_t* chars = ConvertRun(bytes + fit, nullptr, &g_convBuffer, asked);
+        if (chars == nullptr) {  // no memory for the conversion: nothing fits
+            fit = width = 0;
+            break;
+        }
         // A run cut short by a NUL offers only what was converted.
         std::int32_t n = 0;
-        while (n < offered && chars[n] != 0) ++n;
-        if (!MeasureTextFit(dc, chars, n, extent < 0 ? 0 : extent, &fit, nullptr)) fit = 0;
-        fit = std::clamp(fit, 0, n);
-        if (!MeasureText(dc, chars, fit, &size)) size = {};
+        while (n < asked && chars[n] != 0) ++n;
+        std::int32_t got = 0;
+        Size all;
+        if (!MeasureTextFit(dc, chars, n, room - width, &got, &all)) got = 0, all = {};
+        got = std::clamp(got, 0, n);
+        if (got < n) {
+            Size part;
+            if (got > 0 && MeasureText(dc, chars, got, &part)) width += part.cx;
+            fit += got;
+            break;
+        }
+        fit += n;
+        width += all.cx;
+        if (n < asked) break;
     }
     g_app.Flags = flags;
     count = fit;
-    extent = size.cx;
+    extent = width;
 }
 
 // ---- line table --------------------------------------------------------------------------------
@@ -111,10 +143,16 @@ struct LayoutState {
     std::uint16_t index;      // next line entry
     std::int32_t gapRows;
     std::int32_t linkLines;
+    std::uint16_t selected = 1;  // key of the font selected for measuring
+    // Widths of single characters by byte, for narrow lines (LayoutRun), in the font `oneKey`
+    // (a font key, plus 0x8000 for the Hebrew letter base); -1: not measured yet.
+    std::uint16_t oneKey = 0xFFFF;
+    std::array<std::int32_t, 256> oneWidth{};
 };
 
 void SelectKey(LayoutState& st, std::uint16_t fontKey) {
     SelectViewFont(st.view, fontKey);
+    st.selected = fontKey & kFontKeyMask;
     TextMetrics tm;
     st.lineHeight = GetTextMetrics(st.view->dc, &tm) ? tm.tmHeight : 0;
 }
@@ -122,9 +160,6 @@ void SelectKey(LayoutState& st, std::uint16_t fontKey) {
 std::uint16_t U16(std::int64_t v) {
     return static_cast<std::uint16_t>(v);
 }
-
-// Characters offered to one measurement at first (a screen line holds far fewer).
-constexpr std::int32_t kMeasureWindow = 512;
 
 // Lays out one run of `len` bytes at `run`: a text item's text or a link's caption.
 // u = marker level, link = the caption's link number (0 for text). Returns 0 or 0xFFFE.
@@ -154,8 +189,27 @@ int LayoutRun(LayoutState& st, std::uint8_t attr, const std::uint8_t* run, std::
     }
     if (st.d >= view->width) st.d = 0;
 
+    // The width of the single character at `at` in this run's font and letter base, measured
+    // once per layout; -1 when it cannot be converted.
+    auto WidthOfOne = [&](const std::uint8_t* at) {
+        const std::uint16_t key = st.selected | (hebrew ? 0x8000 : 0);
+        if (st.oneKey != key) {
+            st.oneWidth.fill(-1);
+            st.oneKey = key;
+        }
+        std::int32_t& w = st.oneWidth[*at];
+        if (w < 0) {
+            std::int32_t extent = 0x7FFFFFFF, one = 1;
+            MeasureFit(view->dc, at, extent, one);  // the letter base is set for the run
+            if (one != 1) return std::int32_t{-1};  // no memory to convert it: not kept
+            w = extent;
+        }
+        return w;
+    };
+
     int result = 0;
     std::int32_t p = 0;
+    bool narrow = false;  // the line before held at most kNarrowLine characters
     while (p < len) {
         while (p < len && s[p] == ' ') ++p;
         if (p >= len) break;
@@ -174,25 +228,37 @@ int LayoutRun(LayoutState& st, std::uint8_t attr, const std::uint8_t* run, std::
         }
         const std::int32_t offered = len - p;
         g_convBuffer.letterBase = hebrew ? g_app.font.FontAsciiBase : kNoMapping;
-        // Offer the rest of the run a window at a time: a line never holds more than fits, so
-        // measuring a long paragraph line by line stays linear. The fit is the same as for the
-        // whole rest, since a prefix that fits is a prefix of every longer run that fits.
-        std::int32_t cnt = 0;
-        const std::int32_t available = F;
-        for (std::int32_t window = std::min(offered, kMeasureWindow);;
-             window = std::min(offered, window * 4)) {
-            F = available;
-            cnt = window;
-            MeasureFit(view->dc, s + p, F, cnt);
-            if (cnt < window || window == offered) break;
+        // MeasureFit converts only what fits, so offering the whole rest stays linear. In a
+        // sliver of a view (the line before held at most kNarrowLine characters) the fit is
+        // summed from the widths of single characters instead, each measured once a layout:
+        // widths add up character by character, so the fit is the same, without a measurement
+        // for every line.
+        std::int32_t cnt = offered;
+        bool fitted = false;
+        if (narrow) {
+            std::int32_t w = 0, k = 0;
+            bool known = true;
+            for (; k < offered && k <= kNarrowLine; ++k) {
+                const std::int32_t c = WidthOfOne(s + p + k);
+                if (c < 0) {
+                    known = false;
+                    break;
+                }
+                if (w + c > F) break;
+                w += c;
+            }
+            if (known && k <= kNarrowLine) {
+                cnt = k;
+                F = w;
+                fitted = true;
+            }
         }
+        if (!fitted) MeasureFit(view->dc, s + p, F, cnt);
+        narrow = cnt <= kNarrowLine;
         if (cnt == 0 && offered > 0) {
             // Not even one character fits: the line takes one, so the layout always ends.
-            std::int32_t wide = 0x7FFFFFFF;
             cnt = 1;
-            MeasureFit(view->dc, s + p, wide, cnt);
-            cnt = 1;
-            F = wide;
+            F = std::max(WidthOfOne(s + p), 0);
         } else if (p + cnt < len && s[p + cnt] != ' ' && cnt > 1) {
             // The break falls inside a word: back up to a space, or just after a hyphen. Position
             // 0 is never a break.

@@ -173,8 +173,12 @@ int RenderView(TextView* view, bool erase) {
     FontHandle oldFont = SelectViewFont(view, key | kFontKeySetColour);
     key &= 0x1F;
 
-    if (erase)
-        FillViewRect(dc, view->left, view->top, view->width, view->height, StockBrush::White);
+    if (erase) {
+        const std::int32_t side = ScreenPixels(dc, kLinkBoxSide);
+        const std::int32_t above = ScreenPixels(dc, kLinkBoxAbove);
+        FillViewRect(dc, view->left - side, view->top - above, view->width + 2 * side,
+                     view->height + above + ScreenPixels(dc, kLinkBoxBelow), StockBrush::White);
+    }
     int spots = 0;
     if (view->linkSpots) view->linkSpots[0].line = nullptr;
     int lastBox = -1;
@@ -204,9 +208,12 @@ int RenderView(TextView* view, bool erase) {
                     left -= next->height * RowsOf(*next);
                 }
                 BrushHandle oldBrush = SelectBrush(dc, GetStockBrush(StockBrush::Hollow));
-                const std::int32_t side = ScreenPixels(dc, 10), corner = ScreenPixels(dc, 6);
-                RoundRect(dc, line->x - side, y - ScreenPixels(dc, 2), line->x + line->width + side,
-                          bottomY + bottom->height + ScreenPixels(dc, 3), corner, corner);
+                const std::int32_t side = ScreenPixels(dc, kLinkBoxSide);
+                const std::int32_t corner = ScreenPixels(dc, 6);
+                RoundRect(dc, line->x - side, y - ScreenPixels(dc, kLinkBoxAbove),
+                          line->x + line->width + side,
+                          bottomY + bottom->height + ScreenPixels(dc, kLinkBoxBelow), corner,
+                          corner);
                 SelectBrush(dc, oldBrush);
                 lastBox = line->link;
             }
@@ -241,28 +248,36 @@ void DrawMarkSegment(TextView* view, const std::uint8_t* text, const std::uint8_
                      std::int32_t count, std::int32_t x, std::int32_t y) {
     if (view == nullptr || run == nullptr) return;
     SurfaceHandle dc = view->dc;
-    std::int32_t s = view->markStart - static_cast<std::int32_t>(run - text);
+    // The run's characters that are drawn, and the highlighted ones among them [begin, end).
+    const std::int32_t at = static_cast<std::int32_t>(run - text);
+    const std::int32_t drawn = std::min(count, Length(run));
+    const std::int32_t begin = std::max(view->markStart - at, 0);
+    const std::int32_t end = std::min(drawn, view->markEnd - at);
+    if (end - begin <= 0) return;
+    // A Hebrew run drawn with Reverse on runs back to front: what stands left of the highlight
+    // is then the run's stored end, not its start.
+    // (ConvertRun's own rule: a letter base of 0 stands for FontAsciiBase.)
+    const std::int32_t base =
+        g_convBuffer.letterBase != 0 ? g_convBuffer.letterBase : g_app.font.FontAsciiBase;
+    const bool reversed = (g_app.Flags & kFlagReverse) && base != kNoMapping;
+    const std::int32_t skipFrom = reversed ? end : 0;
+    const std::int32_t skipCount = reversed ? drawn - end : begin;
     std::int32_t skip = 0;
-    if (s >= 0) {
-        if (count - s < 0) return;
-        // The width of the characters before the highlight, as stored (Reverse off).
-        std::uint32_t flags = g_app.Flags;
+    if (skipCount > 0) {
+        // Measured as stored (Reverse off): the order does not change the width.
+        const std::uint32_t flags = g_app.Flags;
         g_app.Flags &= ~kFlagReverse;
-        char16_t* chars = ConvertRun(run, nullptr, &g_convBuffer, s);
+        char16_t* chars = ConvertRun(run + skipFrom, nullptr, &g_convBuffer, skipCount);
         g_app.Flags = flags;
         Size size;
-        if (chars != nullptr && MeasureText(dc, chars, std::min(s, Length(run)), &size))
-            skip = size.cx;
-        run += s;
-        count -= s;
+        if (chars != nullptr && MeasureText(dc, chars, skipCount, &size)) skip = size.cx;
     }
-    count = std::min(count, view->markEnd - static_cast<std::int32_t>(run - text));
-    count = std::min(count, Length(run));
-    if (count <= 0) return;
-    char16_t* chars = ConvertRun(run, nullptr, &g_convBuffer, count);
+    const std::int32_t marked = end - begin;
+    char16_t* chars = ConvertRun(run + begin, nullptr, &g_convBuffer, marked);
     Size size;
-    if (chars == nullptr || !MeasureText(dc, chars, count, &size)) return;
-    DrawRunColored(dc, run, count, x + skip, y, size.cx, size.cy, kColourBlue, kColourYellow);
+    if (chars == nullptr || !MeasureText(dc, chars, marked, &size)) return;
+    DrawRunColored(dc, run + begin, marked, x + skip, y, size.cx, size.cy, kColourBlue,
+                   kColourYellow);
 }
 
 int RenderMark(TextView* view) {
@@ -331,10 +346,10 @@ std::uint16_t HitTestLink(const TextView* view, std::int32_t x, std::int32_t y) 
     if (view == nullptr || view->linkSpots == nullptr) return 0;
     for (const LinkSpot* spot = view->linkSpots; spot->line != nullptr; ++spot) {
         const LineRecord& line = *spot->line;
-        const std::int32_t side = ScreenPixels(view->dc, 10);
-        if (y >= spot->y - ScreenPixels(view->dc, 2) &&
-            y <= spot->y + line.height + ScreenPixels(view->dc, 3) && x >= line.x - side &&
-            x <= line.x + line.width + side)
+        const std::int32_t side = ScreenPixels(view->dc, kLinkBoxSide);
+        if (y >= spot->y - ScreenPixels(view->dc, kLinkBoxAbove) &&
+            y <= spot->y + line.height + ScreenPixels(view->dc, kLinkBoxBelow) &&
+            x >= line.x - side && x <= line.x + line.width + side)
             return line.link;
     }
     return 0;

@@ -24,13 +24,22 @@ struct TitleRecord {
     const std::uint8_t* bytes;
 };
 
+// How far a link's rounded box reaches beyond its caption lines, in screen pixels (ScreenPixels):
+// left and right, above the first line and below the last. A box drawn at the text area's edge
+// stands in the gutter by this much.
+inline constexpr std::int32_t kLinkBoxSide = 10;
+inline constexpr std::int32_t kLinkBoxAbove = 2;
+inline constexpr std::int32_t kLinkBoxBelow = 3;
+
 // 0, -1 when the view has no text or no table, or RenderMark's result when a highlight is set
-// (nextLine is then left as it was).
+// (nextLine is then left as it was). Erasing fills the text area widened by the link box's reach,
+// everything a render may have drawn, so nothing of a line no longer shown stays.
 int RenderView(TextView* view, bool erase);
 // Draws only the highlighted parts over what RenderView drew. 0, or -1 as RenderView.
 int RenderMark(TextView* view);
 // The highlighted part of `count` characters at `run` (a pointer into `text`) drawn from x, blue
-// on yellow, shifted right by the width of the characters before markStart.
+// on yellow, shifted right by the width of the characters drawn left of it: those before
+// markStart, or with Reverse on in a Hebrew run those after the highlight.
 void DrawMarkSegment(TextView* view, const std::uint8_t* text, const std::uint8_t* run,
                      std::int32_t count, std::int32_t x, std::int32_t y);
 // The link number of the link line under (x, y), with a margin of 10 pixels left and right, 2 above

@@ -165,9 +165,53 @@ int OnViewClick(WindowHandle window, WParam, LParam lParam) {
     return ClickView(window, g_app.view, bits & 0xFFFF, (bits >> 16) & 0xFFFF, true);
 }
 
-int GoToArticle(WindowHandle window, std::uint16_t article, std::uint16_t topRow,
-                bool recordHistory) {
+namespace {
+
+// What a switch changes, so that a refused one can put it all back.
+struct SwitchState {
+    std::uint16_t lesson, lastPosition, previousLesson, previousPosition;
+    std::uint32_t flags;
+    std::uint16_t topRow, rowCount, maxTopRow, markStart, markEnd, options;
+};
+SwitchState SaveSwitchState(const TextView* view) {
+    SwitchState s{};
+    s.lesson = g_app.Lesson;
+    s.lastPosition = g_app.LastPosition;
+    s.previousLesson = g_app.PreviousLesson;
+    s.previousPosition = g_app.PreviousPosition;
+    s.flags = g_app.Flags;
+    if (view) {
+        s.topRow = view->topRow;
+        s.rowCount = view->rowCount;
+        s.maxTopRow = view->maxTopRow;
+        s.markStart = view->markStart;
+        s.markEnd = view->markEnd;
+        s.options = view->options;
+    }
+    return s;
+}
+void RestoreSwitchState(const SwitchState& s, TextView* view) {
+    g_app.Lesson = s.lesson;
+    g_app.LastPosition = s.lastPosition;
+    g_app.PreviousLesson = s.previousLesson;
+    g_app.PreviousPosition = s.previousPosition;
+    g_app.Flags = s.flags;
+    if (view) {
+        view->topRow = s.topRow;
+        view->rowCount = s.rowCount;
+        view->maxTopRow = s.maxTopRow;
+        view->markStart = s.markStart;
+        view->markEnd = s.markEnd;
+        view->options = s.options;
+    }
+}
+
+}  // namespace
+
+int SwitchArticle(std::uint16_t article, std::uint8_t* text, std::uint16_t topRow,
+                  bool recordHistory) {
     TextView* view = g_app.view;
+    const SwitchState before = SaveSwitchState(view);
     g_app.PreviousLesson = recordHistory ? g_app.Lesson : 0;
     g_app.PreviousPosition = view ? view->topRow : 0;
     if (view) {
@@ -176,25 +220,33 @@ int GoToArticle(WindowHandle window, std::uint16_t article, std::uint16_t topRow
         else
             view->options &= ~kViewShowBackLinks;
     }
-
-    const std::uint16_t oldLesson = g_app.Lesson;
-    const std::uint32_t oldFlags = g_app.Flags;
     SelectArticle(article, true);
 
-    std::uint8_t* text = LoadRecord(g_app.Lesson, nullptr);
+    if (text == nullptr) text = LoadRecord(g_app.Lesson, nullptr);
     if (text == nullptr) {
-        g_app.Lesson = oldLesson;
-        g_app.Flags = oldFlags;
+        RestoreSwitchState(before, view);
         return 1;
     }
     if (view == nullptr) {  // no view to take the text: nothing to show it in
         RtFree(text);
         return 0;
     }
-    // A refused layout keeps the old article; its text is then ours to free.
+    // A refused text leaves the old one and its lines in the view, but the layout has zeroed the
+    // row counts and the highlight: put the view back as it was, with everything else.
     LayoutText(view, text, true);
-    if (view->text != text) RtFree(text);
+    if (view->text != text) {
+        RtFree(text);
+        RestoreSwitchState(before, view);
+        return 1;
+    }
     view->topRow = topRow;
+    return 0;
+}
+
+int GoToArticle(WindowHandle window, std::uint16_t article, std::uint16_t topRow,
+                bool recordHistory) {
+    if (SwitchArticle(article, nullptr, topRow, recordHistory) != 0) return 1;
+    if (g_app.view == nullptr) return 0;
     RepaintView(window, kPaintEraseAll);
     UpdateBookmarkCheck(g_app.mainWindow, kCheckSet);
     return 0;

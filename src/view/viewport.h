@@ -53,10 +53,18 @@ int PointInView(const TextView* view, std::int32_t x, std::int32_t y);
 int ClickView(WindowHandle window, TextView* view, std::int32_t x, std::int32_t y, bool redraw);
 // WM_LBUTTONDOWN on the main view: x and y from the low and high 16 bits of lParam.
 int OnViewClick(WindowHandle window, WParam wParam, LParam lParam);
-// Shows `article` (0: this week's, worked out again) at `topRow`. With recordHistory the article
-// left and its top row become the way back, and the new article shows its back links; otherwise
-// the history is cleared. 0, or 1 when the record cannot be loaded: Lesson and Flags are then
-// put back and the old article stays (the history already set stays too).
+// The one switch of the main view to another article, for a link or back link, a step, the
+// chooser, This Week and a search hit. `article` (0: this week's, worked out again) becomes the
+// current Lesson, its text `text` (null: its record is loaded here; given, it is taken over and
+// freed on failure) is laid out with `topRow` at the top. With recordHistory the article left
+// and its top row become the way back and the new article shows its back links; otherwise the
+// history is cleared. Nothing is drawn. 0; 1 when the record cannot be loaded or the layout
+// refuses the text: Lesson, LastPosition, Flags, the history and the view are then as they were
+// and the old article stays.
+int SwitchArticle(std::uint16_t article, std::uint8_t* text, std::uint16_t topRow,
+                  bool recordHistory);
+// SwitchArticle, then the view repainted (erasing) with its scroll bar and the Bookmark check
+// mark set for the new article. 0, or 1 when the switch failed (nothing is drawn).
 int GoToArticle(WindowHandle window, std::uint16_t article, std::uint16_t topRow,
                 bool recordHistory);
 // One article forward or back (47 wraps to 1, 1 to 47), at row 0, without history.

@@ -17,7 +17,9 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "platform/fonts.h"
 #include "platform/qt/main_window.h"
+#include "platform/qt/qt_font.h"
 #include "platform/qt/qt_single_instance.h"
 #include "platform/qt/qt_window.h"
 #include "platform/search_dialog_controls.h"
@@ -156,6 +158,15 @@ TEST_F(AppSearchDialogTest, EscKeepsThePatternAndAWordTypedWithLatinKeysAndEnter
     std::strcpy(g_app.SearchString, "ab");
     WhileOpen([](QDialog* dialog) {
         EXPECT_EQ(BoxText(), u"\u05D0\u05D1") << "the pattern in the letter base";
+        // The box's font is the view's face at FontSize pixels of cell height, as the index list
+        // and the Choose Font preview make it, not FontSize points.
+        QWidget* box = dialog->focusWidget();
+        ASSERT_NE(box, nullptr);
+        const FontHandle made = CreateFont(g_app.font.FontName, g_app.font.FontSize, 0);
+        ASSERT_EQ(g_app.font.FontSize, 14);
+        EXPECT_EQ(box->font().pixelSize(), qt::Resolve(made, box->logicalDpiY()).font.pixelSize());
+        EXPECT_EQ(box->font().family(), QStringLiteral("David CLM"));
+        DeleteFont(made);
         QTest::keyClicks(dialog->focusWidget(), QStringLiteral("tc"));
         EXPECT_EQ(BoxText(), u"\u05D1\u05D0");
         QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);

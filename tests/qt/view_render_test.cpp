@@ -100,6 +100,44 @@ TEST_F(QtViewTest, DavidClmIsInstalledWithHebrew) {
     EXPECT_TRUE(found);
 }
 
+TEST_F(QtViewTest, NarrowViewsGiveEveryLineTheWidthOfItsCharactersInItsOwnFont) {
+    // In a sliver of a view lines are fitted from the widths of single characters: each must be
+    // the width of the line's characters measured whole in the line's own font and letter base,
+    // and a line wider than the view holds one character only.
+    for (int article = 1; article <= 6; ++article) {
+        for (const int width : {3, 6, 11, 19, 40}) {
+            SCOPED_TRACE(testing::Message() << "article " << article << ", width " << width);
+            Open(article, QSize(400, 300), 1.0);
+            ASSERT_EQ(ResizeTextView(view, width, 280), 0);
+            int lines = 0;
+            for (const LineRecord* l = view->lines; l->attr != 0; ++l, ++lines) {
+                if (IsSpecialItem(l->attr) && l->link == 0) continue;  // a rule
+                ASSERT_GE(l->length, 1);
+                const std::uint16_t key =
+                    IsSpecialItem(l->attr) ? (l->attr & kAttrHebrew) + 2 : l->attr & 0x1F;
+                FontHandle old = SelectViewFont(view, key);
+                g_convBuffer.letterBase =
+                    (l->attr & kAttrHebrew) ? g_app.font.FontAsciiBase : kNoMapping;
+                const char16_t* chars =
+                    ConvertRun(view->text + l->offset, nullptr, &g_convBuffer, l->length);
+                Size size;
+                ASSERT_TRUE(MeasureText(dc, chars, l->length, &size));
+                g_convBuffer.letterBase = kNoMapping;
+                SelectFont(dc, old);
+                EXPECT_EQ(l->width, size.cx) << "line " << lines;
+                if (l->width + l->markerWidth > width) {
+                    EXPECT_EQ(l->length, 1) << "line " << lines;
+                }
+            }
+            EXPECT_GT(lines, 0);
+            DestroyTextView(view, true);
+            view = nullptr;
+            qt::DestroySurface(dc);
+            dc = nullptr;
+        }
+    }
+}
+
 TEST_F(QtViewTest, MeasuringIsWhatIsDrawn) {
     dc = qt::CreateImageSurface(QSize(400, 60), 1.0, 96);
     FontHandle font = CreateFont(u"David CLM", -MulDiv(16, 96, 72), kFontWeightNormal);

@@ -199,7 +199,7 @@ TEST_F(SearchTest, AMatchOnlyAboveTheTopIsFoundAfterTheOtherArticles) {
     EXPECT_EQ(NotFounds(), 0);
 }
 
-TEST_F(SearchTest, AfterScrollingAwayFromTheMatchTheSearchStartsAtTheTopLine) {
+TEST_F(SearchTest, AfterScrollingAwayFromTheMatchTheSearchGoesOnAfterTheMatch) {
     Put(3, Lines(40, {{1, "mno"}, {2, "mno"}, {12, "mno"}}));
     ASSERT_NE(Open(3), nullptr);
     SetPattern(kWord);
@@ -207,6 +207,11 @@ TEST_F(SearchTest, AfterScrollingAwayFromTheMatchTheSearchStartsAtTheTopLine) {
     ASSERT_EQ(Mark(), (Place{3, 1, 0}));
     SetTop(11);  // item 10 at the top; the previous match out of sight, not the last page
     ASSERT_LT(Top(), View()->maxTopRow);
+    ASSERT_EQ(SearchNext(window_), 1);
+    EXPECT_EQ(Mark(), (Place{3, 2, 0})) << "the match after the last one shown, not the view's";
+    // Once a layout has dropped the highlight, the view is all there is to go on.
+    ASSERT_EQ(ResizeTextView(View(), View()->width, View()->height), 0);
+    SetTop(11);
     ASSERT_EQ(SearchNext(window_), 1);
     EXPECT_EQ(Mark(), (Place{3, 12, 0}));
 }

@@ -57,6 +57,13 @@ TEST_F(LayoutTest, BreaksAtSpacesAndAfterHyphens) {
         {"leading spaces belong to no line", 56, "   ab", {{3, 2}}},
         {"narrower than one character: one per line", 5, "abc", {{0, 1}, {1, 1}, {2, 1}}},
         {"zero width still ends", 0, "ab", {{0, 1}, {1, 1}}},
+        // Two or three characters a line: narrow lines are fitted from single widths.
+        {"two a line, at spaces and cut", 17, "ab cde f", {{0, 2}, {3, 2}, {5, 1}, {7, 1}}},
+        {"three a line, after a hyphen", 25, "a-bcd", {{0, 2}, {2, 3}}},
+        {"narrow lines, then a word longer than five",
+         17,
+         "ab abcdefghij",
+         {{0, 2}, {3, 2}, {5, 2}, {7, 2}, {9, 2}, {11, 2}}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -72,8 +79,8 @@ TEST_F(LayoutTest, BreaksAtSpacesAndAfterHyphens) {
     }
 }
 
-TEST_F(LayoutTest, LinesLongerThanTheFirstMeasuringWindow) {
-    // 1,000 characters fit; the run is offered in growing windows and still breaks the same.
+TEST_F(LayoutTest, LinesOfAThousandCharacters) {
+    // 1,000 characters fit; the run is measured in growing pieces and still breaks the same.
     MakeView(1000 * 8, 400);
     std::string text(1500, 'a');
     text[900] = ' ';
@@ -292,6 +299,27 @@ TEST_F(LayoutTest, NoMemoryForTheReadingOrderCopy) {
     EXPECT_EQ(LayoutText(view, text, true), kLayoutNoMemory);
     EXPECT_EQ(view->lineCount, 1);
     EXPECT_EQ(view->linkSpots, nullptr);
+}
+
+TEST_F(LayoutTest, MeasureFitConvertsOnlyWhatFits) {
+    // Ten characters of a 5,000-byte run fit: the conversion must not take in the whole run,
+    // or a narrow layout, which measures the rest of its run for every line, goes quadratic.
+    MakeView(400, 400);
+    const std::vector<std::uint8_t> run(5000, 'a');
+    std::vector<std::uint8_t> bytes = run;
+    bytes.push_back(0);
+    struct Row {
+        std::int32_t extent, fit;
+    } rows[] = {{80, 10}, {83, 10}, {7, 0}, {0, 0}, {1000 * 8, 1000}, {50000, 5000}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.extent);
+        FreeConvBuffer();
+        std::int32_t extent = r.extent, count = 5000;
+        MeasureFit(dc, bytes.data(), extent, count);
+        EXPECT_EQ(count, r.fit);
+        EXPECT_EQ(extent, r.fit * 8);
+        EXPECT_LE(g_convBuffer.capacity, std::max(4 * r.fit, 16)) << "characters converted";
+    }
 }
 
 TEST_F(LayoutTest, MeasureFitIgnoresReverseAndConvertsWithTheBase) {

@@ -31,8 +31,12 @@ TEST_F(RenderTest, DrawsRowsFromTheTopUntilTheAreaIsFull) {
     ASSERT_EQ(RenderView(view, true), 0);
     auto fills = Calls(DrawKind::Fill);
     ASSERT_EQ(fills.size(), 1u);
-    EXPECT_EQ(fills[0].box.left, 5);
-    EXPECT_EQ(fills[0].box.bottom, 30 + 64);
+    // The text area and the gutter a link box at its edge reaches into.
+    const Rect& fill = fills[0].box;
+    EXPECT_EQ(fill.left, 5 - 10);
+    EXPECT_EQ(fill.top, 30 - 2);
+    EXPECT_EQ(fill.right, 5 + 200 + 10);
+    EXPECT_EQ(fill.bottom, 30 + 64 + 3);
     EXPECT_EQ(fills[0].brushColour, kColourWhite);
     auto texts = Texts();
     ASSERT_EQ(texts.size(), 3u) << "a, b, c and the gap row fill 64 px";
@@ -251,6 +255,39 @@ TEST_F(RenderTest, HighlightDrawsOnlyTheMarkedCharactersShifted) {
     EXPECT_EQ(texts[1].bkMode, BkMode::Opaque);
     EXPECT_EQ(view->nextLine, before) << "a render with a highlight leaves nextLine";
     EXPECT_EQ(GetBkColor(dc), kColourWhite);
+}
+
+TEST_F(RenderTest, TheHighlightCoversTheMatchedLettersAsTheyAreDrawn) {
+    // With Reverse on a Hebrew line is drawn back to front: the highlight of stored characters
+    // 2 to 6 of the line stands over drawn places 5 to 9, and shows those same letters.
+    const std::uint32_t options[] = {0, kFlagReverse};
+    for (const std::uint32_t reverse : options) {
+        SCOPED_TRACE(reverse ? "Reverse on" : "Reverse off");
+        g_app.Flags = (g_app.Flags & ~kFlagReverse) | reverse;
+        MakeView(400, 200, 4, 0);
+        ASSERT_EQ(Layout({{0x07, 0, "abc"}, {0x11, 0, "abcdefghijkl"}}), 0);
+        ASSERT_EQ(view->lines[0].offset, 8);
+        ASSERT_EQ(view->lines[0].length, 12);
+        view->markStart = 10;
+        view->markEnd = 15;
+        fake::ClearDrawCalls(dc);
+        ASSERT_EQ(RenderView(view, false), 0);
+        const auto texts = Texts();
+        ASSERT_EQ(texts.size(), 2u);
+        const fake::DrawCall& line = texts[0];
+        const fake::DrawCall& mark = texts[1];
+        const int width = (line.box.right - line.box.left) / 12;
+        ASSERT_GT(width, 0);
+        const int place = (mark.box.left - line.box.left) / width;
+        EXPECT_EQ(place, reverse ? 5 : 2);
+        EXPECT_EQ(mark.box.right - mark.box.left, 5 * width);
+        EXPECT_EQ(mark.text, line.text.substr(static_cast<std::size_t>(place), 5))
+            << "the letters under the highlight";
+        EXPECT_EQ(mark.text, reverse ? Hebrew("gfedc") : Hebrew("cdefg"));
+        DestroyTextView(view, true);
+        view = nullptr;
+    }
+    g_app.Flags &= ~kFlagReverse;
 }
 
 TEST_F(RenderTest, HighlightRanges) {

@@ -4,6 +4,8 @@
 
 #include "app_fixture.h"
 #include "platform/message_box.h"
+#include "search/search.h"
+#include "volc/volc.h"
 
 namespace tavrel::testing {
 namespace {
@@ -148,6 +150,58 @@ TEST_F(ViewportTest, FailedLoadOnASwitchKeepsTheOldArticle) {
     EXPECT_EQ(View()->text, text);
     EXPECT_EQ(Top(), 1);
     EXPECT_TRUE(fake::ShownMessages().empty());  // abandoned silently
+}
+
+// Record `id` built from article bytes.
+void PutArticle(std::uint16_t id, const std::vector<std::uint8_t>& text) {
+    std::string reason;
+    const volc::Bytes record = volc::BuildRecord(0, 0, text, reason);
+    ASSERT_FALSE(record.empty()) << reason;
+    fake::PutRecord(id, record);
+}
+
+TEST_F(ViewportTest, ASwitchWhoseTextTheLayoutRefusesPutsEverythingBack) {
+    // Article 4 decodes, but its first item is an empty text item, which the layout refuses; its
+    // second item holds the word a search looks for.
+    const std::vector<std::uint8_t> refused = {0x31, 0, 0, 0x31, 0, 'm', 'n', 'o', 0, 0, 0, 0};
+    struct Way {
+        const char* name;
+        int (*run)(WindowHandle);
+    };
+    const Way ways[] = {
+        {"link jump", [](WindowHandle w) { return GoToArticle(w, 4, 0, true); }},
+        {"step", [](WindowHandle w) { return (NextArticle(w), 1); }},
+        {"search hit", [](WindowHandle w) { return 1 - SearchNext(w); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        SetUp();
+        PutArticle(1004, refused);
+        ASSERT_NE(Open(3, 2), nullptr);
+        ASSERT_GT(View()->maxTopRow, 3);
+        g_app.PreviousLesson = 2;
+        g_app.PreviousPosition = 7;
+        View()->options |= kViewShowBackLinks;
+        g_app.Flags &= ~kFlagChosenArticle;
+        std::strcpy(g_app.SearchString, "mno");
+        const TextView before = *View();
+        const std::uint32_t flags = g_app.Flags;
+
+        EXPECT_EQ(way.run(window_), 1) << "reported as a failure";
+        EXPECT_EQ(g_app.Lesson, 3);
+        EXPECT_EQ(g_app.Flags, flags);
+        EXPECT_EQ(g_app.PreviousLesson, 2);
+        EXPECT_EQ(g_app.PreviousPosition, 7);
+        EXPECT_EQ(View()->text, before.text);
+        EXPECT_EQ(View()->options, before.options);
+        EXPECT_EQ(Top(), 2);
+        EXPECT_EQ(View()->rowCount, before.rowCount);
+        EXPECT_EQ(View()->maxTopRow, before.maxTopRow);
+        EXPECT_EQ(Key(kVkDown), 0);
+        EXPECT_EQ(Top(), 3) << "the old article still scrolls";
+        TearDown();
+        window_ = nullptr;  // a fresh window for the next way
+    }
 }
 
 TEST_F(ViewportTest, MissingRecordAtStartUpReportsAndLeavesTheWindowEmpty) {

@@ -15,7 +15,9 @@
 
 #include <cmath>
 
+#include "platform/fonts.h"
 #include "platform/qt/dialog_host.h"
+#include "platform/qt/qt_surface.h"
 #include "platform/qt/qt_window.h"
 #include "platform/search_dialog_controls.h"
 #include "resources/search_dialog.h"
@@ -317,9 +319,12 @@ WindowProc SetSearchBoxProc(WindowHandle box, WindowProc proc) {
 void SetSearchBoxFont(WindowHandle box, const FontSpec& fontSpec) {
     qt::SearchBoxWidget* b = qt::BoxOf(box);
     if (!b) return;
-    QFont font(QString::fromUtf16(fontSpec.FontName));
-    font.setPointSize(fontSpec.FontSize > 0 ? fontSpec.FontSize : 12);
-    b->setFont(font);
+    // lfHeight = FontSize: a cell height in pixels, the font the index list and the Choose Font
+    // preview make from the same two values.
+    const FontHandle made = CreateFont(fontSpec.FontName, fontSpec.FontSize, 0);
+    if (made == nullptr) return;
+    b->setFont(qt::QFontOf(made, b->logicalDpiY()));
+    DeleteFont(made);
 }
 
 void ShowSearchBoxState(WindowHandle box, const SearchBox& state) {

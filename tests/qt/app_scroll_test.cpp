@@ -1,0 +1,113 @@
+// Scrolling in the real main window over the shipped volume: after every scroll the window must
+// look exactly as a full repaint at the same row draws it, so no pixel of a line that is no
+// longer shown (a link box standing across the text area's edge, say) stays on screen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTest>
+
+#include "app/main_window.h"
+#include "platform/qt/main_window.h"
+#include "platform/qt/qt_single_instance.h"
+#include "platform/qt/qt_window.h"
+#include "platform/window_host.h"
+#include "settings/app_state.h"
+#include "view/text_view.h"
+#include "view/viewport.h"
+
+namespace tavrel {
+namespace {
+
+void WriteRegistry(int lesson) {
+    const QString path =
+        QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("Korvane/registry.reg");
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QStringLiteral("Windows Registry Editor Version 5.00\n\n"
+                              "[HKEY_CURRENT_USER\\Software\\Korvane\\Tavrel - 33]\n"
+                              "\"FontName\"=\"David CLM\"\n\"FontSize\"=dword:00000010\n"
+                              "\"Flags\"=dword:%1\n\"Lesson\"=dword:%2\n"
+                              "\"Left\"=dword:00000020\n\"Top\"=dword:00000020\n"
+                              "\"Width\"=dword:00000384\n\"Height\"=dword:00000258\n")
+                   .arg(kDefaultFlags | kFlagChosenArticle, 8, 16, QLatin1Char('0'))
+                   .arg(lesson, 8, 16, QLatin1Char('0'))
+                   .toUtf8());
+}
+
+class AppScrollTest : public ::testing::Test {
+  protected:
+    void Open(int lesson) {
+        WriteRegistry(lesson);
+        ClearAppState();
+        g_app.SurroundingGutter = 10;
+        handle_ = CreateMainWindow(kSwShowNormal);
+        ASSERT_NE(handle_, nullptr);
+        window_ = qt::MainWindowOf(handle_);
+        ASSERT_NE(window_, nullptr);
+        window_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+        ASSERT_NE(g_app.view, nullptr);
+    }
+    void TearDown() override {
+        if (window_ && !window_->destroyed()) DestroyWindow(handle_);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        qt::StopListeningForOtherStarts();
+    }
+    QImage Client() {
+        QImage image = window_->grab().toImage();
+        const QPoint origin = window_->view()->mapTo(window_, QPoint(0, 0));
+        return image.copy(QRect(origin, window_->view()->size()))
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    WindowHandle handle_ = nullptr;
+    QPointer<qt::MainWindow> window_;
+};
+
+// The rows of `a` that differ from `b`, for the failure message.
+QString DifferingRows(const QImage& a, const QImage& b) {
+    QStringList rows;
+    for (int y = 0; y < a.height() && rows.size() < 8; ++y) {
+        int n = 0;
+        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+        if (n) rows << QStringLiteral("y=%1 (%2 px)").arg(y).arg(n);
+    }
+    return rows.join(QStringLiteral(", "));
+}
+
+TEST_F(AppScrollTest, EveryRowScrollLooksAsAFullRepaintAtThatRow) {
+    // Article 26 has link boxes that come to stand across the text area's top and bottom edges.
+    Open(26);
+    const TextView& v = *g_app.view;
+    ASSERT_GT(v.maxTopRow, 10);
+    ASSERT_NE(v.linkSpots, nullptr) << "an article with links";
+    struct Way {
+        const char* name;
+        Qt::Key key;
+    };
+    for (const Way way : {Way{"down", Qt::Key_Down}, Way{"up", Qt::Key_Up}}) {
+        int moves = 0;
+        for (int step = 0; step <= v.maxTopRow + 1; ++step) {
+            const int before = v.topRow;
+            QTest::keyClick(window_, way.key);
+            if (v.topRow == before) break;
+            ++moves;
+            const QImage scrolled = Client();
+            RepaintView(nullptr, kPaintEraseAll);
+            const QImage repainted = Client();
+            ASSERT_EQ(scrolled.size(), repainted.size());
+            ASSERT_TRUE(scrolled == repainted) << way.name << " to row " << v.topRow << ": "
+                                               << DifferingRows(scrolled, repainted).toStdString();
+        }
+        EXPECT_GT(moves, 10) << way.name;
+    }
+}
+
+}  // namespace
+}  // namespace tavrel
