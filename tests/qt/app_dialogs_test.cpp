@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -16,7 +15,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
-#include <QUrl>
 #include <functional>
 
 #include "app/main_window.h"
@@ -27,16 +25,8 @@
 #include "resources/font_dialog.h"
 #include "resources/menu.h"
 #include "settings/app_state.h"
+#include "url_handler_stub.h"
 #include "view/text_view.h"
-
-// Catches the addresses the program hands to the desktop, so that no browser starts.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-  public:
-    QList<QUrl> urls;
-  public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
 
 namespace tavrel {
 namespace {
@@ -81,12 +71,8 @@ class AppDialogsTest : public ::testing::Test {
         window_->InstallAccelerators(kAccelerators, kAcceleratorCount);
         window_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher_, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher_, "open");
     }
     void TearDown() override {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         if (window_ && !window_->destroyed()) DestroyWindow(handle_);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
@@ -122,7 +108,7 @@ class AppDialogsTest : public ::testing::Test {
 
     WindowHandle handle_ = nullptr;
     QPointer<qt::MainWindow> window_;
-    UrlCatcher catcher_;
+    qt_test::UrlHandlerStub browser_;
 };
 
 TEST_F(AppDialogsTest, ChoosingAHebrewFaceAndSizeWithOkRelaysTheMainView) {
@@ -215,8 +201,7 @@ TEST_F(AppDialogsTest, AboutBoxLinkOpensTheHomePageAndEscapeCloses) {
         SaveArtefact(dialog, "about_dialog.png");
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    ASSERT_EQ(catcher_.urls.size(), 1);
-    EXPECT_EQ(catcher_.urls[0], QUrl(QStringLiteral("https://www.korvane.example")));
+    EXPECT_EQ(browser_.Addresses(), std::vector<std::string>{"https://www.korvane.example"});
 }
 
 TEST_F(AppDialogsTest, EnterEndsTheAboutBoxEvenWithTheLinkFocused) {
@@ -227,20 +212,19 @@ TEST_F(AppDialogsTest, EnterEndsTheAboutBoxEvenWithTheLinkFocused) {
         QTest::keyClick(link, Qt::Key_Return);
         EXPECT_EQ(qt::DialogResult(dialog), 1);
     });
-    EXPECT_TRUE(catcher_.urls.isEmpty());
+    QTest::qWait(200);  // time for a handler that should not have been started
+    EXPECT_TRUE(browser_.Addresses(0).empty());
 }
 
 TEST_F(AppDialogsTest, CheckForUpdatesHandsTheUpdateAddressToTheDesktop) {
     const auto actions = window_->ActionsFor(kCmdCheckForUpdates);
     ASSERT_FALSE(actions.empty());
     actions.front()->trigger();
-    ASSERT_EQ(catcher_.urls.size(), 1);
-    // QUrl shows an encoded unreserved character ("%2D") as itself; the address is the same one.
-    EXPECT_EQ(catcher_.urls[0], QUrl(QStringLiteral("https://www.korvane.example/cgi-bin/upgrade"
-                                                    "?p=windows/Korvane/Tavrel+%2D+33&v=1.84a")));
+    // Byte for byte as built: the escaped hyphen stays "%2D".
+    EXPECT_EQ(browser_.Addresses(),
+              std::vector<std::string>{"https://www.korvane.example/cgi-bin/upgrade"
+                                       "?p=windows/Korvane/Tavrel+%2D+33&v=1.84a"});
 }
 
 }  // namespace
 }  // namespace tavrel
-
-#include "app_dialogs_test.moc"

@@ -35,12 +35,19 @@ TEST_F(TimeZoneQt, EveryNameOfTheZoneOfJerusalemReadsAsIsrael) {
         const char* tz;
         bool israel;
     } rows[] = {
-        {"Asia/Jerusalem", true}, {"Asia/Tel_Aviv", true},  // links of the time-zone database to
-                                                            // Asia/Jerusalem
-        {"Israel", true},         {":Asia/Tel_Aviv", true}, {"posix/Asia/Tel_Aviv", true},
-        {"right/Israel", true},   {"Europe/London", false}, {"America/New_York", false},
-        {"Asia/Amman", false},  // same offset, another zone
-        {"Asia/Gaza", false},     {"Etc/UTC", false},
+        // The zone, and the links the time-zone database keeps to it, in every form TZ takes.
+        {"Asia/Jerusalem", true},
+        {"Asia/Tel_Aviv", true},
+        {"Israel", true},
+        {":Asia/Tel_Aviv", true},
+        {"posix/Asia/Tel_Aviv", true},
+        {"right/Israel", true},
+        // Other zones, one of them with the same offset.
+        {"Europe/London", false},
+        {"America/New_York", false},
+        {"Asia/Amman", false},
+        {"Asia/Gaza", false},
+        {"Etc/UTC", false},
     };
     for (const Row& r : rows) {
         SetZone(r.tz);
