@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -16,10 +17,14 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "platform/qt/dialog_host.h"
 #include "platform/qt/main_window.h"
+#include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_single_instance.h"
 #include "platform/qt/qt_window.h"
 #include "resources/font_dialog.h"
@@ -51,6 +56,43 @@ QWidget* ControlById(QWidget* dialog, int id) {
     for (QWidget* w : dialog->findChildren<QWidget*>())
         if (w->property("tavrelId").toInt() == id) return w;
     return nullptr;
+}
+
+// The access key of a control's text: the character after a single "&", lower-cased; 0 for none.
+QChar AccessKey(const QString& text) {
+    for (int i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&') continue;
+        if (text[i + 1] == u'&') {
+            ++i;  // "&&" is a plain ampersand
+            continue;
+        }
+        return text[i + 1].toLower();
+    }
+    return QChar();
+}
+
+// The texts of a dialog's controls that carry an access key, by key. A key that more than one
+// control shares, or a label's key that leads to no control, is a fault.
+std::vector<std::string> AccessKeyFaults(QWidget* dialog) {
+    std::map<QChar, QStringList> byKey;
+    std::vector<std::string> faults;
+    for (QWidget* w : dialog->findChildren<QWidget*>()) {
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            text = b->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            text = g->title();
+        else if (auto* l = qobject_cast<QLabel*>(w)) {
+            text = l->text();
+            if (!AccessKey(text).isNull() && l->buddy() == nullptr)
+                faults.push_back("label without a control: " + text.toStdString());
+        }
+        const QChar key = AccessKey(text);
+        if (!key.isNull()) byKey[key].append(text);
+    }
+    for (const auto& [key, texts] : byKey)
+        if (texts.size() > 1) faults.push_back("shared key: " + texts.join(" | ").toStdString());
+    return faults;
 }
 
 void SaveArtefact(QWidget* w, const char* name) {
@@ -214,6 +256,23 @@ TEST_F(AppDialogsTest, EnterEndsTheAboutBoxEvenWithTheLinkFocused) {
     });
     QTest::qWait(200);  // time for a handler that should not have been started
     EXPECT_TRUE(browser_.Addresses(0).empty());
+}
+
+TEST_F(AppDialogsTest, EveryDialogGivesEachControlItsOwnAccessKey) {
+    for (unsigned command : {kCmdFont, kCmdAbout, kCmdSearch, kCmdChooseArticle}) {
+        WithDialog(command, [&](QDialog* dialog) {
+            EXPECT_EQ(AccessKeyFaults(dialog), std::vector<std::string>{}) << command;
+        });
+    }
+    bool setupShown = false;
+    qt::SetPageSetupHook([&](QDialog* box) {
+        setupShown = true;
+        EXPECT_EQ(AccessKeyFaults(box), std::vector<std::string>{}) << "page setup";
+        box->reject();
+    });
+    window_->ActionsFor(kCmdPrint).front()->trigger();
+    qt::SetPageSetupHook({});
+    EXPECT_TRUE(setupShown);
 }
 
 TEST_F(AppDialogsTest, CheckForUpdatesHandsTheUpdateAddressToTheDesktop) {
