@@ -8,12 +8,14 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -191,6 +193,49 @@ TEST_F(AppDialogsTest, ChoosingAHebrewFaceAndSizeWithOkRelaysTheMainView) {
     EXPECT_EQ(QString::fromUtf16(g_app.view->font.FontName), QStringLiteral("Frank Ruehl CLM"));
     EXPECT_GT(g_app.view->lineCount, linesBefore) << "twice the size wraps into more lines";
     SaveArtefact(window_, "font_dialog_applied.png");
+}
+
+TEST_F(AppDialogsTest, FontListsHoldEachFamilyOnceAndFitTheirContent) {
+    // Dialog units follow the dialog's font while a scroll bar keeps its width: a small font
+    // makes narrow lists.
+    const QFont appFont = QApplication::font();
+    for (const qreal points : {appFont.pointSizeF(), 6.0}) {
+        QFont f = appFont;
+        f.setPointSizeF(points);
+        QApplication::setFont(f);
+        WithDialog(kCmdFont, [&](QDialog* dialog) {
+            auto* faces = qobject_cast<QListWidget*>(ControlById(dialog, dlgres::kIdFaceList));
+            auto* sizes = qobject_cast<QListWidget*>(ControlById(dialog, dlgres::kIdSizeList));
+            ASSERT_TRUE(faces && sizes);
+            QStringList shown;
+            for (int i = 0; i < faces->count(); ++i) shown << faces->item(i)->text();
+            // Every installed family with an alphabet, once, by its plain name; no symbol faces.
+            for (const QString& family : QFontDatabase::families()) {
+                const QString plain = family.left(family.indexOf(QLatin1String(" [")));
+                const bool symbol =
+                    QFontDatabase::writingSystems(family).contains(QFontDatabase::Symbol);
+                EXPECT_EQ(shown.count(plain), symbol ? 0 : 1) << family.toStdString();
+            }
+            for (const QString& name : shown)
+                EXPECT_FALSE(name.contains(u'[')) << name.toStdString();
+
+            for (QListWidget* list : {faces, sizes}) {
+                const int id = list->property("tavrelId").toInt();
+                EXPECT_LE(list->sizeHintForColumn(0), list->viewport()->width())
+                    << id << ": the longest entry shows whole, without sideways scrolling";
+                EXPECT_TRUE(dialog->rect().contains(list->geometry())) << id;
+                for (QWidget* other : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                    if (other == list || !other->isVisible()) continue;
+                    EXPECT_FALSE(other->geometry().intersects(list->geometry()))
+                        << id << " overlaps " << other->property("tavrelId").toInt();
+                }
+            }
+            const int bar = sizes->verticalScrollBar()->width();
+            EXPECT_LE(3 * bar, sizes->width()) << "the scroll bar takes at most a third";
+            if (points == appFont.pointSizeF()) SaveArtefact(dialog, "font_dialog_lists.png");
+        });
+    }
+    QApplication::setFont(appFont);
 }
 
 TEST_F(AppDialogsTest, EscapeCancelsTheFontDialogAndLeavesTheView) {
