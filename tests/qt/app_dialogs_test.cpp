@@ -233,6 +233,7 @@ TEST_F(AppDialogsTest, FontListsHoldEachFamilyOnceAndFitTheirContent) {
             const int bar = sizes->verticalScrollBar()->width();
             EXPECT_LE(3 * bar, sizes->width()) << "the scroll bar takes at most a third";
             if (points == appFont.pointSizeF()) SaveArtefact(dialog, "font_dialog_lists.png");
+            QTest::keyClick(dialog, Qt::Key_Escape);
         });
     }
     QApplication::setFont(appFont);
@@ -307,6 +308,7 @@ TEST_F(AppDialogsTest, EveryDialogGivesEachControlItsOwnAccessKey) {
     for (unsigned command : {kCmdFont, kCmdAbout, kCmdSearch, kCmdChooseArticle}) {
         WithDialog(command, [&](QDialog* dialog) {
             EXPECT_EQ(AccessKeyFaults(dialog), std::vector<std::string>{}) << command;
+            QTest::keyClick(dialog, Qt::Key_Escape);  // through the dialog's own procedure
         });
     }
     bool setupShown = false;
