@@ -53,8 +53,9 @@ struct ArticleItem {
 // would stand); otherwise fills `item` and moves `pos` past the terminator.
 // Precondition of every walker: the buffer holds at least three zero bytes after the last byte
 // that is not 0 (every shipped article ends with the end mark and two more zeros, and the
-// decompressor adds its NUL), so no item can run past the buffer. Callers that build article text
-// from outside bytes (fuzzers, tests) append three zeros.
+// decompressor adds its NUL), so no item can run past the buffer. LoadRecord refuses a record
+// whose text does not end so; callers that build article text from outside bytes by other ways
+// (fuzzers, tests) append three zeros.
 bool NextItem(const std::uint8_t* article, std::size_t& pos, ArticleItem& item);
 
 // The layout's validity test: false when the first byte is 0, or when the third byte is 0 while

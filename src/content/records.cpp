@@ -5,8 +5,14 @@
 // Beyond what the shipped records need, nothing here trusts a length it did not check: a payload
 // length larger than the record is cut to the bytes the record holds, a compressed length P larger
 // than the payload can hold is the buffer error, and damaged token streams are the buffer error.
+// A text that decodes cleanly must still reach its end mark inside the text, or the walkers of
+// article items and index entries would run past the buffer: a missing one is the buffer error
+// too, for the built-in records as for any others.
 #include "content/records.h"
 
+#include <cstring>
+
+#include "content/index_data.h"
 #include "content/palmdoc.h"
 #include "platform/memory.h"
 #include "platform/message_box.h"
@@ -32,6 +38,36 @@ std::uint8_t* BufferError(std::uint32_t* err) {
     return Fail(err, kRecordBufferError);
 }
 
+// Whether the text's items reach their end mark inside the text, walked as NextItem walks them
+// but never past `length`: every item's terminator lies inside, and the end mark is followed by
+// the two more zeros every article carries (content/article_format.h). With them, no walker of
+// the items can leave the buffer.
+bool ArticleEndsInItsEndMark(const std::uint8_t* text, std::size_t length) {
+    std::size_t pos = 0;
+    while (pos < length && text[pos] != 0) {
+        if (length - pos < 2) return false;  // ItemAttr without its ItemParam
+        const void* nul = std::memchr(text + pos + 2, 0, length - pos - 2);
+        if (nul == nullptr) return false;  // the item runs to the end without its terminator
+        pos = static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - text) + 1;
+    }
+    return pos < length && length - pos >= kArticleEndMarkZeros && text[pos + 1] == 0 &&
+           text[pos + 2] == 0;
+}
+
+// Whether index data's entries reach their five-byte end marker inside the data, walked by the
+// bounded index walker (content/index_data.h).
+bool IndexEndsInItsEndMarker(const std::uint8_t* data, std::size_t length) {
+    std::size_t pos = 0;
+    IndexEntry entry;
+    IndexStep step;
+    while ((step = NextIndexEntryIn(data, length, pos, entry)) == IndexStep::kEntry) {
+    }
+    if (step != IndexStep::kEnd || length - pos < kIndexEndMarkerSize) return false;
+    for (std::size_t i = pos; i < pos + kIndexEndMarkerSize; ++i)
+        if (data[i] != 0) return false;
+    return true;
+}
+
 }  // namespace
 
 std::uint8_t* LoadRecord(int number, std::uint32_t* err) {
@@ -46,7 +82,17 @@ std::uint8_t* LoadRecord(int number, std::uint32_t* err) {
     if (record.size < kHeaderSize) return Fail(err, kRecordBadHeader);
     std::size_t payloadLength = BigEndian16(record.data);
     if (payloadLength > record.size - kHeaderSize) payloadLength = record.size - kHeaderSize;
-    return UnpackRecord(record.data + kHeaderSize, static_cast<std::uint16_t>(payloadLength), err);
+    const std::uint8_t* payload = record.data + kHeaderSize;
+    std::uint8_t* text = UnpackRecord(payload, static_cast<std::uint16_t>(payloadLength), err);
+    if (text == nullptr) return nullptr;
+    const std::size_t length = BigEndian16(payload + 2);  // T, read by UnpackRecord above
+    const bool ended = number == kIndexRecordNumber ? IndexEndsInItsEndMarker(text, length)
+                                                    : ArticleEndsInItsEndMark(text, length);
+    if (!ended) {
+        RtFree(text);
+        return BufferError(err);
+    }
+    return text;
 }
 
 std::uint8_t* UnpackRecord(const std::uint8_t* payload, std::uint16_t payloadLength,

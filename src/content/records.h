@@ -21,13 +21,16 @@ namespace tavrel {
 
 constexpr int kIndexRecordNumber = 31767;  // LoadRecord number of the index record (id 32767)
 
+// The zero bytes that end an article after its last terminator: the end mark and two more.
+inline constexpr std::size_t kArticleEndMarkZeros = 3;
+
 // Failure codes stored through the optional `err` out-parameter.
 enum : std::uint32_t {
     kRecordMissing = 1,      // no record with resource id 1000 + number
     kRecordUnloadable = 2,   // size 0, cannot be loaded, or no memory for the output
     kRecordBadHeader = 3,    // payload length below 5, or P = 0
     kRecordNoText = 4,       // T = 0, or no source
-    kRecordBufferError = 5,  // the token stream did not produce exactly T bytes
+    kRecordBufferError = 5,  // not exactly T bytes decoded, or the text lacks its end mark
 };
 
 struct RecordDescriptor {
@@ -36,6 +39,10 @@ struct RecordDescriptor {
     std::uint16_t textLength;        // T
 };
 
+// The text of record `number` (an ArticleNumber, or kIndexRecordNumber). Beyond the decoder's
+// checks, the text's items must reach their end mark inside the text (an article: the end mark
+// and two more zeros; the index: the five-byte end marker); a text whose walk would leave it is
+// the buffer error, as a damaged token stream is.
 std::uint8_t* LoadRecord(int number, std::uint32_t* err);
 std::uint8_t* UnpackRecord(const std::uint8_t* payload, std::uint16_t payloadLength,
                            std::uint32_t* err);

@@ -121,11 +121,15 @@ std::size_t FormatRtfBody(const char16_t* text, char* out) {
     }
 
     ByteWriter w{out};
+    bool afterEscape = false;  // the last bytes written are an escape's "\uN"
     for (std::size_t i = 0; text[i] != 0;) {
         const char16_t u = text[i];
+        const bool escapeEnds = afterEscape;
+        afterEscape = false;
         if (u == u' ') {
-            // A space may end an escape's control word and vanish: every run keeps one spare.
-            w.Put(' ');
+            // A reader takes the first space after "\uN" as the end of the control word and drops
+            // it, so a run right behind an escape gets one spare; anywhere else spaces are text.
+            if (escapeEnds) w.Put(' ');
             w.Put(' ');
             while (text[++i] == u' ') w.Put(' ');
         } else if (u > 0x20 && u < 0x7F) {
@@ -146,6 +150,7 @@ std::size_t FormatRtfBody(const char16_t* text, char* out) {
             }
             // "\u1488" then "5" would read as \u14885: a space ends the number and is swallowed.
             if (IsDigit(text[++i])) w.Put(' ');
+            afterEscape = true;
         }
     }
     w.Put(kRtfParagraphEnd, kParagraphEndLength);

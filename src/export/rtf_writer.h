@@ -14,7 +14,8 @@
 // body and the trailer: repeated Appends give one document.
 //
 // Body bytes, per UTF-16 unit of the text:
-//   space          a run of k spaces becomes k + 1 spaces (an escape eats the space after it)
+//   space          a run of k spaces stays k spaces, except right behind an escape, which eats
+//                  the first space after it: there the run becomes k + 1
 //   0x21 - 0x7E    the byte itself; \ { } are written \\ \{ \} so that text cannot open or close a
 //                  group or start a control word
 //   CR, LF         any run of them: one paragraph end

@@ -5,38 +5,35 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
-#include <QUrl>
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "platform/qt/dialog_host.h"
 #include "platform/qt/main_window.h"
+#include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_single_instance.h"
 #include "platform/qt/qt_window.h"
 #include "resources/font_dialog.h"
 #include "resources/menu.h"
 #include "settings/app_state.h"
+#include "url_handler_stub.h"
 #include "view/text_view.h"
-
-// Catches the addresses the program hands to the desktop, so that no browser starts.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-  public:
-    QList<QUrl> urls;
-  public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
 
 namespace tavrel {
 namespace {
@@ -63,6 +60,43 @@ QWidget* ControlById(QWidget* dialog, int id) {
     return nullptr;
 }
 
+// The access key of a control's text: the character after a single "&", lower-cased; 0 for none.
+QChar AccessKey(const QString& text) {
+    for (int i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&') continue;
+        if (text[i + 1] == u'&') {
+            ++i;  // "&&" is a plain ampersand
+            continue;
+        }
+        return text[i + 1].toLower();
+    }
+    return QChar();
+}
+
+// The texts of a dialog's controls that carry an access key, by key. A key that more than one
+// control shares, or a label's key that leads to no control, is a fault.
+std::vector<std::string> AccessKeyFaults(QWidget* dialog) {
+    std::map<QChar, QStringList> byKey;
+    std::vector<std::string> faults;
+    for (QWidget* w : dialog->findChildren<QWidget*>()) {
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            text = b->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            text = g->title();
+        else if (auto* l = qobject_cast<QLabel*>(w)) {
+            text = l->text();
+            if (!AccessKey(text).isNull() && l->buddy() == nullptr)
+                faults.push_back("label without a control: " + text.toStdString());
+        }
+        const QChar key = AccessKey(text);
+        if (!key.isNull()) byKey[key].append(text);
+    }
+    for (const auto& [key, texts] : byKey)
+        if (texts.size() > 1) faults.push_back("shared key: " + texts.join(" | ").toStdString());
+    return faults;
+}
+
 void SaveArtefact(QWidget* w, const char* name) {
     QDir().mkpath(QStringLiteral(TAVREL_ARTEFACT_DIR));
     w->grab().save(QStringLiteral(TAVREL_ARTEFACT_DIR "/") + QString::fromUtf8(name));
@@ -81,12 +115,8 @@ class AppDialogsTest : public ::testing::Test {
         window_->InstallAccelerators(kAccelerators, kAcceleratorCount);
         window_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher_, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher_, "open");
     }
     void TearDown() override {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         if (window_ && !window_->destroyed()) DestroyWindow(handle_);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
@@ -122,7 +152,7 @@ class AppDialogsTest : public ::testing::Test {
 
     WindowHandle handle_ = nullptr;
     QPointer<qt::MainWindow> window_;
-    UrlCatcher catcher_;
+    qt_test::UrlHandlerStub browser_;
 };
 
 TEST_F(AppDialogsTest, ChoosingAHebrewFaceAndSizeWithOkRelaysTheMainView) {
@@ -163,6 +193,50 @@ TEST_F(AppDialogsTest, ChoosingAHebrewFaceAndSizeWithOkRelaysTheMainView) {
     EXPECT_EQ(QString::fromUtf16(g_app.view->font.FontName), QStringLiteral("Frank Ruehl CLM"));
     EXPECT_GT(g_app.view->lineCount, linesBefore) << "twice the size wraps into more lines";
     SaveArtefact(window_, "font_dialog_applied.png");
+}
+
+TEST_F(AppDialogsTest, FontListsHoldEachFamilyOnceAndFitTheirContent) {
+    // Dialog units follow the dialog's font while a scroll bar keeps its width: a small font
+    // makes narrow lists.
+    const QFont appFont = QApplication::font();
+    for (const qreal points : {appFont.pointSizeF(), 6.0}) {
+        QFont f = appFont;
+        f.setPointSizeF(points);
+        QApplication::setFont(f);
+        WithDialog(kCmdFont, [&](QDialog* dialog) {
+            auto* faces = qobject_cast<QListWidget*>(ControlById(dialog, dlgres::kIdFaceList));
+            auto* sizes = qobject_cast<QListWidget*>(ControlById(dialog, dlgres::kIdSizeList));
+            ASSERT_TRUE(faces && sizes);
+            QStringList shown;
+            for (int i = 0; i < faces->count(); ++i) shown << faces->item(i)->text();
+            // Every installed family with an alphabet, once, by its plain name; no symbol faces.
+            for (const QString& family : QFontDatabase::families()) {
+                const QString plain = family.left(family.indexOf(QLatin1String(" [")));
+                const bool symbol =
+                    QFontDatabase::writingSystems(family).contains(QFontDatabase::Symbol);
+                EXPECT_EQ(shown.count(plain), symbol ? 0 : 1) << family.toStdString();
+            }
+            for (const QString& name : shown)
+                EXPECT_FALSE(name.contains(u'[')) << name.toStdString();
+
+            for (QListWidget* list : {faces, sizes}) {
+                const int id = list->property("tavrelId").toInt();
+                EXPECT_LE(list->sizeHintForColumn(0), list->viewport()->width())
+                    << id << ": the longest entry shows whole, without sideways scrolling";
+                EXPECT_TRUE(dialog->rect().contains(list->geometry())) << id;
+                for (QWidget* other : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                    if (other == list || !other->isVisible()) continue;
+                    EXPECT_FALSE(other->geometry().intersects(list->geometry()))
+                        << id << " overlaps " << other->property("tavrelId").toInt();
+                }
+            }
+            const int bar = sizes->verticalScrollBar()->width();
+            EXPECT_LE(3 * bar, sizes->width()) << "the scroll bar takes at most a third";
+            if (points == appFont.pointSizeF()) SaveArtefact(dialog, "font_dialog_lists.png");
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+    }
+    QApplication::setFont(appFont);
 }
 
 TEST_F(AppDialogsTest, EscapeCancelsTheFontDialogAndLeavesTheView) {
@@ -215,8 +289,7 @@ TEST_F(AppDialogsTest, AboutBoxLinkOpensTheHomePageAndEscapeCloses) {
         SaveArtefact(dialog, "about_dialog.png");
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    ASSERT_EQ(catcher_.urls.size(), 1);
-    EXPECT_EQ(catcher_.urls[0], QUrl(QStringLiteral("https://www.korvane.example")));
+    EXPECT_EQ(browser_.Addresses(), std::vector<std::string>{"https://www.korvane.example"});
 }
 
 TEST_F(AppDialogsTest, EnterEndsTheAboutBoxEvenWithTheLinkFocused) {
@@ -227,20 +300,37 @@ TEST_F(AppDialogsTest, EnterEndsTheAboutBoxEvenWithTheLinkFocused) {
         QTest::keyClick(link, Qt::Key_Return);
         EXPECT_EQ(qt::DialogResult(dialog), 1);
     });
-    EXPECT_TRUE(catcher_.urls.isEmpty());
+    QTest::qWait(200);  // time for a handler that should not have been started
+    EXPECT_TRUE(browser_.Addresses(0).empty());
+}
+
+TEST_F(AppDialogsTest, EveryDialogGivesEachControlItsOwnAccessKey) {
+    for (unsigned command : {kCmdFont, kCmdAbout, kCmdSearch, kCmdChooseArticle}) {
+        WithDialog(command, [&](QDialog* dialog) {
+            EXPECT_EQ(AccessKeyFaults(dialog), std::vector<std::string>{}) << command;
+            QTest::keyClick(dialog, Qt::Key_Escape);  // through the dialog's own procedure
+        });
+    }
+    bool setupShown = false;
+    qt::SetPageSetupHook([&](QDialog* box) {
+        setupShown = true;
+        EXPECT_EQ(AccessKeyFaults(box), std::vector<std::string>{}) << "page setup";
+        box->reject();
+    });
+    window_->ActionsFor(kCmdPrint).front()->trigger();
+    qt::SetPageSetupHook({});
+    EXPECT_TRUE(setupShown);
 }
 
 TEST_F(AppDialogsTest, CheckForUpdatesHandsTheUpdateAddressToTheDesktop) {
     const auto actions = window_->ActionsFor(kCmdCheckForUpdates);
     ASSERT_FALSE(actions.empty());
     actions.front()->trigger();
-    ASSERT_EQ(catcher_.urls.size(), 1);
-    // QUrl shows an encoded unreserved character ("%2D") as itself; the address is the same one.
-    EXPECT_EQ(catcher_.urls[0], QUrl(QStringLiteral("https://www.korvane.example/cgi-bin/upgrade"
-                                                    "?p=windows/Korvane/Tavrel+%2D+33&v=1.84a")));
+    // Byte for byte as built: the escaped hyphen stays "%2D".
+    EXPECT_EQ(browser_.Addresses(),
+              std::vector<std::string>{"https://www.korvane.example/cgi-bin/upgrade"
+                                       "?p=windows/Korvane/Tavrel+%2D+33&v=1.84a"});
 }
 
 }  // namespace
 }  // namespace tavrel
-
-#include "app_dialogs_test.moc"

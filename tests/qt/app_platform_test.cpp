@@ -27,6 +27,7 @@
 #include "platform/single_instance.h"
 #include "platform/window_host.h"
 #include "platform/window_placement.h"
+#include "url_handler_stub.h"
 
 namespace tavrel {
 namespace {
@@ -158,7 +159,21 @@ TEST(SingleInstance, NobodyListeningOrAStaleSocketMeansNoRunningReader) {
     qt::StopListeningForOtherStarts();
 }
 
+TEST(Shell, AddressesReachTheHandlerByteForByte) {
+    qt_test::UrlHandlerStub handler;
+    // Escapes of unreserved characters, escaped delimiters and a query, each as it was built.
+    const std::vector<std::string> addresses = {
+        "https://www.korvane.example/cgi-bin/upgrade?p=windows/Korvane/Tavrel+%2D+33&v=1.84a",
+        "http://example.com/a%2Fb%7E%41?q=%2d%2D&r=a+b#%2E",
+        "https://www.korvane.example",
+    };
+    for (const std::string& address : addresses)
+        EXPECT_TRUE(OpenAddress(address.c_str())) << address;
+    EXPECT_EQ(handler.Addresses(addresses.size()), addresses);
+}
+
 TEST(Shell, OnlyWebAddressesAreHandedOn) {
+    qt_test::UrlHandlerStub handler;
     // Each of these would reach a handler other than the browser (or none); none may be opened.
     const char* refused[] = {nullptr,
                              "",
@@ -171,6 +186,9 @@ TEST(Shell, OnlyWebAddressesAreHandedOn) {
                              "https:///path"};
     for (const char* address : refused)
         EXPECT_FALSE(OpenAddress(address)) << (address ? address : "(null)");
+    EXPECT_TRUE(OpenAddress("https://example.com/last"));
+    EXPECT_EQ(handler.Addresses(), std::vector<std::string>{"https://example.com/last"})
+        << "none of the refused addresses reached the handler";
     EXPECT_EQ(PlatformId(), 2);
 }
 

@@ -250,12 +250,12 @@ TEST_F(ClipboardTest, RtfReadingOrderKeepsNumbersAndLatinWordsLeftToRight) {
         {"number", "12 a", false, "\\u1488  12"},
         {"decimal number", "3.14 a", false, "\\u1488  3.14"},
         {"percentage", "50% a", false, "\\u1488  50%"},
-        {"two Latin words", "ABC DEF a", false, "\\u1488  ABC  DEF"},
-        {"two numbers stay apart", "3 12 a", false, "\\u1488  12  3"},
+        {"two Latin words", "ABC DEF a", false, "\\u1488  ABC DEF"},
+        {"two numbers stay apart", "3 12 a", false, "\\u1488  12 3"},
         {"number after a maqaf", "1998-b", false, "\\u1489-1998"},
         {"angle brackets", "<b> a", false, "\\u1488  <\\u1489>"},
         {"round brackets", "(b) a", false, "\\u1488  (\\u1489)"},
-        {"Reverse on keeps the stored order", "12 a", true, "12  \\u1488"},
+        {"Reverse on keeps the stored order", "12 a", true, "12 \\u1488"},
     };
     for (const auto& row : rows) {
         fake::ResetClipboard();

@@ -107,8 +107,12 @@ TEST_F(RtfTest, BodyBytes) {
     } rows[] = {
         {"empty text", u"", kEnd},
         {"an extracted article ends in two paragraph ends", u"x\r\n", "x" + kEnd + kEnd},
-        {"a run of k spaces gives k + 1", u"a  b c", "a   b  c" + kEnd},
+        {"spaces after plain characters stay as they are", u"a  b c, 3 .", "a  b c, 3 ." + kEnd},
+        {"spaces that start a line stay as they are", u"x\r\n  y", "x" + kEnd + "  y" + kEnd},
         {"an escape then one space", u"\u05D0 \u05D1", "\\u1488  \\u1489" + kEnd},
+        {"an escape then a run of k spaces gives k + 1", u"\u05D0   .", "\\u1488    ." + kEnd},
+        {"a decomposition then a space", u"\uFB2C b", "\\u1513\\u1468\\u1473  b" + kEnd},
+        {"an escape, a digit, then a space", u"\u05D01 ", "\\u1488 1 " + kEnd},
         {"Hebrew letter", u"\u05D0", "\\u1488" + kEnd},
         {"8-bit base letter", u"\u00E0", "\\u224" + kEnd},
         {"tab and other controls", u"\t\x01", "\\u9\\u1" + kEnd},

@@ -68,6 +68,16 @@ class RecordsTest : public ::testing::Test {
         RtFree(text);
         return s;
     }
+    // Decodes the payload of the given record bytes as UnpackRecord does (no end-mark check).
+    static std::string Unpack(const Bytes& record, std::uint32_t& err) {
+        err = kUntouched;
+        std::uint8_t* text =
+            UnpackRecord(record.data() + 6, static_cast<std::uint16_t>(record.size() - 6), &err);
+        if (text == nullptr) return "<null>";
+        std::string s(reinterpret_cast<char*>(text));
+        RtFree(text);
+        return s;
+    }
 };
 
 TEST_F(RecordsTest, LoadRecordCodes) {
@@ -151,7 +161,7 @@ TEST_F(RecordsTest, TokenStreams) {
     for (const Row& r : rows) {
         fake::ResetMessageBoxes();
         std::uint32_t err;
-        EXPECT_EQ(Load(MakeRecord(r.tokens, r.t), err), r.expected) << r.name;
+        EXPECT_EQ(Unpack(MakeRecord(r.tokens, r.t), err), r.expected) << r.name;
         EXPECT_EQ(err, r.expected == "<null>" ? kRecordBufferError : kUntouched) << r.name;
     }
 }
@@ -188,12 +198,60 @@ TEST_F(RecordsTest, LengthsBeyondTheRecordAreNeverRead) {
 
     // A payload length larger than the record is cut to the bytes the record holds.
     fake::ResetMessageBoxes();
-    r = MakeRecord(Str("abc"), 3);
+    r = MakeRecord(Str(std::string("abc\0\0\0\0", 7)), 7);
     r[0] = 0x7F, r[1] = 0xFF;
     EXPECT_EQ(Load(r, err), "abc");
-    r.resize(12);  // P = 3 but only two token bytes and no trailer are left
+    r.resize(16);  // P = 7 but only six token bytes and no trailer are left
     EXPECT_EQ(Load(r, err), "<null>");
     EXPECT_EQ(err, kRecordBufferError);
+}
+
+TEST_F(RecordsTest, ATextWithoutItsEndMarkIsTheBufferError) {
+    // Each text decodes cleanly; LoadRecord hands it out only when it ends in its end mark.
+    const std::string article = std::string("\xB1\x00x\0", 4);  // one item and its terminator
+    const std::string entry = std::string("\x01\x40\x81\x01t\0", 6);
+    struct Row {
+        const char* name;
+        int number;
+        std::string text;
+        bool loads;
+    } rows[] = {
+        {"article with terminator, end mark and two zeros", 1, article + std::string(3, '\0'),
+         true},
+        {"bytes after the end mark are not walked", 1, article + std::string(3, '\0') + "\xB1",
+         true},
+        {"end mark and one zero", 1, article + std::string(2, '\0'), false},
+        {"end mark only", 1, article + std::string(1, '\0'), false},
+        {"ending in the last terminator", 1, article, false},
+        {"ending inside an item", 1, "\xB1\x00x", false},
+        {"ending in an item's param byte", 1, std::string("\xB1\x00", 2), false},
+        {"ending in an ItemAttr", 1, "\xB1", false},
+        {"index ending in the five-byte marker", kIndexRecordNumber, entry + std::string(5, '\0'),
+         true},
+        {"index marker of four bytes", kIndexRecordNumber, entry + std::string(4, '\0'), false},
+        {"index ending in an entry", kIndexRecordNumber, entry, false},
+        {"index ending inside a title", kIndexRecordNumber, entry.substr(0, 5), false},
+        {"index marker with a byte set", kIndexRecordNumber, entry + std::string("\0\0\0\0\x01", 5),
+         false},
+    };
+    for (const Row& r : rows) {
+        fake::ClearRecords();
+        fake::ResetMessageBoxes();
+        Bytes tokens;  // each byte as a literal run of one
+        for (char c : r.text) tokens.insert(tokens.end(), {0x01, static_cast<std::uint8_t>(c)});
+        const auto t = static_cast<std::uint16_t>(r.text.size());
+        fake::PutRecord(r.number == kIndexRecordNumber ? 32767 : 1000 + r.number,
+                        MakeRecord(tokens, t));
+        std::uint32_t err = kUntouched;
+        std::uint8_t* text = LoadRecord(r.number, &err);
+        EXPECT_EQ(text != nullptr, r.loads) << r.name;
+        EXPECT_EQ(err, r.loads ? kUntouched : kRecordBufferError) << r.name;
+        EXPECT_EQ(fake::ShownMessages().size(), r.loads ? 0u : 1u) << r.name;
+        if (text != nullptr) {
+            EXPECT_EQ(0, std::memcmp(text, r.text.data(), t)) << r.name;
+        }
+        RtFree(text);
+    }
 }
 
 TEST_F(RecordsTest, UnpackRecordReadsTheLengthsFromThePayload) {

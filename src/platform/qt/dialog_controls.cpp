@@ -524,10 +524,65 @@ void SetHandCursor(WindowHandle control) {
 
 namespace {
 
+// The width a list needs to show its longest entry whole beside its vertical scroll bar, and
+// never so little that the scroll bar takes more than a third of it.
+int ListContentWidth(QListWidget* list) {
+    list->ensurePolished();
+    const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    const int spacing = 2 * list->spacing() + 6;  // the item's own margins and a little air
+    const int text = std::max({0, list->sizeHintForColumn(0) + spacing, 2 * scrollBar});
+    return text + scrollBar + 2 * list->frameWidth();
+}
+
+// Choose Font, once its lists are filled: the face list and the size list grow to their widest
+// entry, so that neither scrolls sideways and the size list's scroll bar leaves room for its
+// numbers. The column of the letter-base buttons and the size list moves right as the face list
+// grows; the dialog, the preview and Cancel follow its right edge. The gaps and margins are those
+// of the layout. Only a dialog that would pass the screen's width stops growing; the face list
+// then shortens its longest names with an ellipsis.
+void FitFontDialogLists(qt::LayoutDialog* dialog) {
+    auto* faces = qobject_cast<QListWidget*>(dialog->Control(dlgres::kIdFaceList));
+    auto* sizes = qobject_cast<QListWidget*>(dialog->Control(dlgres::kIdSizeList));
+    QWidget* base224 = dialog->Control(dlgres::kIdBase224);
+    QWidget* base5D0 = dialog->Control(dlgres::kIdBase5D0);
+    QWidget* preview = dialog->Control(dlgres::kIdPreview);
+    QWidget* cancel = dialog->Control(kIdCancel);
+    if (!faces || !sizes || !base224 || !base5D0 || !preview || !cancel) return;
+    for (QListWidget* list : {faces, sizes}) {
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setTextElideMode(Qt::ElideRight);
+    }
+    const QRect face = faces->geometry();
+    const int buttonGap = base224->x() - (face.x() + face.width());
+    const int sizeGap = sizes->x() - (face.x() + face.width());
+    const int margin = dialog->width() - (cancel->x() + cancel->width());
+    const int sizeWidth = std::max(sizes->width(), ListContentWidth(sizes));
+
+    int faceWidth = std::max(face.width(), ListContentWidth(faces));
+    const QScreen* screen = dialog->screen();
+    if (screen) {
+        const int room = screen->availableGeometry().width() - 2 * margin;
+        const int rest = sizeGap + std::max(sizeWidth, base224->width()) + margin;
+        faceWidth = std::max(face.width(), std::min(faceWidth, room - face.x() - rest));
+    }
+    const int faceRight = face.x() + faceWidth;
+    faces->resize(faceWidth, face.height());
+    base224->move(faceRight + buttonGap, base224->y());
+    base5D0->move(faceRight + buttonGap, base5D0->y());
+    sizes->setGeometry(faceRight + sizeGap, sizes->y(), sizeWidth, sizes->height());
+    const int right = std::max({sizes->x() + sizes->width(), base224->x() + base224->width(),
+                                base5D0->x() + base5D0->width()});
+    preview->resize(right - preview->x(), preview->height());
+    cancel->move(right - cancel->width(), cancel->y());
+    dialog->setFixedSize(right + margin, dialog->height());
+}
+
 std::intptr_t RunLayoutDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
-                              DialogProc proc, LParam param) {
+                              DialogProc proc, LParam param,
+                              void (*afterInit)(qt::LayoutDialog*) = nullptr) {
     auto* dialog = new qt::LayoutDialog(layout, qt::WidgetOf(owner), proc);
     dialog->Send(kWmInitDialog, 0, param);
+    if (afterInit) afterInit(dialog);
     dialog->exec();
     const std::intptr_t result = qt::DialogResult(dialog);
     dialog->Send(kWmDestroy, 0, 0);
@@ -536,7 +591,7 @@ std::intptr_t RunLayoutDialog(const dlgres::DialogLayout& layout, WindowHandle o
 }
 
 std::intptr_t RunFontDialog(int, WindowHandle owner, DialogProc proc, LParam param) {
-    return RunLayoutDialog(dlgres::kFontDialogLayout, owner, proc, param);
+    return RunLayoutDialog(dlgres::kFontDialogLayout, owner, proc, param, FitFontDialogLists);
 }
 std::intptr_t RunAboutDialog(int, WindowHandle owner, DialogProc proc, LParam param) {
     return RunLayoutDialog(dlgres::kAboutDialogLayout, owner, proc, param);

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "platform/fonts.h"
@@ -103,15 +104,40 @@ void DeleteFont(FontHandle font) {
     qt::ReleaseFontIfUnused(font);
 }
 
+// Qt names a family that more than one foundry installs "Family [Foundry]", once per foundry;
+// the reader lists it once, by the plain name, which selects it as well. A family whose faces
+// carry the symbol encoding (dingbats, symbol sets) covers no alphabet and is left out.
 std::vector<FontFace> EnumerateFontFaces() {
     const QStringList hebrew = QFontDatabase::families(QFontDatabase::Hebrew);
-    std::set<QString> withHebrew(hebrew.begin(), hebrew.end());
-    std::set<QString> all;
-    for (const QString& f : QFontDatabase::families()) all.insert(f);
+    const std::set<QString> withHebrew(hebrew.begin(), hebrew.end());
+    std::map<QString, bool> faces;  // plain name -> has Hebrew
+    std::set<QString> symbol;
+    for (const QString& f : QFontDatabase::families()) {
+        const QString name = qt::PlainFamilyName(f);
+        const auto systems = QFontDatabase::writingSystems(f);
+        bool alphabet = false;
+        for (QFontDatabase::WritingSystem w : systems) {
+            if (w == QFontDatabase::Symbol) symbol.insert(name);
+            if (w != QFontDatabase::Any && w != QFontDatabase::Symbol) alphabet = true;
+        }
+        if (!alphabet) symbol.insert(name);
+        faces[name] = faces[name] || withHebrew.count(f) > 0;
+    }
     std::vector<FontFace> out;
-    for (const QString& name : all)
-        out.push_back({name.toStdU16String(), withHebrew.count(name) > 0});
+    for (const auto& [name, hasHebrew] : faces)
+        if (!symbol.count(name)) out.push_back({name.toStdU16String(), hasHebrew});
     return out;
 }
+
+namespace qt {
+
+QString PlainFamilyName(const QString& family) {
+    // "C059 [urw]" -> "C059"; a name without a bracketed tag at its end stays as it is.
+    if (!family.endsWith(u']')) return family;
+    const qsizetype open = family.lastIndexOf(QLatin1String(" ["));
+    return open > 0 ? family.left(open) : family;
+}
+
+}  // namespace qt
 
 }  // namespace tavrel

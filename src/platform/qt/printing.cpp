@@ -231,7 +231,7 @@ class PageSetupBox : public QDialog {
         file_ = new QLineEdit(c.file, this);
         file_->setObjectName(QStringLiteral("file"));
         file_->setMinimumWidth(320);
-        auto* browse = new QPushButton(QStringLiteral("&Browse..."), this);
+        auto* browse = new QPushButton(QStringLiteral("Bro&wse..."), this);
         auto* fileRow = new QHBoxLayout;
         fileRow->addWidget(file_, 1);
         fileRow->addWidget(browse);
@@ -250,7 +250,7 @@ class PageSetupBox : public QDialog {
             paperIndex = paper_->count() - 1;
         }
         paper_->setCurrentIndex(paperIndex >= 0 ? paperIndex : 0);
-        form->addRow(QStringLiteral("Pa&per:"), paper_);
+        form->addRow(QStringLiteral("P&aper:"), paper_);
 
         auto margin = [&](const char* name, const QString& label, std::int32_t value) {
             auto* box = new QSpinBox(this);

@@ -55,6 +55,9 @@ ResolvedFont& Resolve(Font* font, int dpiY);
 // Frees a deleted font once no surface holds it.
 void ReleaseFontIfUnused(Font* font);
 Font* SystemFont();
+// A family name as the face list shows it: without the " [Foundry]" tag Qt adds to a family that
+// more than one foundry installs.
+QString PlainFamilyName(const QString& family);
 }  // namespace qt
 
 }  // namespace tavrel

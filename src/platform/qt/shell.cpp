@@ -1,16 +1,26 @@
-// Shell family on Qt: addresses go to the desktop's URL handler (xdg-open behind
-// QDesktopServices); the platform identifier is the NT family's.
-#include <QDesktopServices>
+// Shell family on Qt: addresses go to the desktop's URL handler, xdg-open; the platform identifier
+// is the NT family's.
+//
+// The address is handed over as the bytes the reader built, never through a QUrl: QUrl reads an
+// escaped unreserved character ("%2D") as the character itself and would send "-" where the
+// update service was given "%2D". QUrl only checks what kind of address it is.
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include "platform/shell.h"
 
 namespace tavrel {
 
+namespace {
+constexpr char kUrlHandler[] = "xdg-open";
+}  // namespace
+
 bool OpenAddress(const char* address) {
     if (!address) return false;
-    const QUrl url(QString::fromUtf8(address), QUrl::StrictMode);
+    const QString text = QString::fromUtf8(address);
+    const QUrl url(text, QUrl::StrictMode);
     // Only web addresses leave the program: a file:, or any other scheme, would let a crafted
     // address open a local file or start a handler instead of the browser.
     const QString scheme = url.scheme().toLower();
@@ -18,7 +28,9 @@ bool OpenAddress(const char* address) {
         url.host().isEmpty()) {
         return false;
     }
-    return QDesktopServices::openUrl(url);
+    // The address starts with its scheme, so the handler cannot take it for an option; no shell
+    // reads it. The handler is not waited for.
+    return QProcess::startDetached(QString::fromLatin1(kUrlHandler), QStringList{text});
 }
 
 int PlatformId() {
