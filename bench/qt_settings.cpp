@@ -1,6 +1,7 @@
-// Benchmark: one start's and one exit's settings traffic on the real per-user registry file
+// Benchmark: a start's and an exit's settings traffic on the real per-user registry file
 // (platform/qt/registry.cpp): the gutter, LoadSettings, the Israel flag and the five placement
-// values, then the placement batch and SaveSettings. The baseline is the same path over a file
+// values; then the placement batch and SaveSettings, each rewriting the file (written, flushed to
+// disk, renamed). The baseline is the same path over a file
 // that holds only the reader's own key; the second case adds a key of another program with
 // `range(0)` values (about 44 bytes each, as a registry export writes them).
 #include <benchmark/benchmark.h>
@@ -50,32 +51,63 @@ std::string SettingsText(int foreign) {
     return text;
 }
 
-void WriteSettings(int foreign) {
+// The file, with a comment that differs from run to run: no run starts from what the store
+// gathered from the file in the run before.
+void WriteSettings(int foreign, std::int64_t run = 0) {
     std::ofstream(g_dir + "/Korvane/registry.reg", std::ios::binary | std::ios::trunc)
-        << SettingsText(foreign);
+        << SettingsText(foreign) << "; run " << run << "\n";
 }
 
-void BM_StartAndExitSettings(benchmark::State& state) {
+// A start's reads: the gutter, LoadSettings, the Israel flag, the five placement values.
+void StartReads() {
+    ClearAppState();
+    g_app.SurroundingGutter = std::int32_t(ReadKeyDword(kMakerKey, u"SurroundingGutter", 10));
+    LoadSettings();
+    benchmark::DoNotOptimize(ReadKeyDword(kMakerKey, u"Israel", 0));
+    for (const char16_t* name : {u"Top", u"Left", u"Width", u"Height", u"showCmd"})
+        benchmark::DoNotOptimize(ReadSettingDword(name, 0));
+}
+
+// An exit's writes: the placement batch, then SaveSettings, with a changed article so that
+// the file is rewritten each time.
+void ExitWrites(std::int64_t n) {
+    g_app.Lesson = std::uint16_t(1 + n % 47);
+    BeginRegistryBatch();
+    for (const char16_t* name : {u"Top", u"Left", u"Width", u"Height", u"showCmd"})
+        WriteSettingDword(name, 100);
+    EndRegistryBatch();
+    SaveSettings();
+    QCoreApplication::removePostedEvents(nullptr, QEvent::MetaCall);  // the posted quit
+}
+
+void BM_StartSettings(benchmark::State& state) {
     const int foreign = int(state.range(0));
     WriteSettings(foreign);
     for (auto _ : state) {
-        ClearAppState();
-        g_app.SurroundingGutter = std::int32_t(ReadKeyDword(kMakerKey, u"SurroundingGutter", 10));
-        LoadSettings();
-        benchmark::DoNotOptimize(ReadKeyDword(kMakerKey, u"Israel", 0));
-        for (const char16_t* name : {u"Top", u"Left", u"Width", u"Height", u"showCmd"})
-            benchmark::DoNotOptimize(ReadSettingDword(name, 0));
-        g_app.Lesson = std::uint16_t(1 + state.iterations() % 47);  // exit has a change to write
-        BeginRegistryBatch();
-        for (const char16_t* name : {u"Top", u"Left", u"Width", u"Height", u"showCmd"})
-            WriteSettingDword(name, 100);
-        EndRegistryBatch();
-        SaveSettings();
-        QCoreApplication::removePostedEvents(nullptr, QEvent::MetaCall);  // the posted quit
+        StartReads();
+        state.PauseTiming();
+        SaveSettings();  // releases the images and the list; nothing changed, nothing written
+        QCoreApplication::removePostedEvents(nullptr, QEvent::MetaCall);
+        WriteSettings(foreign, state.iterations());
+        state.ResumeTiming();
     }
     state.counters["file_kB"] = double(SettingsText(foreign).size()) / 1000.0;
 }
-BENCHMARK(BM_StartAndExitSettings)->Arg(0)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartSettings)->Arg(0)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ExitSettings(benchmark::State& state) {
+    const int foreign = int(state.range(0));
+    WriteSettings(foreign);
+    for (auto _ : state) {
+        state.PauseTiming();
+        WriteSettings(foreign, state.iterations());
+        StartReads();
+        state.ResumeTiming();
+        ExitWrites(state.iterations());
+    }
+    state.counters["file_kB"] = double(SettingsText(foreign).size()) / 1000.0;
+}
+BENCHMARK(BM_ExitSettings)->Arg(0)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavrel
