@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::string_view text(reinterpret_cast<const char*>(bytes), size);
     const RegistryDocument original = tavrel::ParseRegistryText(text);
     Check(tavrel::SerializeRegistry(original) == text);
+
+    // The same bytes as a UTF-16 file: decoding and encoding give them back.
+    for (auto encoding : {tavrel::RegistryEncoding::kUtf16Le, tavrel::RegistryEncoding::kUtf16Be}) {
+        const std::string utf16 = tavrel::EncodeRegistryText({std::string(text), encoding, ""});
+        const tavrel::RegistryText decoded = tavrel::DecodeRegistryBytes(utf16);
+        Check(tavrel::EncodeRegistryText(decoded) == utf16);
+    }
+    const tavrel::RegistryText raw = tavrel::DecodeRegistryBytes(text);
+    Check(tavrel::EncodeRegistryText(raw) == text);
+
+    // The one-pass read of a key gives what the document gives, for every key it has.
+    for (const RegistryEntry& k : original.entries) {
+        if (k.kind != RegistryEntry::kKey || !k.currentUser) continue;
+        std::map<std::string, tavrel::RegistryValueData> read;
+        Check(tavrel::CollectRegistryKeyValues(text, k.keyPath, &read));
+        std::size_t expected = 0;
+        for (const RegistryEntry& e : original.entries) {
+            if (e.kind != RegistryEntry::kValue || e.keyIndex < 0 ||
+                !SameFolded(original.entries[std::size_t(e.keyIndex)].keyPath, k.keyPath) ||
+                !original.entries[std::size_t(e.keyIndex)].currentUser ||
+                tavrel::FindRegistryValue(original, k.keyPath, e.name) != &e)
+                continue;
+            ++expected;
+            std::string folded = e.name;
+            for (char& c : folded) c = Fold(c);
+            auto it = read.find(folded);
+            Check(it != read.end() && it->second.type == e.type && it->second.data == e.data);
+        }
+        Check(read.size() == expected);
+    }
 
     // The edits: the input's last bytes pick them, so the file itself stays free-form.
     std::vector<const RegistryEntry*> values;

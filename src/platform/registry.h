@@ -3,7 +3,8 @@
 // A key path is relative to HKEY_CURRENT_USER ("Software\Korvane\Tavrel - 33"); key paths and value
 // names compare without regard to case (ASCII letters). A value has a type (the registry's
 // numbers, below) and a byte string; REG_SZ bytes are UTF-16LE with the terminator included.
-// Reading goes through an open key, which is a snapshot taken when it was opened; writing names
+// Reading goes through an open key, which is a snapshot taken when it was opened (reading all of
+// a key's values through one open costs one pass over the store); writing names
 // the key path and creates the key when it is missing. Nothing is ever deleted.
 //
 // The program's implementation (platform/qt/registry.cpp) keeps the values in one per-user text
@@ -11,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tavrel {
 
@@ -44,6 +46,25 @@ bool ReadRegistryValue(RegistryKeyHandle key, const char16_t* name, std::uint32_
 // Releases an open key; accepts null.
 void CloseRegistryKey(RegistryKeyHandle key);
 
+// Why the store cannot be used: `store` names it for the user (the file's path), `reason` says
+// what is wrong ("Permission denied", "No space left on device").
+struct RegistryProblem {
+    std::string store;
+    std::string reason;
+};
+
+// What the store is like for this session, found once at start before the first read.
+enum class RegistryStoreState {
+    kReady,       // readable and writable (or not there yet)
+    kUnreadable,  // cannot be read: nothing is read from it, and nothing is ever written to it
+    kLocked,      // write-protected by its owner: read as usual, never written
+};
+// Tidies what earlier sessions left behind (the temporaries of writers that were killed, never
+// those of a writer still running), then says whether the store can be read and written, and
+// why not in *problem. After kUnreadable or kLocked every write of this process fails and leaves
+// the store as it is.
+RegistryStoreState OpenRegistryStore(RegistryProblem* problem);
+
 // Stores one value (replacing a value of the same name, whatever its type), creating the key
 // first when it is missing. True when the value has reached the store.
 bool WriteRegistryValue(const char16_t* keyPath, const char16_t* name, std::uint32_t type,
@@ -51,8 +72,9 @@ bool WriteRegistryValue(const char16_t* keyPath, const char16_t* name, std::uint
 
 // Groups writes: between Begin and End, WriteRegistryValue only queues its value (and returns
 // true); EndRegistryBatch stores everything queued in one step, all or nothing, and returns
-// whether it reached the store. Reads inside a batch see the store as it was. Batches do not nest.
+// whether it reached the store, with the reason in *problem when it did not. Reads inside a
+// batch see the store as it was. Batches do not nest.
 void BeginRegistryBatch();
-bool EndRegistryBatch();
+bool EndRegistryBatch(RegistryProblem* problem = nullptr);
 
 }  // namespace tavrel

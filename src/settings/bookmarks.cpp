@@ -15,11 +15,13 @@ namespace {
 constexpr std::uint32_t kPromptNoAsk = 0x1;  // promptFlags bit 0: remove without asking
 }
 
-void LoadBookmarks() {
+bool LoadBookmarksFrom(RegistryKeyHandle key) {
+    void* bytes = nullptr;
     std::uint32_t size = 0;
-    auto* stored = static_cast<std::uint8_t*>(ReadSettingBytesSized(u"Bookmarks", nullptr, &size));
+    bool read = ReadKeyBytesFrom(key, u"Bookmarks", &bytes, &size);
     FreeBookmarks();
-    if (stored == nullptr) return;
+    auto* stored = static_cast<std::uint8_t*>(bytes);
+    if (stored == nullptr) return read;
     // Entries up to the closing 0 or the end of the value; never past the value's size.
     std::uint32_t count = 0;
     while (count < size / 2 && count < 0xFFFF && (stored[2 * count] | stored[2 * count + 1]) != 0)
@@ -33,6 +35,7 @@ void LoadBookmarks() {
         g_app.bookmarkCount = std::uint16_t(count);
     }
     RtFree(stored);
+    return list != nullptr;
 }
 
 void SaveBookmarks() {

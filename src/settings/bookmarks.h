@@ -9,12 +9,18 @@
 // then a 16-bit 0 (count * 2 + 2 bytes); an empty list is the two bytes 00 00.
 #pragma once
 
+#include "platform/registry.h"
+
 namespace tavrel {
 
 // Reads the stored list, replacing any list in memory. A missing or unreadable value gives no
 // list and a count of 0. Only the value's own bytes are read: the list ends at its first 0 entry
 // or at the value's end, whichever comes first, and a trailing odd byte is ignored.
 void LoadBookmarks();
+// The same through a key the caller has opened (LoadSettings). False when the value is there but
+// memory for it or for the list ran out: then there is no list, and the stored value must not be
+// written back over.
+bool LoadBookmarksFrom(RegistryKeyHandle key);
 
 // Writes the list (or 00 00 when there is none) as Bookmarks.
 void SaveBookmarks();

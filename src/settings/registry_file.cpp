@@ -1,12 +1,16 @@
 // The per-user registry file: parser, editor, writer and the atomic file store.
 //
-// Sections: text helpers; parsing one entry; the document; formatting values; the file store.
+// Sections: text helpers; parsing one entry; the document; formatting values; the file's
+// encoding; the file store.
 #include "settings/registry_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -78,6 +82,7 @@ void AppendUtf16Le(std::vector<std::uint8_t>* out, std::uint32_t unit) {
 
 // Strict UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF) to UTF-16LE bytes.
 bool Utf8ToUtf16Le(std::string_view s, std::vector<std::uint8_t>* out) {
+    out->reserve(out->size() + s.size() * 2 + 2);
     for (std::size_t i = 0; i < s.size();) {
         auto b = static_cast<unsigned char>(s[i]);
         std::uint32_t cp;
@@ -155,14 +160,17 @@ bool UnitsToUtf8(const std::vector<std::uint16_t>& units, std::string* out) {
 // quote. \\ and \" are escapes; any other backslash stands for itself.
 bool ParseQuoted(std::string_view s, std::string* text, std::string_view* rest) {
     if (s.empty() || s[0] != '"') return false;
-    for (std::size_t i = 1; i < s.size(); ++i) {
-        char c = s[i];
-        if (c == '"') {
-            *rest = s.substr(i + 1);
+    for (std::size_t i = 1; i < s.size();) {
+        std::size_t stop = s.find_first_of("\"\\", i);
+        if (stop == std::string_view::npos) break;
+        text->append(s.substr(i, stop - i));
+        if (s[stop] == '"') {
+            *rest = s.substr(stop + 1);
             return true;
         }
-        if (c == '\\' && i + 1 < s.size() && (s[i + 1] == '\\' || s[i + 1] == '"')) c = s[++i];
-        *text += c;
+        if (stop + 1 < s.size() && (s[stop + 1] == '\\' || s[stop + 1] == '"')) ++stop;
+        *text += s[stop];
+        i = stop + 1;
     }
     return false;  // no closing quote
 }
@@ -187,6 +195,7 @@ struct Line {
 
 std::vector<Line> SplitLines(std::string_view text) {
     std::vector<Line> lines;
+    lines.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t nl = text.find('\n', pos);
@@ -340,6 +349,69 @@ RegistryEntry MakeValueEntry(const RegistryDocument& doc, std::string_view name,
 
 }  // namespace
 
+namespace {
+
+// Parses the entry that starts on line i into *e (its raw bytes included) and returns the index
+// of its last line: i itself, or the last continuation line of a wrapped hex value.
+std::size_t ParseEntry(const std::vector<Line>& lines, std::size_t i, RegistryEntry* entry) {
+    RegistryEntry& e = *entry;
+    std::string_view content = lines[i].content;
+    if (i == 0 && content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);
+    std::string_view t = Trim(content);
+    const char* begin = lines[i].content.data();
+    std::size_t last = i;
+
+    std::string name;
+    std::string_view value;
+    if (!t.empty() && t[0] == '[') {
+        if (t.size() >= 2 && t.back() == ']' && t[1] != '-') {
+            std::string_view inner = t.substr(1, t.size() - 2);
+            e.kind = RegistryEntry::kKey;
+            if (EqualsFolded(inner, kCurrentUser)) {
+                e.currentUser = true;
+            } else if (StartsWithFolded(inner, kCurrentUser) &&
+                       inner[kCurrentUser.size()] == '\\') {
+                e.currentUser = true;
+                e.keyPath = std::string(inner.substr(kCurrentUser.size() + 1));
+            }
+            if (!e.currentUser) e.keyPath = std::string(inner);
+        }
+    } else if (!t.empty() && (t[0] == '"' || t[0] == '@') && ParseValueName(t, &name, &value)) {
+        std::string joined(value);
+        bool complete = true;
+        if (StartsWithFolded(TrimLeft(value), "hex") && EndsWithBackslash(value)) {
+            // The export format wraps long hex values: every line but the last ends in "\".
+            joined = std::string(TrimRight(value));
+            joined.pop_back();
+            complete = false;
+            while (last + 1 < lines.size()) {
+                std::string_view next = Trim(lines[++last].content);
+                if (EndsWithBackslash(next)) {
+                    joined.append(next.substr(0, next.size() - 1));
+                } else {
+                    joined.append(next);
+                    complete = true;
+                    break;
+                }
+            }
+        }
+        if (complete && ParseValueText(joined, &e.type, &e.data)) {
+            e.kind = RegistryEntry::kValue;
+            e.name = std::move(name);
+        } else {
+            e.data.clear();
+            e.type = 0;
+            e.openEnded = !complete;
+        }
+    }
+    const char* end = lines[last].end.data() + lines[last].end.size();
+    if (lines[last].end.empty()) end = lines[last].content.data() + lines[last].content.size();
+    e.raw.assign(begin, std::size_t(end - begin));
+    return last;
+}
+
+}  // namespace
+
 RegistryDocument ParseRegistryText(std::string_view text) {
     RegistryDocument doc;
     std::vector<Line> lines = SplitLines(text);
@@ -349,65 +421,43 @@ RegistryDocument ParseRegistryText(std::string_view text) {
             break;
         }
     }
+    doc.entries.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         RegistryEntry e;
-        std::string_view content = lines[i].content;
-        if (i == 0 && content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);
-        std::string_view t = Trim(content);
-        const char* begin = lines[i].content.data();
-        std::size_t last = i;
-
-        std::string name;
-        std::string_view value;
-        if (!t.empty() && t[0] == '[') {
-            if (t.size() >= 2 && t.back() == ']' && t[1] != '-') {
-                std::string_view inner = t.substr(1, t.size() - 2);
-                e.kind = RegistryEntry::kKey;
-                if (EqualsFolded(inner, kCurrentUser)) {
-                    e.currentUser = true;
-                } else if (StartsWithFolded(inner, kCurrentUser) &&
-                           inner[kCurrentUser.size()] == '\\') {
-                    e.currentUser = true;
-                    e.keyPath = std::string(inner.substr(kCurrentUser.size() + 1));
-                }
-                if (!e.currentUser) e.keyPath = std::string(inner);
-            }
-        } else if (!t.empty() && (t[0] == '"' || t[0] == '@') && ParseValueName(t, &name, &value)) {
-            std::string joined(value);
-            bool complete = true;
-            if (StartsWithFolded(TrimLeft(value), "hex") && EndsWithBackslash(value)) {
-                // The export format wraps long hex values: every line but the last ends in "\".
-                joined = std::string(TrimRight(value));
-                joined.pop_back();
-                complete = false;
-                while (last + 1 < lines.size()) {
-                    std::string_view next = Trim(lines[++last].content);
-                    if (EndsWithBackslash(next)) {
-                        joined.append(next.substr(0, next.size() - 1));
-                    } else {
-                        joined.append(next);
-                        complete = true;
-                        break;
-                    }
-                }
-            }
-            if (complete && ParseValueText(joined, &e.type, &e.data)) {
-                e.kind = RegistryEntry::kValue;
-                e.name = std::move(name);
-            } else {
-                e.data.clear();
-                e.type = 0;
-                e.openEnded = !complete;
-            }
-        }
-        const char* end = lines[last].end.data() + lines[last].end.size();
-        if (lines[last].end.empty()) end = lines[last].content.data() + lines[last].content.size();
-        e.raw.assign(begin, std::size_t(end - begin));
+        i = ParseEntry(lines, i, &e);
         doc.entries.push_back(std::move(e));
-        i = last;
     }
     Relink(&doc);
     return doc;
+}
+
+bool CollectRegistryKeyValues(std::string_view text, std::string_view keyPath,
+                              std::map<std::string, RegistryValueData>* values) {
+    std::vector<Line> lines = SplitLines(text);
+    bool ours = false, found = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string_view t = Trim(lines[i].content);
+        if (i == 0 && t.substr(0, 3) == "\xEF\xBB\xBF") t = Trim(t.substr(3));
+        if (t.empty()) continue;
+        if (t[0] == '[') {
+            // Every bracket line ends the block above it; a key line starts the next one.
+            RegistryEntry e;
+            ParseEntry(lines, i, &e);
+            ours = IsOurKey(e, keyPath);
+            found = found || ours;
+            continue;
+        }
+        // Outside the key only a line that may wrap onto the next ones needs a look: its
+        // continuation lines belong to it, whatever they hold.
+        if ((t[0] != '"' && t[0] != '@') || (!ours && !EndsWithBackslash(t))) continue;
+        RegistryEntry e;
+        i = ParseEntry(lines, i, &e);
+        if (!ours || e.kind != RegistryEntry::kValue) continue;
+        std::string folded = std::move(e.name);
+        for (char& c : folded) c = FoldAscii(c);
+        (*values)[std::move(folded)] = {e.type, std::move(e.data)};  // a later one wins
+    }
+    return found;
 }
 
 std::string SerializeRegistry(const RegistryDocument& doc) {
@@ -540,6 +590,97 @@ std::string Utf16ToUtf8(const char16_t* text) {
 
 // ---- the file store ---------------------------------------------------------------------------
 
+// ---- the file's encoding ------------------------------------------------------------------------
+
+namespace {
+
+// The next code point of generalized UTF-8 (encoded surrogates allowed) at s[*i]; a byte that
+// starts no sequence gives U+FFFD. Only text this file produced reaches it.
+std::uint32_t NextCodePoint(std::string_view s, std::size_t* i) {
+    auto b = static_cast<unsigned char>(s[*i]);
+    std::size_t n = b < 0x80             ? 1
+                    : (b & 0xE0) == 0xC0 ? 2
+                    : (b & 0xF0) == 0xE0 ? 3
+                    : (b & 0xF8) == 0xF0 ? 4
+                                         : 0;
+    if (n == 0 || *i + n > s.size()) {
+        ++*i;
+        return 0xFFFD;
+    }
+    std::uint32_t cp = n == 1 ? b : b & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k) {
+        auto c = static_cast<unsigned char>(s[*i + k]);
+        if ((c & 0xC0) != 0x80) {
+            ++*i;
+            return 0xFFFD;
+        }
+        cp = cp << 6 | (c & 0x3F);
+    }
+    *i += n;
+    return cp;
+}
+
+}  // namespace
+
+RegistryText DecodeRegistryBytes(std::string_view bytes) {
+    RegistryText out;
+    bool le = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
+    bool be = bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF';
+    if (!le && !be) {
+        out.text = std::string(bytes);
+        return out;
+    }
+    out.encoding = le ? RegistryEncoding::kUtf16Le : RegistryEncoding::kUtf16Be;
+    if (bytes.size() % 2) {
+        out.oddByte = std::string(bytes.substr(bytes.size() - 1));
+        bytes.remove_suffix(1);
+    }
+    out.text.reserve(bytes.size() * 3 / 2);
+    auto unit = [&](std::size_t i) -> std::uint32_t {
+        auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+        return le ? (a | b << 8) : (a << 8 | b);
+    };
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        std::uint32_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 2 < bytes.size()) {
+            std::uint32_t v = unit(i + 2);
+            if (v >= 0xDC00 && v <= 0xDFFF) {
+                AppendUtf8(&out.text, 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        AppendUtf8(&out.text, u);  // a lone surrogate: its own three bytes
+    }
+    return out;
+}
+
+std::string EncodeRegistryText(const RegistryText& text) {
+    if (text.encoding == RegistryEncoding::kUtf8) return text.text;
+    const bool le = text.encoding == RegistryEncoding::kUtf16Le;
+    std::string out;
+    out.reserve(text.text.size() * 2 + 1);
+    auto put = [&](std::uint32_t u) {
+        char lo = char(u & 0xFF), hi = char(u >> 8);
+        out += le ? lo : hi;
+        out += le ? hi : lo;
+    };
+    std::string_view s = text.text;
+    for (std::size_t i = 0; i < s.size();) {
+        std::uint32_t cp = NextCodePoint(s, &i);
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            put(0xD800 | (cp >> 10));
+            put(0xDC00 | (cp & 0x3FF));
+        } else {
+            put(cp);
+        }
+    }
+    return out + text.oddByte;
+}
+
+// ---- the file store ---------------------------------------------------------------------------
+
 std::string RegistryFilePath() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     std::string base;
@@ -553,67 +694,212 @@ std::string RegistryFilePath() {
     return base + "/Korvane/registry.reg";
 }
 
-RegistryFileStatus ReadRegistryFile(const std::string& path, std::string* text) {
-    text->clear();
-    if (path.empty()) return RegistryFileStatus::kError;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? RegistryFileStatus::kMissing : RegistryFileStatus::kError;
+namespace {
+
+constexpr const char* kNotRegular = "it is not a regular file";
+constexpr const char* kNoFolder = "no settings folder: neither XDG_CONFIG_HOME nor HOME names one";
+constexpr const char* kReadOnly = "the file is read-only";
+
+void SetReason(std::string* reason, std::string_view what) {
+    if (reason) *reason = std::string(what);
+}
+void SetErrno(std::string* reason, int error) {
+    if (reason) *reason = std::strerror(error);
+}
+
+// No write permission for this process. The mode bits count even where the process could write
+// anyway (as root), so that a file its owner made read-only stays so.
+bool IsWriteProtected(const std::string& path, const struct stat& st) {
+    return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+std::string FolderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+std::string BaseOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+RegistryFileStatus ReadRegistryFile(const std::string& path, std::string* bytes,
+                                    std::string* reason) {
+    bytes->clear();
+    if (path.empty()) {
+        SetReason(reason, kNoFolder);
+        return RegistryFileStatus::kError;
+    }
+    // Non-blocking, so that a FIFO does not wait for a writer; only a regular file is read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT) return RegistryFileStatus::kMissing;
+        SetErrno(reason, errno);
+        return RegistryFileStatus::kError;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        SetReason(reason, kNotRegular);
+        ::close(fd);
+        return RegistryFileStatus::kError;
+    }
+    if (st.st_size > 0) bytes->reserve(std::size_t(st.st_size));
     char buf[65536];
     while (true) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
+            SetErrno(reason, errno);
             ::close(fd);
+            bytes->clear();
             return RegistryFileStatus::kError;
         }
         if (n == 0) break;
-        text->append(buf, std::size_t(n));
+        bytes->append(buf, std::size_t(n));
     }
     ::close(fd);
     return RegistryFileStatus::kOk;
 }
 
+RegistryFileAccess CheckRegistryFile(const std::string& path, std::string* reason) {
+    if (path.empty()) {
+        SetReason(reason, kNoFolder);
+        return RegistryFileAccess::kUnreadable;
+    }
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT) return RegistryFileAccess::kOk;
+        SetErrno(reason, errno);
+        return RegistryFileAccess::kUnreadable;
+    }
+    struct stat st;
+    bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    if (!regular) {
+        SetReason(reason, kNotRegular);
+        return RegistryFileAccess::kUnreadable;
+    }
+    if (IsWriteProtected(path, st)) {
+        SetReason(reason, kReadOnly);
+        return RegistryFileAccess::kLocked;
+    }
+    return RegistryFileAccess::kOk;
+}
+
+std::string RegistryWriteTarget(const std::string& path) {
+    std::string target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        std::string link(std::size_t(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n <= 0 || std::size_t(n) >= link.size()) break;
+        link.resize(std::size_t(n));
+        target = link[0] == '/' ? link : FolderOf(target) + "/" + link;
+    }
+    return target;
+}
+
 namespace {
 
 // Creates every missing folder of `dir` with mode 0700.
-bool MakeFolders(const std::string& dir) {
+bool MakeFolders(const std::string& dir, std::string* reason) {
     for (std::size_t pos = 1; pos <= dir.size(); ++pos) {
         if (pos != dir.size() && dir[pos] != '/') continue;
         std::string part = dir.substr(0, pos);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            SetErrno(reason, errno);
+            return false;
+        }
     }
     struct stat st;
-    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+    SetReason(reason, "its folder cannot be made");
+    return false;
 }
 
 bool WriteAll(int fd, std::string_view text) {
     while (!text.empty()) {
         ssize_t n = ::write(fd, text.data(), text.size());
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = ENOSPC;
         if (n <= 0) return false;
         text.remove_prefix(std::size_t(n));
     }
     return true;
 }
 
+bool IsTemporaryName(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) return false;
+    for (char c : name.substr(prefix.size()))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+// A new temporary beside `target`, locked by this process, with its name in *temp. The lock is
+// taken after the file is made, so a cleaner could take it first and remove the file; the writer
+// then finds its name gone (or naming another file) and makes a new one.
+int MakeLockedTemporary(const std::string& target, std::string* temp, std::string* reason) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        *temp = FolderOf(target) + "/." + BaseOf(target) + ".XXXXXX";
+        int fd = ::mkostemp(temp->data(), O_CLOEXEC);
+        if (fd < 0) {
+            SetErrno(reason, errno);
+            return -1;
+        }
+        struct stat mine, named;
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &mine) == 0 &&
+            ::lstat(temp->c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
+            mine.st_ino == named.st_ino)
+            return fd;
+        ::close(fd);
+    }
+    SetReason(reason, "no temporary file could be made beside it");
+    return -1;
+}
+
 }  // namespace
 
-bool ReplaceRegistryFile(const std::string& path, std::string_view text) {
-    std::size_t slash = path.rfind('/');
-    if (path.empty() || slash == std::string::npos || slash + 1 == path.size()) return false;
-    std::string dir = slash == 0 ? std::string("/") : path.substr(0, slash);
-    if (!MakeFolders(dir)) return false;
-
-    std::string temp = dir + "/." + path.substr(slash + 1) + ".XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0600) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
+bool ReplaceRegistryFile(const std::string& path, std::string_view bytes, std::string* reason) {
+    if (path.empty() || path.back() == '/') {
+        SetReason(reason, kNoFolder);
         return false;
     }
+    const std::string target = RegistryWriteTarget(path);
+    mode_t mode = 0600;
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            SetReason(reason, kNotRegular);
+            return false;
+        }
+        if (IsWriteProtected(target, st)) {
+            SetReason(reason, kReadOnly);
+            return false;
+        }
+        mode = st.st_mode & 07777;
+    }
+    const std::string dir = FolderOf(target);
+    if (!MakeFolders(dir, reason)) return false;
+
+    std::string temp;
+    int fd = MakeLockedTemporary(target, &temp, reason);
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        SetErrno(reason, errno);
+        ::unlink(temp.c_str());
+    }
+    // Closing drops the lock, only once the temporary's name is gone.
+    if (::close(fd) != 0 && ok) {
+        SetErrno(reason, errno);
+        ok = false;
+    }
+    if (!ok) return false;
     // The rename itself must reach the disk before we call the file written.
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
@@ -623,21 +909,56 @@ bool ReplaceRegistryFile(const std::string& path, std::string_view text) {
     return true;
 }
 
-bool ApplyRegistryEdits(const std::string& path, const std::vector<RegistryEdit>& edits) {
+int RemoveStaleRegistryTemporaries(const std::string& path) {
+    if (path.empty()) return 0;
+    std::vector<std::string> targets = {path};
+    if (std::string t = RegistryWriteTarget(path); t != path) targets.push_back(t);
+    int removed = 0;
+    std::vector<std::string> done;
+    for (const std::string& t : targets) {
+        const std::string dir = FolderOf(t), prefix = "." + BaseOf(t) + ".";
+        if (std::find(done.begin(), done.end(), dir + "/" + prefix) != done.end()) continue;
+        done.push_back(dir + "/" + prefix);
+        DIR* d = ::opendir(dir.c_str());
+        if (d == nullptr) continue;
+        const int dfd = ::dirfd(d);
+        while (const dirent* e = ::readdir(d)) {
+            if (!IsTemporaryName(e->d_name, prefix)) continue;
+            int fd = ::openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) continue;
+            struct stat mine, named;
+            // Not locked: no writer holds it. Still the same file under that name: remove it.
+            if (::fstat(fd, &mine) == 0 && S_ISREG(mine.st_mode) && mine.st_uid == ::geteuid() &&
+                ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                ::fstatat(dfd, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                named.st_dev == mine.st_dev && named.st_ino == mine.st_ino &&
+                ::unlinkat(dfd, e->d_name, 0) == 0)
+                ++removed;
+            ::close(fd);
+        }
+        ::closedir(d);
+    }
+    return removed;
+}
+
+bool ApplyRegistryEdits(const std::string& path, const std::vector<RegistryEdit>& edits,
+                        std::string* reason) {
     std::string old;
-    RegistryFileStatus status = ReadRegistryFile(path, &old);
+    RegistryFileStatus status = ReadRegistryFile(path, &old, reason);
     if (status == RegistryFileStatus::kError) return false;
-    if (old.size() >= 2 &&
-        ((old[0] == '\xFF' && old[1] == '\xFE') || (old[0] == '\xFE' && old[1] == '\xFF')))
-        return false;
-    RegistryDocument doc = ParseRegistryText(old);
-    for (const RegistryEdit& e : edits)
+    RegistryText text = DecodeRegistryBytes(old);
+    RegistryDocument doc = ParseRegistryText(text.text);
+    for (const RegistryEdit& e : edits) {
         if (!SetRegistryValueInDocument(&doc, e.keyPath, e.name, e.type, e.data.data(),
-                                        e.data.size()))
+                                        e.data.size())) {
+            SetReason(reason, "a value name holds a line break");
             return false;
-    std::string text = SerializeRegistry(doc);
-    if (status == RegistryFileStatus::kOk && text == old) return true;
-    return ReplaceRegistryFile(path, text);
+        }
+    }
+    text.text = SerializeRegistry(doc);
+    std::string bytes = EncodeRegistryText(text);
+    if (status == RegistryFileStatus::kOk && bytes == old) return true;
+    return ReplaceRegistryFile(path, bytes, reason);
 }
 
 }  // namespace tavrel

@@ -3,7 +3,8 @@
 // atomically). The program's registry family (platform/qt/registry.cpp) is a thin layer over this;
 // nothing here knows about AppState.
 //
-// Format: the registry editor's export format, in UTF-8.
+// Format: the registry editor's export format, in UTF-8 (or UTF-16 with a byte order mark:
+// "the file's encoding" below).
 //
 //   Windows Registry Editor Version 5.00          header line
 //                                                  blank lines, "; comments": kept, not read
@@ -32,6 +33,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +78,17 @@ const RegistryEntry* FindRegistryValue(const RegistryDocument& doc, std::string_
 // Whether the document has a block for the key.
 bool HasRegistryKey(const RegistryDocument& doc, std::string_view keyPath);
 
+struct RegistryValueData {
+    std::uint32_t type = 0;
+    std::vector<std::uint8_t> data;
+};
+// Every value of one HKEY_CURRENT_USER key of a file's text, keyed by the value's name folded to
+// lower case (ASCII), the last of several of one name: what FindRegistryValue finds on the parsed
+// document, in one pass that parses only the lines of the key's blocks (and, elsewhere, the lines
+// that may wrap). False when the text has no block for the key.
+bool CollectRegistryKeyValues(std::string_view text, std::string_view keyPath,
+                              std::map<std::string, RegistryValueData>* values);
+
 // Sets one value as described at the top of this file. False, with the document unchanged, when
 // the key path or the name holds a line break or a NUL (it would split its line).
 bool SetRegistryValueInDocument(RegistryDocument* doc, std::string_view keyPath,
@@ -92,6 +105,24 @@ std::string FormatRegistryValue(std::string_view name, std::uint32_t type, const
 // U+FFFD.
 std::string Utf16ToUtf8(const char16_t* text);
 
+// ---- the file's encoding ----------------------------------------------------------------------
+
+// The file is UTF-8 (with or without a byte order mark), or UTF-16 with a byte order mark, as the
+// registry editor exports by default. A UTF-16 file is parsed as the UTF-8 it decodes to and
+// written back in UTF-16: the mark becomes EF BB BF (which the parser skips), a lone surrogate
+// becomes its own three-byte form (ED A0 80 to ED BF BF: no valid UTF-8 string holds it, so such a
+// line stays unread and is kept), and an odd last byte is carried along as it is. Encoding the
+// decoded text gives the file's bytes back exactly.
+enum class RegistryEncoding : std::uint8_t { kUtf8, kUtf16Le, kUtf16Be };
+
+struct RegistryText {
+    std::string text;  // UTF-8, for ParseRegistryText
+    RegistryEncoding encoding = RegistryEncoding::kUtf8;
+    std::string oddByte;  // UTF-16 only: a last byte that makes no unit
+};
+RegistryText DecodeRegistryBytes(std::string_view bytes);
+std::string EncodeRegistryText(const RegistryText& text);
+
 // ---- the file store ---------------------------------------------------------------------------
 
 // ${XDG_CONFIG_HOME}/Korvane/registry.reg, or $HOME/.config/Korvane/registry.reg when
@@ -99,13 +130,39 @@ std::string Utf16ToUtf8(const char16_t* text);
 std::string RegistryFilePath();
 
 enum class RegistryFileStatus { kOk, kMissing, kError };
-// Reads the whole file.
-RegistryFileStatus ReadRegistryFile(const std::string& path, std::string* text);
+// Reads the whole file (its bytes, in whatever encoding). Only a regular file is read: a FIFO, a
+// device (a link to /dev/zero) or a folder is an error, found without waiting on it. `reason`,
+// when given, says why on kError ("Permission denied", "it is not a regular file").
+RegistryFileStatus ReadRegistryFile(const std::string& path, std::string* bytes,
+                                    std::string* reason = nullptr);
 
-// Replaces the file with `text` so that, at any moment, the file holds either its old or its new
-// contents: a temporary file in the same folder (mode 0600), written, flushed to disk and renamed
-// over the old one; the folder is flushed after. Missing folders are created with mode 0700.
-bool ReplaceRegistryFile(const std::string& path, std::string_view text);
+// What a start finds: the file is missing (a first run) or readable and writable (kOk), cannot be
+// read (kUnreadable), or has no write permission (kLocked: the reader treats it as read-only and
+// never replaces it). `reason` says why for the last two.
+enum class RegistryFileAccess { kOk, kUnreadable, kLocked };
+RegistryFileAccess CheckRegistryFile(const std::string& path, std::string* reason);
+
+// Where a write of `path` lands: the file itself or, when it is a symbolic link, the file the
+// links end at (relative links resolved from their own folder; a dangling link gives the path it
+// names, which the write creates). Without links, `path` itself.
+std::string RegistryWriteTarget(const std::string& path);
+
+// Replaces the file (through its links: RegistryWriteTarget) with `bytes` so that, at any moment,
+// it holds either its old or its new contents: a temporary file ".NAME.XXXXXX" in the target's
+// folder, locked (flock) by the writer while it exists, written, given the old file's mode (0600
+// for a new file), flushed to disk and renamed over the target; the folder is flushed after.
+// Missing folders are created with mode 0700. A target that is not a regular file, or has no
+// write permission, is left alone. On failure the temporary is removed and `reason` says why
+// ("No space left on device").
+bool ReplaceRegistryFile(const std::string& path, std::string_view bytes,
+                         std::string* reason = nullptr);
+
+// Removes the temporaries that writers of `path` left behind when they were killed: files named
+// ".NAME.XXXXXX" in the folder of `path` and in the folder of its write target, regular, owned by
+// this user and not locked. A writer holds the lock on its temporary for as long as the file has
+// its name, so a temporary another running reader is writing is never touched (see
+// ReplaceRegistryFile for how a writer makes sure of its lock). Returns how many it removed.
+int RemoveStaleRegistryTemporaries(const std::string& path);
 
 struct RegistryEdit {
     std::string keyPath;  // UTF-8
@@ -114,10 +171,11 @@ struct RegistryEdit {
     std::vector<std::uint8_t> data;
 };
 
-// Re-reads the file, applies the edits in order and replaces the file in one step. An edit that
-// SetRegistryValueInDocument refuses fails them all. A file that cannot be read, or that starts
-// with a UTF-16 byte order mark (another encoding this store would garble), is left alone and the
-// edits fail. When nothing changes the file is not rewritten.
-bool ApplyRegistryEdits(const std::string& path, const std::vector<RegistryEdit>& edits);
+// Re-reads the file, applies the edits in order and replaces the file in one step, in the file's
+// own encoding. An edit that SetRegistryValueInDocument refuses fails them all. A file that cannot
+// be read is left alone and the edits fail. When nothing changes the file is not rewritten.
+// `reason`, when given, says why a failure failed.
+bool ApplyRegistryEdits(const std::string& path, const std::vector<RegistryEdit>& edits,
+                        std::string* reason = nullptr);
 
 }  // namespace tavrel

@@ -1,10 +1,14 @@
 // The settings store: the typed helpers over the registry family.
 #include "settings/settings_store.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "platform/memory.h"
+#include "platform/message_box.h"
 #include "platform/message_loop.h"
 #include "platform/registry.h"
 #include "platform/surface.h"
@@ -54,6 +58,35 @@ char16_t* ReadAsText(RegistryKeyHandle key, const char16_t* name, std::uint32_t 
 enum class StoreState { kNotLoaded, kLoading, kLoaded, kSaved };
 StoreState g_state = StoreState::kNotLoaded;
 
+// The values the load read (or found missing and so took the default for). A value whose read
+// failed, because memory for it ran out, is not written back: the stored one stays.
+enum : std::uint32_t {
+    kReadFontName = 1u << 0,
+    kReadSearchString = 1u << 1,
+    kReadFontSize = 1u << 2,
+    kReadFontAsciiBase = 1u << 3,
+    kReadLastPosition = 1u << 4,
+    kReadFlags = 1u << 5,
+    kReadPreviousLesson = 1u << 6,
+    kReadPreviousPosition = 1u << 7,
+    kReadLesson = 1u << 8,
+    kReadBookmarks = 1u << 9,
+};
+std::uint32_t g_read = 0;
+
+// What the user must know about the store: one notice, owned by no window (there is none yet
+// at start, and none left at exit).
+void TellUser(const std::string& text) {
+    ShowMessageBox(nullptr, text, "Tavrel - 33", kMbIconWarning);
+}
+
+// A stored size of any magnitude becomes one the view can lay out and draw: at most
+// kMaxFontSize points either way (a negative size asks for a cell height, as the font family
+// reads it); 0 stays "the face's default".
+std::int32_t ClampFontSize(std::int32_t size) {
+    return std::clamp(size, -kMaxFontSize, kMaxFontSize);
+}
+
 constexpr int kShowMaximized = 3;  // SW_SHOWMAXIMIZED
 
 std::vector<std::uint8_t> Utf16Bytes(const char16_t* text) {
@@ -69,6 +102,51 @@ std::vector<std::uint8_t> Utf16Bytes(const char16_t* text) {
 
 }  // namespace
 
+bool ReadKeyDwordFrom(RegistryKeyHandle key, const char16_t* name, std::uint32_t defaultValue,
+                      std::uint32_t* out) {
+    *out = defaultValue;
+    std::uint32_t type = 0, size = 0;
+    if (!QueryValue(key, name, &type, &size)) return true;  // missing: the default
+    if (type == kRegDword) {
+        // Little-endian, as stored; a shorter value reads as its bytes zero-extended, a longer
+        // one does not fit and gives the default.
+        std::uint8_t b[4] = {0, 0, 0, 0};
+        std::uint32_t got = sizeof b;
+        if (ReadRegistryValue(key, name, nullptr, b, &got)) {
+            *out = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
+                   std::uint32_t(b[3]) << 24;
+        }
+        return true;
+    }
+    char16_t* text = ReadAsText(key, name, size);
+    if (text == nullptr) return false;
+    // Decimal text without a sign and without a check for digits: every unit counts.
+    std::uint32_t n = 0;
+    for (const char16_t* p = text; *p; ++p) n = n * 10 + (std::uint32_t(*p) - 48u);
+    *out = n;
+    RtFree(text);
+    return true;
+}
+
+bool ReadKeyStringFrom(RegistryKeyHandle key, const char16_t* name, char16_t** out) {
+    *out = nullptr;
+    std::uint32_t size = 0;
+    if (!QueryValue(key, name, nullptr, &size)) return true;
+    *out = ReadAsText(key, name, size);
+    return *out != nullptr;
+}
+
+bool ReadKeyBytesFrom(RegistryKeyHandle key, const char16_t* name, void** out,
+                      std::uint32_t* size) {
+    *out = nullptr;
+    std::uint32_t stored = 0;
+    if (!QueryValue(key, name, nullptr, &stored)) return true;
+    *out = ReadInto(key, name, stored, stored, &CheckedAlloc);
+    if (*out == nullptr) return false;
+    if (size) *size = stored;
+    return true;
+}
+
 std::uint32_t ReadSettingDword(const char16_t* name, std::uint32_t defaultValue) {
     return ReadKeyDword(kMainKey, name, defaultValue);
 }
@@ -76,28 +154,8 @@ std::uint32_t ReadSettingDword(const char16_t* name, std::uint32_t defaultValue)
 std::uint32_t ReadKeyDword(const char16_t* keyPath, const char16_t* name,
                            std::uint32_t defaultValue) {
     RegistryKeyHandle key = OpenRegistryKey(keyPath);
-    std::uint32_t type = 0, size = 0;
-    if (!QueryValue(key, name, &type, &size)) {
-        CloseRegistryKey(key);
-        return defaultValue;
-    }
     std::uint32_t result = defaultValue;
-    if (type == kRegDword) {
-        // Little-endian, as stored; a shorter value reads as its bytes zero-extended, a longer
-        // one does not fit and gives the default.
-        std::uint8_t b[4] = {0, 0, 0, 0};
-        std::uint32_t got = sizeof b;
-        if (ReadRegistryValue(key, name, nullptr, b, &got)) {
-            result = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
-                     std::uint32_t(b[3]) << 24;
-        }
-    } else if (char16_t* text = ReadAsText(key, name, size)) {
-        // Decimal text without a sign and without a check for digits: every unit counts.
-        std::uint32_t n = 0;
-        for (const char16_t* p = text; *p; ++p) n = n * 10 + (std::uint32_t(*p) - 48u);
-        result = n;
-        RtFree(text);
-    }
+    if (!ReadKeyDwordFrom(key, name, defaultValue, &result)) result = defaultValue;
     CloseRegistryKey(key);
     return result;
 }
@@ -110,9 +168,8 @@ bool WriteSettingDword(const char16_t* name, std::uint32_t value) {
 
 char16_t* ReadSettingString(const char16_t* name) {
     RegistryKeyHandle key = OpenRegistryKey(kMainKey);
-    std::uint32_t size = 0;
     char16_t* text = nullptr;
-    if (QueryValue(key, name, nullptr, &size)) text = ReadAsText(key, name, size);
+    ReadKeyStringFrom(key, name, &text);
     CloseRegistryKey(key);
     return text;
 }
@@ -129,14 +186,10 @@ void* ReadSettingBytes(const char16_t* name) {
 
 void* ReadSettingBytesSized(const char16_t* name, void* fallback, std::uint32_t* size) {
     RegistryKeyHandle key = OpenRegistryKey(kMainKey);
-    std::uint32_t stored = 0;
     void* buffer = nullptr;
-    if (QueryValue(key, name, nullptr, &stored))
-        buffer = ReadInto(key, name, stored, stored, &CheckedAlloc);
+    ReadKeyBytesFrom(key, name, &buffer, size);
     CloseRegistryKey(key);
-    if (buffer == nullptr) return fallback;
-    if (size) *size = stored;
-    return buffer;
+    return buffer != nullptr ? buffer : fallback;
 }
 
 bool WriteSettingBytes(const char16_t* name, const void* data, std::uint32_t size) {
@@ -159,10 +212,36 @@ void* ReadSettingBlock(const char16_t* name, void* fallback, std::uint32_t* size
     return block;
 }
 
+void LoadBookmarks() {
+    RegistryKeyHandle key = OpenRegistryKey(kMainKey);
+    LoadBookmarksFrom(key);
+    CloseRegistryKey(key);
+}
+
 void LoadSettings() {
     g_state = StoreState::kLoading;
+    g_read = 0;
 
-    if (char16_t* name = ReadSettingString(u"FontName")) {
+    RegistryProblem problem;
+    RegistryStoreState store = OpenRegistryStore(&problem);
+    if (store == RegistryStoreState::kUnreadable) {
+        TellUser("The settings in\n" + problem.store + "\ncannot be read: " + problem.reason +
+                 ".\n\nThe reader starts with its default settings and leaves the file as it "
+                 "is; the changes of this session will not be kept.");
+    } else if (store == RegistryStoreState::kLocked) {
+        TellUser("The settings file\n" + problem.store +
+                 "\nis read-only.\n\nThe reader leaves it as it is; the changes of this "
+                 "session will not be kept.");
+    }
+
+    // One open: every value comes from one snapshot of the store, read once.
+    RegistryKeyHandle key =
+        store == RegistryStoreState::kUnreadable ? nullptr : OpenRegistryKey(kMainKey);
+    std::uint32_t read = 0;
+
+    char16_t* name = nullptr;
+    if (ReadKeyStringFrom(key, u"FontName", &name)) read |= kReadFontName;
+    if (name != nullptr) {
         if (name[0] != 0) {
             std::size_t n = 0;
             for (; n < 31 && name[n] != 0; ++n) g_app.font.FontName[n] = name[n];
@@ -171,8 +250,10 @@ void LoadSettings() {
         RtFree(name);
     }
 
+    void* bytes = nullptr;
     std::uint32_t size = 0;
-    if (auto* search = static_cast<char*>(ReadSettingBytesSized(u"SearchString", nullptr, &size))) {
+    if (ReadKeyBytesFrom(key, u"SearchString", &bytes, &size)) read |= kReadSearchString;
+    if (auto* search = static_cast<char*>(bytes)) {
         if (size > 0 && search[0] != 0) {
             std::size_t n = 0;
             for (; n < 33 && n < size && search[n] != 0; ++n) g_app.SearchString[n] = search[n];
@@ -181,18 +262,42 @@ void LoadSettings() {
         RtFree(search);
     }
 
-    g_app.font.FontSize = std::int32_t(ReadSettingDword(u"FontSize", 0));
-    g_app.font.FontAsciiBase = std::int32_t(ReadSettingDword(u"FontAsciiBase", 1488));
-    g_app.LastPosition = std::uint16_t(ReadSettingDword(u"LastPosition", 0));
-    g_app.Flags = ReadSettingDword(u"Flags", kDefaultFlags);
-    g_app.PreviousLesson = std::uint16_t(ReadSettingDword(u"PreviousLesson", 0));
-    g_app.PreviousPosition = std::uint16_t(ReadSettingDword(u"PreviousPosition", 0));
-    g_app.Lesson = std::uint16_t(ReadSettingDword(u"Lesson", 0));
+    struct DwordSetting {
+        const char16_t* name;
+        std::uint32_t defaultValue;
+        std::uint32_t bit;
+    };
+    static constexpr DwordSetting kDwords[] = {
+        {u"FontSize", 0, kReadFontSize},
+        {u"FontAsciiBase", 1488, kReadFontAsciiBase},
+        {u"LastPosition", 0, kReadLastPosition},
+        {u"Flags", kDefaultFlags, kReadFlags},
+        {u"PreviousLesson", 0, kReadPreviousLesson},
+        {u"PreviousPosition", 0, kReadPreviousPosition},
+        {u"Lesson", 0, kReadLesson},
+    };
+    std::uint32_t values[std::size(kDwords)];
+    for (std::size_t i = 0; i < std::size(kDwords); ++i)
+        if (ReadKeyDwordFrom(key, kDwords[i].name, kDwords[i].defaultValue, &values[i]))
+            read |= kDwords[i].bit;
+    g_app.font.FontSize = ClampFontSize(std::int32_t(values[0]));
+    g_app.font.FontAsciiBase = std::int32_t(values[1]);
+    g_app.LastPosition = std::uint16_t(values[2]);
+    g_app.Flags = values[3];
+    g_app.PreviousLesson = std::uint16_t(values[4]);
+    g_app.PreviousPosition = std::uint16_t(values[5]);
+    g_app.Lesson = std::uint16_t(values[6]);
 
     for (int k = 0; k < 3; ++k) g_app.chooserImages[k] = LoadChooserImage(201 + k);
 
-    LoadBookmarks();
-    g_state = StoreState::kLoaded;
+    if (LoadBookmarksFrom(key)) read |= kReadBookmarks;
+    CloseRegistryKey(key);
+
+    // A store that is not ours to write keeps every value; a shutdown that came while the values
+    // were read (memory ran out) has already ended the session's writing.
+    if (store != RegistryStoreState::kReady) read = 0;
+    g_read = read;
+    if (g_state == StoreState::kLoading) g_state = StoreState::kLoaded;
 }
 
 void SaveSettings() {
@@ -200,36 +305,45 @@ void SaveSettings() {
         if (image != nullptr) DeleteBitmap(image);
         image = nullptr;
     }
-    if (g_state == StoreState::kLoaded) {
-        g_state = StoreState::kSaved;
-        // Every value of the exit sequence reaches the file in one replacement.
+    if (g_state == StoreState::kLoaded && g_read != 0) {
+        // Every value of the exit sequence reaches the file in one replacement; only the values
+        // the load read are written, so a value it could not read keeps what is stored.
+        const std::uint32_t read = g_read;
         BeginRegistryBatch();
-        if (g_app.SearchString[0] != 0) {
+        if ((read & kReadSearchString) && g_app.SearchString[0] != 0) {
             char text[34];
             std::size_t n = 0;
             for (; n < 33 && g_app.SearchString[n] != 0; ++n) text[n] = g_app.SearchString[n];
             text[n] = 0;
             WriteSettingText(u"SearchString", text);
         }
-        if (g_app.font.FontName[0] != 0) {
+        if ((read & kReadFontName) && g_app.font.FontName[0] != 0) {
             char16_t name[32];
             std::size_t n = 0;
             for (; n < 31 && g_app.font.FontName[n] != 0; ++n) name[n] = g_app.font.FontName[n];
             name[n] = 0;
             WriteSettingString(u"FontName", name);
         }
-        if (g_app.font.FontSize != 0)
+        if ((read & kReadFontSize) && g_app.font.FontSize != 0)
             WriteSettingDword(u"FontSize", std::uint32_t(g_app.font.FontSize));
-        if (g_app.font.FontAsciiBase != 0)
+        if ((read & kReadFontAsciiBase) && g_app.font.FontAsciiBase != 0)
             WriteSettingDword(u"FontAsciiBase", std::uint32_t(g_app.font.FontAsciiBase));
-        if (g_app.view != nullptr) WriteSettingDword(u"LastPosition", g_app.view->topRow);
-        WriteSettingDword(u"Flags", g_app.Flags);
-        WriteSettingDword(u"PreviousLesson", g_app.PreviousLesson);
-        WriteSettingDword(u"PreviousPosition", g_app.PreviousPosition);
-        if (g_app.Lesson != 0) WriteSettingDword(u"Lesson", g_app.Lesson);
-        SaveBookmarks();
-        EndRegistryBatch();
+        if ((read & kReadLastPosition) && g_app.view != nullptr)
+            WriteSettingDword(u"LastPosition", g_app.view->topRow);
+        if (read & kReadFlags) WriteSettingDword(u"Flags", g_app.Flags);
+        if (read & kReadPreviousLesson) WriteSettingDword(u"PreviousLesson", g_app.PreviousLesson);
+        if (read & kReadPreviousPosition)
+            WriteSettingDword(u"PreviousPosition", g_app.PreviousPosition);
+        if ((read & kReadLesson) && g_app.Lesson != 0) WriteSettingDword(u"Lesson", g_app.Lesson);
+        if (read & kReadBookmarks) SaveBookmarks();
+        RegistryProblem problem;
+        if (!EndRegistryBatch(&problem))
+            TellUser("The settings could not be saved to\n" + problem.store + "\n" +
+                     problem.reason +
+                     ".\n\nThe file is left as it was; the changes of this session are lost.");
     }
+    // Written at most once: a second exit, or one during the load, only releases and quits.
+    g_state = StoreState::kSaved;
     if (g_app.view != nullptr) {
         DestroyTextView(g_app.view, true);
         g_app.view = nullptr;

@@ -12,11 +12,25 @@
 #include <cstdint>
 
 #include "platform/handles.h"
+#include "platform/registry.h"
 
 namespace tavrel {
 
 inline constexpr const char16_t* kMainKey = u"Software\\Korvane\\Tavrel - 33";
 inline constexpr const char16_t* kMakerKey = u"software\\Korvane";
+
+// The largest FontSize, in points either way, that a load keeps: a stored size beyond it (an
+// edited file's 7fffffff, or 10000) is cut to it, as larger letters no longer fit a screen.
+inline constexpr std::int32_t kMaxFontSize = 200;
+
+// Reads through a key the caller has opened (a null key has no values), so that many values
+// cost one read of the store. Each gives what its helper below gives, and returns false only
+// when the value is there but could not be read because memory ran out (CheckedAlloc has then
+// reported it); a missing value is no failure and gives the default, or null.
+bool ReadKeyDwordFrom(RegistryKeyHandle key, const char16_t* name, std::uint32_t defaultValue,
+                      std::uint32_t* out);
+bool ReadKeyStringFrom(RegistryKeyHandle key, const char16_t* name, char16_t** out);
+bool ReadKeyBytesFrom(RegistryKeyHandle key, const char16_t* name, void** out, std::uint32_t* size);
 
 // A 32-bit value of the main key (ReadKeyDword on kMainKey).
 std::uint32_t ReadSettingDword(const char16_t* name, std::uint32_t defaultValue);
@@ -55,9 +69,12 @@ bool WriteSettingText(const char16_t* name, const char* text);
 // On any failure returns `fallback` and leaves *size unchanged. Released with RtFree.
 void* ReadSettingBlock(const char16_t* name, void* fallback, std::uint32_t* size);
 
-// Fills AppState from the main key: FontName, SearchString, FontSize, FontAsciiBase,
-// LastPosition, Flags, PreviousLesson, PreviousPosition, Lesson, then the bookmark list. Writes
-// nothing.
+// Fills AppState from the main key: FontName, SearchString, FontSize (cut to kMaxFontSize),
+// FontAsciiBase, LastPosition, Flags, PreviousLesson, PreviousPosition, Lesson, then the bookmark
+// list, all through one open of the key. Writes nothing. First it opens the store for the
+// session (OpenRegistryStore); a store that cannot be read gives the defaults, and one that
+// cannot be read or is write-protected is reported to the user once, in a message box, and is
+// never written this session.
 void LoadSettings();
 
 // The exit sequence, also the shutdown CheckedAlloc runs when memory runs out: releases the
@@ -65,7 +82,10 @@ void LoadSettings();
 // and the bookmark list back (all in one replacement of the store), destroys the main view, frees
 // the list and posts the quit message with code 0. The values are written only once per
 // completed LoadSettings: run before the load has finished, or a second time, it writes nothing
-// and only releases and quits.
+// and only releases and quits. Only values the load could read are written (one whose read ran
+// out of memory keeps its stored value), and nothing when the store was found unreadable or
+// write-protected. A write that fails (a full disk, a read-only folder) is reported to the user
+// in a message box naming the file and the reason; the file stays as it was.
 void SaveSettings();
 
 // Writes Top, Left, Width, Height and showCmd for the main window, in one replacement of the store

@@ -1,12 +1,16 @@
 // The program's registry family on the real per-user file, driven through the settings store.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <string>
 
+#include "platform/registry.h"
 #include "settings/app_state.h"
 #include "settings/bookmarks.h"
 #include "settings/settings_store.h"
@@ -108,6 +112,72 @@ TEST_F(RegistryFileSettingsTest, AHandWrittenFileKeepsEverythingTheReaderDidNotW
               "[HKEY_CURRENT_USER\\software\\Korvane]\r\n"
               "\"SurroundingGutter\"=dword:00000004\r\n"
               "\"Israel\"=dword:00000001\r\n");
+}
+
+// The registry editor's default export: UTF-16 LE with a byte order mark, reached through a
+// link from a dotfiles folder. The load uses it; the exit writes it back in UTF-16, through the
+// link, with the file's mode.
+TEST_F(RegistryFileSettingsTest, AUtf16FileBehindALinkIsUsedAndKeptAsItIs) {
+    const std::string hand =
+        "Windows Registry Editor Version 5.00\r\n\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Korvane\\Tavrel - 33]\r\n"
+        "\"FontName\"=\"\xD7\x93\xD7\x95\xD7\x93\"\r\n"  // Hebrew letters in the name
+        "\"Flags\"=dword:d1140044\r\n"
+        "\"Lesson\"=dword:00000007\r\n"
+        "\"Bookmarks\"=hex:05,00,07,00,00,00\r\n";
+    const QString dotfiles = dir_.filePath("dotfiles");
+    QDir().mkpath(dotfiles);
+    const QString target = dotfiles + "/korvane.reg";
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QString text = QString::fromUtf8(hand.data(), qsizetype(hand.size()));
+        QByteArray le(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        f.write(QByteArray("\xFF\xFE", 2) + le);
+    }
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    QDir().mkpath(dir_.filePath("Korvane"));
+    ASSERT_TRUE(QFile::link(target, path_));
+
+    RegistryProblem problem;
+    EXPECT_EQ(OpenRegistryStore(&problem), RegistryStoreState::kReady);
+    LoadSettings();
+    EXPECT_EQ(std::u16string(g_app.font.FontName), u"\u05D3\u05D5\u05D3");
+    EXPECT_EQ(g_app.Lesson, 7);
+    EXPECT_EQ(g_app.bookmarkCount, 2);
+
+    g_app.Lesson = 12;
+    SaveSettings();
+    EXPECT_TRUE(QFileInfo(path_).isSymLink());
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    ASSERT_GE(bytes.size(), 2);
+    EXPECT_EQ(bytes.left(2), QByteArray("\xFF\xFE", 2));
+    QString back = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()) + 1,
+                                      bytes.size() / 2 - 1);
+    EXPECT_TRUE(back.contains("\"Lesson\"=dword:0000000c\r\n")) << back.toStdString();
+    EXPECT_TRUE(back.contains("\"FontName\"=\"\u05D3\u05D5\u05D3\"\r\n")) << back.toStdString();
+    EXPECT_EQ(QFile::permissions(target), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                              QFile::WriteUser | QFile::ReadGroup);
+}
+
+// A FIFO where the file should be: found at once, never waited on, and never written.
+TEST_F(RegistryFileSettingsTest, AFifoIsRefusedAndNeverWritten) {
+    QDir().mkpath(dir_.filePath("Korvane"));
+    ASSERT_EQ(mkfifo(path_.toLocal8Bit().constData(), 0600), 0);
+    RegistryProblem problem;
+    EXPECT_EQ(OpenRegistryStore(&problem), RegistryStoreState::kUnreadable);
+    EXPECT_EQ(problem.store, path_.toStdString());
+    EXPECT_EQ(problem.reason, "it is not a regular file");
+    EXPECT_EQ(OpenRegistryKey(kMainKey), nullptr);
+    EXPECT_FALSE(WriteSettingDword(u"Lesson", 3));
+    EXPECT_TRUE(QFileInfo(path_).exists() && !QFileInfo(path_).isFile());
+
+    // Once the file is a file again, the next session may write it.
+    QFile::remove(path_);
+    EXPECT_EQ(OpenRegistryStore(&problem), RegistryStoreState::kReady);
+    EXPECT_TRUE(WriteSettingDword(u"Lesson", 3));
 }
 
 }  // namespace

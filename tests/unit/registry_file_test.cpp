@@ -1,6 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <map>
+#include <optional>
 
 #include <cstdlib>
 #include <filesystem>
@@ -285,18 +294,157 @@ TEST_F(RegistryStoreTest, AHandWrittenFileComesBackChangedOnlyInTheWrittenValues
     EXPECT_EQ(Read(path_), expected);
 }
 
-TEST_F(RegistryStoreTest, FilesItCannotSafelyRewriteAreLeftAlone) {
-    const std::string utf16("\xFF\xFE[\0H\0", 6);
-    Write(path_, utf16);
-    EXPECT_FALSE(ApplyRegistryEdits(path_, {{kMain, "Flags", 4, Bytes({1, 0, 0, 0})}}));
-    EXPECT_EQ(Read(path_), utf16);
+TEST_F(RegistryStoreTest, FilesThatAreNotRegularAreRefusedWithoutWaitingOnThem) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+    } cases[] = {
+        {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"link to /dev/zero",
+         [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); }},
+        {"folder", [](const std::string& p) { fs::create_directories(p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_ + "/config");
+        fs::create_directories(dir_ + "/config/Korvane");
+        c.make(path_);
+        std::string bytes, reason;
+        EXPECT_EQ(ReadRegistryFile(path_, &bytes, &reason), RegistryFileStatus::kError);
+        EXPECT_EQ(reason, "it is not a regular file");
+        EXPECT_EQ(CheckRegistryFile(path_, &reason), RegistryFileAccess::kUnreadable);
+        EXPECT_FALSE(ApplyRegistryEdits(path_, {{kMain, "Flags", 4, Bytes({1, 0, 0, 0})}}));
+        struct stat st;
+        ASSERT_EQ(lstat(path_.c_str(), &st), 0);
+        EXPECT_FALSE(S_ISREG(st.st_mode)) << "nothing was put in its place";
+    }
+}
 
-    fs::remove(path_);
-    fs::create_directories(path_);  // a folder where the file should be
-    std::string text;
-    EXPECT_EQ(ReadRegistryFile(path_, &text), RegistryFileStatus::kError);
-    EXPECT_FALSE(ApplyRegistryEdits(path_, {{kMain, "Flags", 4, Bytes({1, 0, 0, 0})}}));
-    EXPECT_TRUE(fs::is_directory(path_));
+TEST_F(RegistryStoreTest, UnicodeFilesAreReadAndWrittenBackInTheirOwnEncoding) {
+    // The hand file in UTF-16, as the registry editor exports, with a value whose text is a lone
+    // surrogate (no UTF-8 string holds it) in the main key, and, big-endian, an odd last byte.
+    std::string hand = kHandFile.substr(3);  // without the UTF-8 mark
+    hand.erase(hand.find("\"Latin1\""), std::string("\"Latin1\"=\"caf\xE9\"\r\n").size());
+    const std::string flags = "\"Flags\"=dword:d1140040\r\n";
+    hand.insert(hand.find(flags) + flags.size(), "\"L\"=\"\xED\xA0\x80\"\r\n");
+    for (bool le : {true, false}) {
+        SCOPED_TRACE(le ? "LE" : "BE");
+        // U+FEFF first: it encodes as the byte order mark.
+        std::string file =
+            EncodeRegistryText({"\xEF\xBB\xBF" + hand,
+                                le ? RegistryEncoding::kUtf16Le : RegistryEncoding::kUtf16Be, ""});
+        ASSERT_EQ(file.substr(0, 4),
+                  le ? std::string("\xFF\xFEW\0", 4) : std::string("\xFE\xFF\0W", 4));
+        if (!le) file += "\x01";
+        Write(path_, file);
+
+        std::string bytes;
+        ASSERT_EQ(ReadRegistryFile(path_, &bytes), RegistryFileStatus::kOk);
+        RegistryText text = DecodeRegistryBytes(bytes);
+        EXPECT_EQ(EncodeRegistryText(text), file) << "decoding and encoding give the bytes back";
+        std::map<std::string, RegistryValueData> values;
+        ASSERT_TRUE(CollectRegistryKeyValues(text.text, kMain, &values));
+        EXPECT_EQ(values["fontname"].data, Sz(u"David \"CLM\" C:\\x"));
+        EXPECT_EQ(values["lesson"].data, Bytes({3, 0, 0, 0}));
+        EXPECT_EQ(values.count("l"), 0u) << "the lone surrogate's line is not read";
+
+        ASSERT_TRUE(ApplyRegistryEdits(path_, {{kMain, "Lesson", 4, Bytes({3, 0, 0, 0})}}));
+        EXPECT_EQ(Read(path_), file) << "the same values: not a byte changes";
+        ASSERT_TRUE(ApplyRegistryEdits(path_, {{kMain, "Lesson", 4, Bytes({9, 0, 0, 0})},
+                                               {kMain, "SearchString", 3, Bytes({'a', 0})}}));
+        RegistryText after = DecodeRegistryBytes(Read(path_));
+        EXPECT_EQ(after.encoding, le ? RegistryEncoding::kUtf16Le : RegistryEncoding::kUtf16Be);
+        std::string expected = DecodeRegistryBytes(file).text;
+        const std::string old = "\"LESSON\"=dword:00000003\r\n";
+        expected.replace(expected.find(old), old.size(),
+                         "\"LESSON\"=dword:00000009\r\n\"SearchString\"=hex:61,00\r\n");
+        EXPECT_EQ(after.text, expected) << "every other line kept";
+        EXPECT_EQ(after.oddByte, le ? "" : "\x01");
+    }
+}
+
+TEST_F(RegistryStoreTest, ALinkedFileIsWrittenThroughItsLinksInTheTargetsFolder) {
+    const std::string dotfiles = dir_ + "/dotfiles", target = dotfiles + "/korvane.reg";
+    Write(target, "Windows Registry Editor Version 5.00\n");
+    fs::create_directories(dir_ + "/config/Korvane");
+    // registry.reg -> hop (absolute) -> ../../dotfiles/korvane.reg (relative to the hop's folder)
+    const std::string hop = dir_ + "/config/Korvane/hop";
+    ASSERT_EQ(symlink("../../dotfiles/korvane.reg", hop.c_str()), 0);
+    ASSERT_EQ(symlink(hop.c_str(), path_.c_str()), 0);
+    chmod(target.c_str(), 0640);
+    EXPECT_EQ(RegistryWriteTarget(path_), dir_ + "/config/Korvane/../../dotfiles/korvane.reg");
+
+    ASSERT_TRUE(ApplyRegistryEdits(path_, {{kMain, "Lesson", 4, Bytes({9, 0, 0, 0})}}));
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_TRUE(fs::is_symlink(hop));
+    EXPECT_NE(Read(target).find("\"Lesson\"=dword:00000009"), std::string::npos);
+    struct stat st;
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u) << "the mode is kept";
+    int files = 0;
+    for (auto& e : fs::directory_iterator(dotfiles)) ++files, (void)e;
+    EXPECT_EQ(files, 1) << "no temporary is left beside the target";
+
+    // A dangling link: the write makes the file it names.
+    fs::remove(target);
+    ASSERT_TRUE(ApplyRegistryEdits(path_, {{kMain, "Lesson", 4, Bytes({4, 0, 0, 0})}}));
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_NE(Read(target).find("\"Lesson\"=dword:00000004"), std::string::npos);
+}
+
+TEST_F(RegistryStoreTest, AWriteProtectedFileIsLockedAndAFailedWriteLeavesTheOldFile) {
+    Write(path_, kHandFile);
+    chmod(path_.c_str(), 0444);
+    std::string reason;
+    EXPECT_EQ(CheckRegistryFile(path_, &reason), RegistryFileAccess::kLocked);
+    EXPECT_FALSE(ApplyRegistryEdits(path_, {{kMain, "Lesson", 4, Bytes({9, 0, 0, 0})}}, &reason));
+    EXPECT_EQ(reason, "the file is read-only");
+    EXPECT_EQ(Read(path_), kHandFile);
+
+    // A write the disk refuses part way (here the file-size limit stands in for a full disk).
+    chmod(path_.c_str(), 0600);
+    EXPECT_EQ(CheckRegistryFile(path_, &reason), RegistryFileAccess::kOk);
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit small = old;
+    small.rlim_cur = 200;
+    auto* oldHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool ok = ApplyRegistryEdits(path_, {{kMain, "Lesson", 4, Bytes({9, 0, 0, 0})}}, &reason);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(reason, std::strerror(EFBIG));
+    EXPECT_EQ(Read(path_), kHandFile);
+    int files = 0;
+    for (auto& e : fs::directory_iterator(fs::path(path_).parent_path())) ++files, (void)e;
+    EXPECT_EQ(files, 1) << "the temporary is gone";
+}
+
+TEST_F(RegistryStoreTest, OnlyStaleTemporariesOfOurOwnAreRemoved) {
+    const std::string folder = dir_ + "/config/Korvane/";
+    Write(path_, kHandFile);
+    for (const char* name : {".registry.reg.Ab12Cd", ".registry.reg.zzzzzz", ".registry.reg.held00",
+                             ".registry.reg.other0", ".registry.reg.long000", "registry.reg.Ab12Cd",
+                             ".registry.reg.ab-12c"})
+        Write(folder + name, "partial");
+    ASSERT_EQ(symlink(path_.c_str(), (folder + ".registry.reg.link00").c_str()), 0);
+    ASSERT_EQ(chown((folder + ".registry.reg.other0").c_str(), 65534, 65534), 0);
+    // Another writer is still at work on this one: it holds the lock.
+    int held = open((folder + ".registry.reg.held00").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+    EXPECT_EQ(RemoveStaleRegistryTemporaries(path_), 2);
+    close(held);
+    std::vector<std::string> left;
+    for (auto& e : fs::directory_iterator(folder)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".registry.reg.ab-12c", ".registry.reg.held00",
+                                              ".registry.reg.link00", ".registry.reg.long000",
+                                              ".registry.reg.other0", "registry.reg",
+                                              "registry.reg.Ab12Cd"}));
+    EXPECT_EQ(Read(path_), kHandFile);
 }
 
 }  // namespace

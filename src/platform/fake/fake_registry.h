@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/registry.h"
+
 namespace tavrel::fake {
 
 struct RegistryValue {
@@ -33,8 +35,17 @@ bool HasRegistryValue(const char16_t* keyPath, const char16_t* name);
 const std::vector<std::u16string>& RegistryWrites();
 // Batches stored by EndRegistryBatch since the last reset.
 int RegistryBatchCount();
-// Makes every later write fail (the store is left unchanged).
-void FailRegistryWrites(bool fail);
+// The name OpenRegistryStore and failed writes give for the fake store.
+inline constexpr const char* kRegistryStoreName = "fake/registry.reg";
+// Makes every later write fail (the store is left unchanged), for `reason` (a full disk).
+void FailRegistryWrites(bool fail, const std::string& reason = "No space left on device");
+// What OpenRegistryStore reports, and why. kUnreadable also makes every open fail; both it and
+// kLocked make every write fail.
+void SetRegistryStoreState(RegistryStoreState state, const std::string& reason);
+// OpenRegistryStore and OpenRegistryKey calls since the last reset (opens that failed by
+// FailRegistryOpens are not counted).
+int RegistryStoreOpenCount();
+int RegistryKeyOpenCount();
 // Makes every later open fail, as an unreadable store would.
 void FailRegistryOpens(bool fail);
 // Empties the store and forgets the recorded writes and failure settings.

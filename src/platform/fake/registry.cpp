@@ -23,7 +23,12 @@ struct Store {
     std::vector<std::pair<std::u16string, std::pair<std::u16string, fake::RegistryValue>>> queued;
     int batches = 0;
     bool failWrites = false;
+    std::string writeFailure;
     bool failOpens = false;
+    RegistryStoreState storeState = RegistryStoreState::kReady;
+    std::string storeProblem;
+    int storeOpens = 0;
+    int keyOpens = 0;
 };
 Store& S() {
     static Store s;
@@ -37,6 +42,7 @@ struct RegistryKey {
 
 RegistryKeyHandle OpenRegistryKey(const char16_t* keyPath) {
     if (S().failOpens || keyPath == nullptr) return nullptr;
+    ++S().keyOpens;
     auto it = S().keys.find(Fold(keyPath));
     if (it == S().keys.end()) return nullptr;
     return new RegistryKey{it->second};
@@ -83,7 +89,7 @@ bool WriteRegistryValue(const char16_t* keyPath, const char16_t* name, std::uint
         s.queued.push_back({Fold(keyPath), {Fold(name), std::move(v)}});
         return true;
     }
-    if (s.failWrites) return false;
+    if (s.failWrites || s.storeState != RegistryStoreState::kReady) return false;
     s.keys[Fold(keyPath)][Fold(name)] = std::move(v);
     return true;
 }
@@ -93,13 +99,25 @@ void BeginRegistryBatch() {
     S().queued.clear();
 }
 
-bool EndRegistryBatch() {
+RegistryStoreState OpenRegistryStore(RegistryProblem* problem) {
+    Store& s = S();
+    ++s.storeOpens;
+    if (s.storeState != RegistryStoreState::kReady && problem)
+        *problem = {fake::kRegistryStoreName, s.storeProblem};
+    return s.storeState;
+}
+
+bool EndRegistryBatch(RegistryProblem* problem) {
     Store& s = S();
     if (!s.batching) return true;
     s.batching = false;
     auto queued = std::move(s.queued);
     s.queued.clear();
-    if (s.failWrites) return false;
+    if (s.storeState != RegistryStoreState::kReady || s.failWrites) {
+        if (problem)
+            *problem = {fake::kRegistryStoreName, s.failWrites ? s.writeFailure : s.storeProblem};
+        return false;
+    }
     for (auto& [key, nv] : queued) s.keys[key][nv.first] = std::move(nv.second);
     ++s.batches;
     return true;
@@ -149,8 +167,20 @@ const std::vector<std::u16string>& RegistryWrites() {
 int RegistryBatchCount() {
     return S().batches;
 }
-void FailRegistryWrites(bool fail) {
+void FailRegistryWrites(bool fail, const std::string& reason) {
     S().failWrites = fail;
+    S().writeFailure = reason;
+}
+void SetRegistryStoreState(RegistryStoreState state, const std::string& reason) {
+    S().storeState = state;
+    S().storeProblem = reason;
+    S().failOpens = state == RegistryStoreState::kUnreadable;
+}
+int RegistryKeyOpenCount() {
+    return S().keyOpens;
+}
+int RegistryStoreOpenCount() {
+    return S().storeOpens;
 }
 void FailRegistryOpens(bool fail) {
     S().failOpens = fail;

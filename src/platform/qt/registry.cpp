@@ -1,10 +1,14 @@
 // Registry family on the per-user registry file (settings/registry_file.h).
 //
-// Every open reads and parses the file afresh and keeps a copy of the key's values; every write
-// (or every batch) re-reads the file, changes its values and replaces the file atomically. The
-// file lives at ${XDG_CONFIG_HOME:-$HOME/.config}/Korvane/registry.reg.
+// Every open reads the file afresh and keeps a copy of the key's values, gathered in one pass
+// that parses only that key's lines (and gathered again only when the file's bytes changed); every
+// write (or every batch) re-reads the file, changes its values and replaces the file atomically, in
+// the file's own encoding and through its symbolic links. The file lives at
+// ${XDG_CONFIG_HOME:-$HOME/.config}/Korvane/registry.reg. Once OpenRegistryStore has found the
+// file unreadable or write-protected, no write of this process touches it.
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,12 +17,10 @@
 
 namespace tavrel {
 
+using KeyValues = std::map<std::string, RegistryValueData>;  // by case-folded UTF-8 name
+
 struct RegistryKey {
-    struct Value {
-        std::uint32_t type;
-        std::vector<std::uint8_t> data;
-    };
-    std::map<std::string, Value> values;  // by case-folded UTF-8 name
+    KeyValues values;
 };
 
 namespace {
@@ -30,30 +32,62 @@ std::string FoldedName(const char16_t* name) {
     return s;
 }
 
+// The file's bytes at the last open, and the keys gathered from them (nullopt: no such key), so
+// that the opens of one start cost one pass over a large file, not one each.
+struct ReadCache {
+    std::string bytes;
+    std::map<std::string, std::optional<KeyValues>> keys;  // by case-folded key path
+};
+ReadCache g_cache;
+
 bool g_batching = false;
 std::vector<RegistryEdit> g_queued;
 
+// Set by OpenRegistryStore: why this session never writes the file ("" while it may).
+std::string g_refusal;
+
+bool Apply(const std::vector<RegistryEdit>& edits, RegistryProblem* problem) {
+    const std::string path = RegistryFilePath();
+    std::string reason = g_refusal;
+    if (reason.empty() && ApplyRegistryEdits(path, edits, &reason)) return true;
+    if (problem) *problem = {path, reason};
+    return false;
+}
+
 }  // namespace
+
+RegistryStoreState OpenRegistryStore(RegistryProblem* problem) {
+    const std::string path = RegistryFilePath();
+    RemoveStaleRegistryTemporaries(path);
+    std::string reason;
+    RegistryFileAccess access = CheckRegistryFile(path, &reason);
+    if (access == RegistryFileAccess::kOk) {
+        g_refusal.clear();
+        return RegistryStoreState::kReady;
+    }
+    g_refusal = reason;
+    if (problem) *problem = {path, reason};
+    return access == RegistryFileAccess::kLocked ? RegistryStoreState::kLocked
+                                                 : RegistryStoreState::kUnreadable;
+}
 
 RegistryKeyHandle OpenRegistryKey(const char16_t* keyPath) {
     if (keyPath == nullptr) return nullptr;
-    std::string text;
-    if (ReadRegistryFile(RegistryFilePath(), &text) != RegistryFileStatus::kOk) return nullptr;
-    RegistryDocument doc = ParseRegistryText(text);
-    std::string path = Utf16ToUtf8(keyPath);
-    if (!HasRegistryKey(doc, path)) return nullptr;
-    auto* key = new RegistryKey;
-    for (const RegistryEntry& e : doc.entries) {
-        if (e.kind != RegistryEntry::kValue) continue;
-        // The last of several values of one name is the one that counts, as FindRegistryValue says.
-        if (const RegistryEntry* v = FindRegistryValue(doc, path, e.name); v == &e) {
-            std::string folded = e.name;
-            for (char& c : folded)
-                if (c >= 'A' && c <= 'Z') c = char(c + 32);
-            key->values[folded] = {e.type, e.data};
-        }
+    std::string bytes;
+    if (ReadRegistryFile(RegistryFilePath(), &bytes) != RegistryFileStatus::kOk) return nullptr;
+    // The same bytes as at the last open: the keys gathered then still stand.
+    if (bytes != g_cache.bytes) g_cache = {std::move(bytes), {}};
+    const std::string path = FoldedName(keyPath);
+    auto it = g_cache.keys.find(path);
+    if (it == g_cache.keys.end()) {
+        KeyValues values;
+        bool found = CollectRegistryKeyValues(DecodeRegistryBytes(g_cache.bytes).text,
+                                              Utf16ToUtf8(keyPath), &values);
+        it = g_cache.keys.emplace(path, found ? std::optional(std::move(values)) : std::nullopt)
+                 .first;
     }
-    return key;
+    if (!it->second) return nullptr;
+    return new RegistryKey{*it->second};
 }
 
 bool QueryRegistryValue(RegistryKeyHandle key, const char16_t* name, std::uint32_t* type,
@@ -92,7 +126,7 @@ bool WriteRegistryValue(const char16_t* keyPath, const char16_t* name, std::uint
         g_queued.push_back(std::move(edit));
         return true;
     }
-    return ApplyRegistryEdits(RegistryFilePath(), {edit});
+    return Apply({edit}, nullptr);
 }
 
 void BeginRegistryBatch() {
@@ -100,12 +134,12 @@ void BeginRegistryBatch() {
     g_queued.clear();
 }
 
-bool EndRegistryBatch() {
+bool EndRegistryBatch(RegistryProblem* problem) {
     if (!g_batching) return true;
     g_batching = false;
     std::vector<RegistryEdit> edits = std::move(g_queued);
     g_queued.clear();
-    return edits.empty() || ApplyRegistryEdits(RegistryFilePath(), edits);
+    return edits.empty() || Apply(edits, problem);
 }
 
 }  // namespace tavrel
