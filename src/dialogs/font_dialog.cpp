@@ -216,8 +216,7 @@ std::intptr_t FontDialogProc(WindowHandle dialog, unsigned message, WParam wPara
 
 std::intptr_t ShowFontDialog(WindowHandle owner, FontSpec* font) {
     if (font == nullptr) return 0;
-    return DialogBoxParam(kFontDialogId, owner, FontDialogProc,
-                          reinterpret_cast<LParam>(font));
+    return DialogBoxParam(kFontDialogId, owner, FontDialogProc, reinterpret_cast<LParam>(font));
 }
 
 }  // namespace tavrel
