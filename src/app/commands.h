@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/window_host.h"
+#include "resources/dialog_layout.h"
 #include "settings/app_state.h"
 
 namespace tavrel {
@@ -31,11 +32,7 @@ void UpdateReverseCheck(WindowHandle mainWindow, CheckMode mode);
 void UpdateBookmarkCheck(WindowHandle mainWindow, CheckMode mode);
 
 // ---- entry points of the commands carried out elsewhere -------------------------------------
-// Dialog resources.
-inline constexpr int kAboutDialogId = 103;
-inline constexpr int kFontDialogId = 105;
-inline constexpr int kSearchDialogId = 115;
-inline constexpr int kChooseDialogId = 118;
+// The dialogs' ids are those of resources/dialog_layout.h.
 
 // The Choose Section dialog over the index: the article picked, or 0 when cancelled.
 std::uint16_t ChooseArticle(void* instance, WindowHandle owner, std::uint16_t lesson,

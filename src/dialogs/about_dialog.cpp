@@ -7,7 +7,7 @@
 #include "platform/fonts.h"
 #include "platform/shell.h"
 #include "platform/surface.h"
-#include "resources/font_dialog.h"
+#include "resources/dialog_layout.h"
 
 namespace tavrel {
 
@@ -153,7 +153,7 @@ std::intptr_t AboutDialogProc(WindowHandle dialog, unsigned message, WParam wPar
 }
 
 void ShowAboutDialog(WindowHandle owner) {
-    DialogBoxParam(kAboutDialogLayout.id, owner, AboutDialogProc, 0);
+    DialogBoxParam(kAboutDialogId, owner, AboutDialogProc, 0);
 }
 
 }  // namespace tavrel

@@ -8,7 +8,7 @@
 
 #include "platform/font_dialog_controls.h"
 #include "platform/memory.h"
-#include "resources/font_dialog.h"
+#include "resources/dialog_layout.h"
 
 namespace tavrel {
 
@@ -216,8 +216,7 @@ std::intptr_t FontDialogProc(WindowHandle dialog, unsigned message, WParam wPara
 
 std::intptr_t ShowFontDialog(WindowHandle owner, FontSpec* font) {
     if (font == nullptr) return 0;
-    return DialogBoxParam(kFontDialogLayout.id, owner, FontDialogProc,
-                          reinterpret_cast<LParam>(font));
+    return DialogBoxParam(kFontDialogId, owner, FontDialogProc, reinterpret_cast<LParam>(font));
 }
 
 }  // namespace tavrel

@@ -1,4 +1,4 @@
-// Controls of the About dialog (layout resources/font_dialog.h): the owner-drawn link button,
+// Controls of the About dialog (layout resources/dialog_layout.h): the owner-drawn link button,
 // its font, its text, its size, its window procedure and the hand cursor over it.
 //
 // The host sends the dialog procedure kWmInitDialog once the controls exist, kWmDrawItem

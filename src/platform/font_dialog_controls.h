@@ -1,4 +1,4 @@
-// Controls of the Choose Font dialog (layout resources/font_dialog.h): what its dialog procedure
+// Controls of the Choose Font dialog (layout resources/dialog_layout.h): what its dialog procedure
 // asks of the two list boxes, the two radio buttons and the preview edit.
 //
 // Calls address a control by the dialog and its id. The list boxes keep their entries as the

@@ -12,11 +12,11 @@
 #include <cstdint>
 
 #include "platform/handles.h"
+#include "platform/search_dialog_controls.h"  // kVkBack, kVkDelete
 
 namespace tavrel {
 
 inline constexpr int kSearchBoxLimit = 33;
-inline constexpr unsigned kVkBack = 8, kVkDelete = 46;
 
 struct SearchBox {
     char16_t text[kSearchBoxLimit + 1];  // NUL-terminated

@@ -1,9 +1,9 @@
-// The Search dialog's procedure, the search box's procedure and the picture clicks.
+// The Search dialog's procedure, the search box's handlers and the picture clicks.
 #include "search/search_dialog.h"
 
 #include "app/commands.h"
 #include "platform/search_dialog_controls.h"
-#include "resources/search_dialog.h"
+#include "resources/dialog_layout.h"
 #include "search/key_map.h"
 #include "settings/app_state.h"
 
@@ -17,7 +17,6 @@ struct SearchDialogState {
     WindowHandle box = nullptr;
     SearchBox text{};
     DialogBaseUnits units{};
-    bool subclassed = false;
 };
 SearchDialogState g_dialog;
 
@@ -26,55 +25,35 @@ SearchBox* BoxBuffer(WindowHandle box) {
 }
 
 void Show() {
-    if (g_dialog.box) ShowSearchBoxState(g_dialog.box, g_dialog.text);
+    if (g_dialog.box)
+        ShowSearchBoxState(g_dialog.box, g_dialog.text.text, g_dialog.text.length,
+                           g_dialog.text.selStart, g_dialog.text.selEnd);
 }
 
 }  // namespace
 
 void ShowSearchDialog(WindowHandle owner) {
-    DialogBoxParam(kSearchDialogResource, owner, SearchDialogProc, 0);
+    DialogBoxParam(kSearchDialogId, owner, SearchDialogProc, 0);
 }
 
 const SearchBox* OpenSearchBox() {
     return g_dialog.box ? &g_dialog.text : nullptr;
 }
 
-void SubclassSearchEdit(WindowHandle box) {
-    if (!box || (g_dialog.subclassed && box == g_dialog.box)) return;
-    SetSearchBoxProc(box, HebrewEditProc);
-    g_dialog.subclassed = true;
+void SearchBoxTyped(WindowHandle box, char16_t ch) {
+    SearchBox* buffer = BoxBuffer(box);
+    if (!buffer) return;
+    // The search box's own rules: mapped letters right to left, Backspace erasing the character
+    // right of the caret, digits left to right; a plain field with Scroll Lock.
+    SearchBoxChar(*buffer, ch, g_app.font.FontAsciiBase, ScrollLockOn());
+    Show();
 }
 
-int InsertMappedKey(WindowHandle box, char16_t ch) {
+void SearchBoxKeyPressed(WindowHandle box, unsigned virtualKey) {
     SearchBox* buffer = BoxBuffer(box);
-    const std::optional<char16_t> mapped = MapTypedKey(ch, g_app.font.FontAsciiBase);
-    if (!mapped) return 1;
-    if (buffer) {
-        InsertBeforeCaret(*buffer, *mapped);
-        Show();
-    }
-    return 0;
-}
-
-LResult HebrewEditProc(WindowHandle box, unsigned message, WParam wParam, LParam) {
-    SearchBox* buffer = BoxBuffer(box);
-    if (!buffer) return 0;
-    const bool scrollLock = ScrollLockOn();
-    switch (message) {
-        case kWmChar:
-            // The search box's own rules: mapped letters right to left, Backspace erasing the
-            // character right of the caret, digits left to right; a plain field with Scroll Lock.
-            SearchBoxChar(*buffer, static_cast<char16_t>(wParam), g_app.font.FontAsciiBase,
-                          scrollLock);
-            Show();
-            return 0;
-        case kWmKeyDown:
-            SearchBoxKey(*buffer, static_cast<unsigned>(wParam), ShiftKeyDown(), scrollLock);
-            Show();
-            return 1;
-        default:
-            return 0;
-    }
+    if (!buffer) return;
+    SearchBoxKey(*buffer, virtualKey, ShiftKeyDown(), ScrollLockOn());
+    Show();
 }
 
 void InsertPictureLetter(WindowHandle dialog, int cell) {
@@ -83,15 +62,14 @@ void InsertPictureLetter(WindowHandle dialog, int cell) {
     Show();
 }
 
-int PictureHit(WindowHandle dialog, int x, int y) {
+bool PictureHit(WindowHandle dialog, int x, int y) {
     const int cell = PictureHitCell(x, y, g_dialog.units.bx, g_dialog.units.by);
-    if (cell < 0) return 1;
+    if (cell < 0) return false;
     InsertPictureLetter(dialog, cell);
-    return 0;
+    return true;
 }
 
-std::intptr_t SearchDialogProc(WindowHandle dialog, unsigned message, WParam wParam,
-                               LParam lParam) {
+std::intptr_t SearchDialogProc(WindowHandle dialog, unsigned message, WParam wParam, LParam) {
     switch (message) {
         case kWmInitDialog:
             g_dialog = SearchDialogState{};
@@ -99,9 +77,9 @@ std::intptr_t SearchDialogProc(WindowHandle dialog, unsigned message, WParam wPa
             g_dialog.box = GetSearchBox(dialog);
             g_dialog.units = GetSearchDialogBaseUnits(dialog);
             LoadSearchBox(g_dialog.text);  // the pattern in stored order, all selected
+            SetSearchDialogEvents(dialog, {SearchBoxTyped, SearchBoxKeyPressed, PictureHit});
             if (g_dialog.box) {
-                SetSearchBoxFont(g_dialog.box, g_app.font);
-                SubclassSearchEdit(g_dialog.box);
+                SetSearchBoxFont(g_dialog.box, g_app.font.FontName, g_app.font.FontSize);
                 Show();
             }
             return 1;  // the box takes the focus
@@ -119,9 +97,6 @@ std::intptr_t SearchDialogProc(WindowHandle dialog, unsigned message, WParam wPa
                 default:
                     return 0;
             }
-        case kWmLButtonDown:
-            return PictureHit(dialog, static_cast<int>(lParam & 0xFFFF),
-                              static_cast<int>((lParam >> 16) & 0xFFFF));
         case kWmDestroy:
             if (dialog == g_dialog.dialog) g_dialog = SearchDialogState{};
             return 1;

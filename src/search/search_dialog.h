@@ -1,6 +1,7 @@
-// The Search dialog (resource 115): the search box, the alphabet picture, Enter to search.
+// The Search dialog (resources/dialog_layout.h): the search box, the alphabet picture, Enter to
+// search.
 //
-// The dialog procedure and the box procedure are the reader's; the platform draws the box from
+// The dialog procedure and the box's handlers are the reader's; the platform draws the box from
 // the SearchBox buffer they keep (platform/search_dialog_controls.h). One dialog is open at a
 // time (it is modal): its box buffer and base units live here from WM_INITDIALOG to WM_DESTROY.
 // Enter stores whatever the box holds as the pattern (g_app.SearchString) and runs SearchNext;
@@ -19,18 +20,13 @@ void ShowSearchDialog(WindowHandle owner);
 
 std::intptr_t SearchDialogProc(WindowHandle dialog, unsigned message, WParam wParam, LParam lParam);
 
-// Makes HebrewEditProc the box's procedure (once; a second call keeps the first).
-void SubclassSearchEdit(WindowHandle box);
-// The box's procedure: WM_CHAR and WM_KEYDOWN edit the box buffer right to left (Scroll Lock
-// off) or as a plain field (on), then the box shows the new state. Returns 0 for a handled
-// character, 1 for a handled key; other messages 0.
-LResult HebrewEditProc(WindowHandle box, unsigned message, WParam wParam, LParam lParam);
-// A typed character mapped and inserted before the caret: 0; digits and control characters are
-// not mapped here: 1.
-int InsertMappedKey(WindowHandle box, char16_t ch);
-// A click at (x, y) in the dialog's client area: 0 when it inserted a letter or a space from the
-// picture, 1 when it missed.
-int PictureHit(WindowHandle dialog, int x, int y);
+// The box's handlers: a typed character and an editing key edit the box buffer right to left
+// (Scroll Lock off) or as a plain field (on), then the box shows the new state.
+void SearchBoxTyped(WindowHandle box, char16_t ch);
+void SearchBoxKeyPressed(WindowHandle box, unsigned virtualKey);
+// A click at (x, y) in the dialog's client area: true when it inserted a letter or a space from
+// the picture, false when it missed.
+bool PictureHit(WindowHandle dialog, int x, int y);
 // Inserts cell `cell`'s letter (0: a space) before the caret; cells outside 0..27 do nothing.
 void InsertPictureLetter(WindowHandle dialog, int cell);
 

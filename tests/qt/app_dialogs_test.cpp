@@ -29,7 +29,7 @@
 #include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_single_instance.h"
 #include "platform/qt/qt_window.h"
-#include "resources/font_dialog.h"
+#include "resources/dialog_layout.h"
 #include "resources/menu.h"
 #include "settings/app_state.h"
 #include "url_handler_stub.h"

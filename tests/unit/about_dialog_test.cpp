@@ -8,7 +8,7 @@
 #include "dialogs/about_dialog.h"
 #include "dialogs/links.h"
 #include "platform/fake/fake.h"
-#include "resources/font_dialog.h"
+#include "resources/dialog_layout.h"
 
 namespace tavrel {
 namespace {

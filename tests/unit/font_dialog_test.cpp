@@ -10,7 +10,7 @@
 #include "dialogs/font_dialog.h"
 #include "platform/fake/fake.h"
 #include "platform/font_dialog_controls.h"
-#include "resources/font_dialog.h"
+#include "resources/dialog_layout.h"
 
 namespace tavrel {
 namespace {

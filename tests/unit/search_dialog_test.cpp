@@ -1,5 +1,5 @@
 // The Search dialog's procedure on the fake platform: the box as the dialog opens, typing through
-// the box procedure, picture clicks, Enter and Esc.
+// the box's handlers, picture clicks, Enter and Esc.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,8 +8,9 @@
 
 #include "app/commands.h"
 #include "platform/fake/fake_search_dialog_controls.h"
+#include "resources/dialog_layout.h"
+#include "resources/letter_picture.h"
 #include "resources/menu.h"
-#include "resources/search_dialog.h"
 #include "search/key_map.h"
 #include "search/search_dialog.h"
 #include "unit/app_fixture.h"
@@ -58,16 +59,14 @@ class SearchDialogTest : public testing::AppTest {
         box_ = GetSearchBox(dialog_);
         return SearchDialogProc(dialog_, kWmInitDialog, 0, 0);
     }
-    // Types through the procedure the dialog installed in its box, as the box would.
+    // Types through the handlers the dialog gave its box, as the box would.
     void Type(const std::u16string& keys) {
-        for (char16_t c : keys) Box().proc(box_, kWmChar, c, 0);
+        for (char16_t c : keys) Box().events.typed(box_, c);
     }
-    LResult KeyDown(unsigned key) { return Box().proc(box_, kWmKeyDown, key, 0); }
+    void KeyDown(unsigned key) { Box().events.key(box_, key); }
     std::intptr_t DialogCommand(int id) { return SearchDialogProc(dialog_, kWmCommand, id, 0); }
-    std::intptr_t ClickAt(int x, int y) {
-        return SearchDialogProc(dialog_, kWmLButtonDown, 0,
-                                MakeLParam(static_cast<unsigned>(x), static_cast<unsigned>(y)));
-    }
+    // A click in the dialog's client area: whether it hit the picture.
+    bool ClickAt(int x, int y) { return Box().events.click(dialog_, x, y); }
     const fake::SearchBoxRecord& Box() const { return *fake::SearchBoxRecordOf(box_); }
     std::u16string Shown() const { return Box().text; }
     void ExpectEnded(std::intptr_t result) {
@@ -84,7 +83,7 @@ TEST_F(SearchDialogTest, CommandOpensDialog115OwnedByTheMainWindow) {
     ASSERT_NE(Open(1), nullptr);
     ASSERT_EQ(Command(kCmdSearch), 0);
     ASSERT_EQ(fake::DialogCalls().size(), 1u);
-    EXPECT_EQ(fake::DialogCalls()[0].dialogId, kSearchDialogResource);
+    EXPECT_EQ(fake::DialogCalls()[0].dialogId, kSearchDialogId);
     EXPECT_EQ(fake::DialogCalls()[0].owner, window_);
     EXPECT_EQ(fake::DialogCalls()[0].proc, &SearchDialogProc);
 }
@@ -98,9 +97,9 @@ TEST_F(SearchDialogTest, TheBoxOpensOnThePatternInTheLetterBaseAllSelectedInTheV
     EXPECT_EQ(Shown(), (std::u16string{kAlef, kBet, u' ', u'1', u'*'}));
     EXPECT_EQ(Box().selStart, 0);
     EXPECT_EQ(Box().selEnd, 5);
-    EXPECT_EQ(Box().procInstalls, 1);
-    EXPECT_EQ(Box().font.FontSize, 14);
-    EXPECT_EQ(std::u16string(Box().font.FontName), u"David");
+    EXPECT_EQ(Box().eventInstalls, 1);
+    EXPECT_EQ(Box().fontHeight, 14);
+    EXPECT_EQ(Box().fontFace, u"David");
 }
 
 TEST_F(SearchDialogTest, TypingWritesHebrewRightToLeftAndScrollLockMakesAPlainField) {
@@ -131,14 +130,14 @@ TEST_F(SearchDialogTest, PictureClicksInsertTheCellsLetterOrASpace) {
     fake::SetSearchDialogBaseUnits(8, 16);  // the picture's corner at (157, 117)
     Init();
     Type(u"t");
-    EXPECT_EQ(ClickAt(298, 127), 0) << "cell 1, the rightmost of the top band";
+    EXPECT_TRUE(ClickAt(298, 127)) << "cell 1, the rightmost of the top band";
     EXPECT_EQ(Shown(), (std::u16string{kAlef, kAlef}));
-    EXPECT_EQ(ClickAt(157 + 60, 117 + 80), 0) << "the space bar";
+    EXPECT_TRUE(ClickAt(157 + 60, 117 + 80)) << "the space bar";
     EXPECT_EQ(Shown(), (std::u16string{u' ', kAlef, kAlef}));
     const struct {
         int x, y;
     } misses[] = {{156, 127}, {157 + 153, 127}, {157 + 10, 117 + 80}, {157 + 20, 117 + 95}};
-    for (const auto& m : misses) EXPECT_EQ(ClickAt(m.x, m.y), 1) << m.x << "," << m.y;
+    for (const auto& m : misses) EXPECT_FALSE(ClickAt(m.x, m.y)) << m.x << "," << m.y;
     EXPECT_EQ(Shown(), (std::u16string{u' ', kAlef, kAlef}));
 }
 

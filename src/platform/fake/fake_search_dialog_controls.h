@@ -1,5 +1,6 @@
 // Test controls of the fake search-dialog family: a dialog window with a search box, settable
-// base units and keyboard state, and what the box was last told to show.
+// base units and keyboard state, the handlers the reader gave it and what the box was last told
+// to show.
 #pragma once
 
 #include <string>
@@ -9,9 +10,10 @@
 namespace tavrel::fake {
 
 struct SearchBoxRecord {
-    WindowProc proc = nullptr;  // the procedure installed with SetSearchBoxProc
-    int procInstalls = 0;
-    FontSpec font{};
+    SearchDialogEvents events{};  // the handlers given with SetSearchDialogEvents
+    int eventInstalls = 0;
+    std::u16string fontFace;
+    int fontHeight = 0;
     int fontSets = 0;
     std::u16string text;  // as last shown
     int selStart = 0, selEnd = 0;

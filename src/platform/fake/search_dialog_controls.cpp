@@ -29,28 +29,28 @@ WindowHandle GetSearchBox(WindowHandle dialog) {
     return it == S().boxOfDialog.end() ? nullptr : it->second;
 }
 
-WindowProc SetSearchBoxProc(WindowHandle box, WindowProc proc) {
-    auto it = S().boxes.find(box);
-    if (it == S().boxes.end()) return nullptr;
-    const WindowProc previous = it->second.proc;
-    it->second.proc = proc;
-    ++it->second.procInstalls;
-    return previous;
+void SetSearchDialogEvents(WindowHandle dialog, const SearchDialogEvents& events) {
+    auto it = S().boxes.find(GetSearchBox(dialog));
+    if (it == S().boxes.end()) return;
+    it->second.events = events;
+    ++it->second.eventInstalls;
 }
 
-void SetSearchBoxFont(WindowHandle box, const FontSpec& font) {
+void SetSearchBoxFont(WindowHandle box, const char16_t* face, int cellHeight) {
     auto it = S().boxes.find(box);
     if (it == S().boxes.end()) return;
-    it->second.font = font;
+    it->second.fontFace = face ? face : u"";
+    it->second.fontHeight = cellHeight;
     ++it->second.fontSets;
 }
 
-void ShowSearchBoxState(WindowHandle box, const SearchBox& state) {
+void ShowSearchBoxState(WindowHandle box, const char16_t* text, int length, int selStart,
+                        int selEnd) {
     auto it = S().boxes.find(box);
     if (it == S().boxes.end()) return;
-    it->second.text.assign(state.text, state.text + state.length);
-    it->second.selStart = state.selStart;
-    it->second.selEnd = state.selEnd;
+    it->second.text.assign(text, text + length);
+    it->second.selStart = selStart;
+    it->second.selEnd = selEnd;
     ++it->second.shows;
 }
 

@@ -23,7 +23,6 @@
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_surface.h"
 #include "platform/qt/qt_window.h"
-#include "resources/choose_dialog.h"
 
 namespace tavrel {
 namespace qt {
@@ -31,16 +30,13 @@ namespace {
 
 // ---- dialog class ------------------------------------------------------------------------------
 
-class ChooserDialog : public QDialog {
+class ChooserDialog : public HostDialog {
   public:
-    ChooserDialog(QWidget* owner, DialogProc proc) : QDialog(owner), proc_(proc) {
-        setWindowTitle(QString::fromUtf8(kChooseDialog.caption));
+    ChooserDialog(QWidget* owner, DialogProc proc)
+        : HostDialog(dlgres::kChooseDialogLayout, owner, proc) {
         setWindowFlag(Qt::WindowContextHelpButtonHint, false);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::StrongFocus);
-        QFont font(QString::fromUtf8(kChooseDialog.fontFace));
-        font.setPointSize(kChooseDialog.fontPoints);
-        setFont(font);
         bar_ = new QScrollBar(Qt::Vertical, this);
         bar_->setFocusPolicy(Qt::NoFocus);
         bar_->setRange(0, 0);
@@ -52,13 +48,6 @@ class ChooserDialog : public QDialog {
                  MakeWParam(kSbThumbPosition, static_cast<unsigned>(bar_->sliderPosition())), 0);
             Send(kWmVScroll, MakeWParam(kSbEndScroll, 0), 0);
         });
-        // The template's size in dialog units, through the dialog font's base units.
-        const QFontMetrics fm(font);
-        const QString letters =
-            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-        const int baseX = (fm.horizontalAdvance(letters) / 26 + 1) / 2;
-        const int baseY = fm.height();
-        resize(kChooseDialog.width * baseX / 4, kChooseDialog.height * baseY / 8);
         surface_ = CreateImageSurface(ListSize(), devicePixelRatioF());
     }
     ~ChooserDialog() override { DestroySurface(surface_); }
@@ -66,25 +55,15 @@ class ChooserDialog : public QDialog {
     SurfaceHandle surface() const { return surface_; }
     QScrollBar* scrollBar() const { return bar_; }
 
-    std::intptr_t Run() {
-        if (QWidget* owner = parentWidget()) {
-            const QRect o = owner->frameGeometry();
-            move(o.center() - QPoint(width() / 2, height() / 2));  // DS_CENTER
-        }
-        Send(kWmInitDialog, 0, 0);
+    void Initialised(std::intptr_t) override {
         // The placement inside the procedure resized a window not shown yet, which announces
         // nothing: bring the image to the final size and let the list follow it once.
         Reshape();
         initialised_ = true;
-        exec();
-        Send(kWmDestroy, 0, 0);
-        proc_ = nullptr;
-        return DialogResult(this);
     }
 
-    LResult Send(unsigned message, WParam wParam, LParam lParam) {
-        if (!proc_) return 0;
-        const LResult r = proc_(HandleOf(this), message, wParam, lParam);
+    LResult Send(unsigned message, WParam wParam, LParam lParam) override {
+        const LResult r = HostDialog::Send(message, wParam, lParam);
         update();
         return r;
     }
@@ -164,7 +143,6 @@ class ChooserDialog : public QDialog {
         Send(kWmVScroll, MakeWParam(request, static_cast<unsigned>(position)), 0);
     }
 
-    DialogProc proc_;
     QScrollBar* bar_ = nullptr;
     SurfaceHandle surface_ = nullptr;
     bool initialised_ = false;
@@ -178,11 +156,11 @@ ChooserDialog* ChooserOf(WindowHandle dialog) {
 
 std::intptr_t RunChooser(int, WindowHandle owner, DialogProc proc, LParam) {
     ChooserDialog dialog(WidgetOf(owner), proc);
-    return dialog.Run();
+    return RunModal(dialog, 0);
 }
 
 const bool g_registered = [] {
-    RegisterDialogRunner(kChooseDialog.id, RunChooser);
+    RegisterDialogRunner(kChooseDialogId, RunChooser);
     return true;
 }();
 

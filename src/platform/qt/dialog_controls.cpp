@@ -4,11 +4,10 @@
 //
 // Sections: layout dialog | Choose Font controls | About controls | runners
 //
-// Dialog units become pixels through the dialog font (the application's font): a quarter of its
-// average character width across, an eighth of its height down. Every control carries its id as
-// the "tavrelId" property; a handle of a control is its QWidget. The dialog opens centred on its
-// owner; Tab follows the layout's order, Enter presses the default button, Esc and the close box
-// send command 2.
+// Dialog units become pixels through the dialog host (the application's font). Every control
+// carries its id as the "tavrelId" property; a handle of a control is its QWidget. The dialog opens
+// centred on its owner; Tab follows the layout's order, Enter presses the default button, Esc and
+// the close box send command 2.
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -36,7 +35,7 @@
 #include "platform/qt/qt_surface.h"
 #include "platform/qt/qt_window.h"
 #include "platform/surface.h"
-#include "resources/font_dialog.h"
+#include "resources/dialog_layout.h"
 
 #include "resources/about113.xpm"
 
@@ -151,31 +150,19 @@ class PreviewBox : public QFrame {
     }
 };
 
-class LayoutDialog : public QDialog {
+class LayoutDialog : public HostDialog {
   public:
     LayoutDialog(const DialogLayout& layout, QWidget* owner, DialogProc proc)
-        : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                             Qt::CustomizeWindowHint),
-          proc_(proc) {
-        setWindowTitle(QString::fromUtf16(layout.caption));
-        setModal(true);
-        const QFontMetrics m(font());
-        const int unitX = std::max(
-            1, (m.horizontalAdvance(
-                    QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
-                    26 +
-                1) /
-                   2);
-        const int unitY = std::max(1, m.height());
-        auto px = [&](int du, int unit, int div) { return (du * unit + div / 2) / div; };
-        setFixedSize(px(layout.width, unitX, 4), px(layout.height, unitY, 8));
+        : HostDialog(layout, owner, proc,
+                     Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                         Qt::CustomizeWindowHint) {
+        setFixedSize(size());
         QWidget* previous = nullptr;
         for (int i = 0; i < layout.count; ++i) {
             const ControlLayout& c = layout.controls[i];
             QWidget* w = Make(c);
             w->setProperty(kIdProperty, c.id);
-            w->setGeometry(px(c.x, unitX, 4), px(c.y, unitY, 8), px(c.width, unitX, 4),
-                           px(c.height, unitY, 8));
+            w->setGeometry(Place(c.x, c.y, c.width, c.height));
             if (c.kind == ControlKind::StaticPicture) w->adjustSize();  // the bitmap's own size
             // This font may be wider than the one the layout was made for: a label is never
             // narrower than its text.
@@ -188,22 +175,13 @@ class LayoutDialog : public QDialog {
                 w->setFocusPolicy(Qt::NoFocus);
             }
         }
-        if (owner) Centre();
     }
 
-    // Centred on the owner, frames included.
-    void Centre() {
-        if (!parentWidget()) return;
-        QRect frame = frameGeometry();
-        frame.moveCenter(parentWidget()->frameGeometry().center());
-        move(frame.topLeft());
+    // What the runner does once the procedure has filled the controls.
+    void (*afterInit)(LayoutDialog*) = nullptr;
+    void Initialised(std::intptr_t) override {
+        if (afterInit) afterInit(this);
     }
-
-    std::intptr_t Send(unsigned message, WParam w, LParam l) {
-        if (ended_ && message == kWmCommand) return 0;
-        return proc_(HandleOf(this), message, w, l);
-    }
-    void Command(int id, unsigned code = 0) { Send(kWmCommand, MakeWParam(id, code), 0); }
 
     QWidget* Control(int id) const {
         for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -211,17 +189,13 @@ class LayoutDialog : public QDialog {
         return nullptr;
     }
 
-    void done(int r) override {
-        ended_ = true;
-        QDialog::done(r);
-    }
     // Esc and the close box: the procedure decides, as with a Cancel button.
     void reject() override { Command(2); }
 
   protected:
     void showEvent(QShowEvent* e) override {
         // The frame is known once the dialog is shown.
-        if (!centred_) Centre();
+        if (!centred_ && parentWidget()) Centre();
         centred_ = true;
         QDialog::showEvent(e);
     }
@@ -299,12 +273,12 @@ class LayoutDialog : public QDialog {
                 if (c.bitmapId == dlgres::kAboutBitmapId) label->setPixmap(QPixmap(about113_xpm));
                 return label;
             }
+            case ControlKind::SearchBox:
+                break;  // the Search dialog's own (qt/search_dialog.cpp)
         }
         return new QWidget(this);
     }
 
-    DialogProc proc_;
-    bool ended_ = false;
     bool centred_ = false;
 };
 
@@ -580,14 +554,9 @@ void FitFontDialogLists(qt::LayoutDialog* dialog) {
 std::intptr_t RunLayoutDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
                               DialogProc proc, LParam param,
                               void (*afterInit)(qt::LayoutDialog*) = nullptr) {
-    auto* dialog = new qt::LayoutDialog(layout, qt::WidgetOf(owner), proc);
-    dialog->Send(kWmInitDialog, 0, param);
-    if (afterInit) afterInit(dialog);
-    dialog->exec();
-    const std::intptr_t result = qt::DialogResult(dialog);
-    dialog->Send(kWmDestroy, 0, 0);
-    delete dialog;
-    return result;
+    qt::LayoutDialog dialog(layout, qt::WidgetOf(owner), proc);
+    dialog.afterInit = afterInit;
+    return qt::RunModal(dialog, param);
 }
 
 std::intptr_t RunFontDialog(int, WindowHandle owner, DialogProc proc, LParam param) {
@@ -600,8 +569,8 @@ std::intptr_t RunAboutDialog(int, WindowHandle owner, DialogProc proc, LParam pa
 // This file is linked whenever the reader's dialogs are (they call its controls), so the
 // runners are registered before any of them can open.
 const bool g_registered = [] {
-    qt::RegisterDialogRunner(dlgres::kFontDialogLayout.id, RunFontDialog);
-    qt::RegisterDialogRunner(dlgres::kAboutDialogLayout.id, RunAboutDialog);
+    qt::RegisterDialogRunner(kFontDialogId, RunFontDialog);
+    qt::RegisterDialogRunner(kAboutDialogId, RunAboutDialog);
     return true;
 }();
 

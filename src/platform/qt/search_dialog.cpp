@@ -1,9 +1,10 @@
-// Qt side of the search-dialog family: dialog 115 as a QDialog that forwards Enter, Esc, clicks
-// and closing to the reader's dialog procedure and draws its label and the alphabet picture, and
-// the search box as a widget of our own that forwards typing to the box procedure and draws the
-// SearchBox state it is handed (stored order, left to right under an override, no bidi).
+// Qt side of the search-dialog family: dialog 115 on the dialog host, forwarding Enter, Esc and
+// closing to the reader's dialog procedure and clicks to its click handler, drawing its label and
+// the alphabet picture; and the search box as a widget of our own that hands each typed character
+// and editing key to the reader's handler and draws the state it is handed (stored order, left to
+// right under an override, no bidi).
 //
-// Sections: base units | SearchBoxWidget | SearchDialog | runner | family functions
+// Sections: SearchBoxWidget | SearchDialog | runner | family functions
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetricsF>
@@ -20,35 +21,12 @@
 #include "platform/qt/qt_surface.h"
 #include "platform/qt/qt_window.h"
 #include "platform/search_dialog_controls.h"
-#include "resources/search_dialog.h"
+#include "resources/letter_picture.h"
 #include "search/key_map.h"
 
 namespace tavrel {
 namespace qt {
 namespace {
-
-// ---- base units
-// ----------------------------------------------------------------------------------
-
-// The dialog's font and its base units: the average width of the 52 Latin letters, rounded, and
-// the font's height, as the system takes them from a dialog font.
-QFont DialogFont(const SearchDialogLayout& layout) {
-    QFont font(QString::fromUtf8(layout.fontFace));
-    font.setPointSize(layout.fontPoints);
-    return font;
-}
-DialogBaseUnits BaseUnitsOf(const QFont& font) {
-    const QFontMetricsF m(font);
-    const qreal letters =
-        m.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    return {static_cast<int>((letters / 26 + 1) / 2), static_cast<int>(std::ceil(m.height()))};
-}
-int DluX(int x, DialogBaseUnits u) {
-    return x * u.bx / 4;
-}
-int DluY(int y, DialogBaseUnits u) {
-    return y * u.by / 8;
-}
 
 QString Override(const QString& s) {
     return QChar(0x202D) + s + QChar(0x202C);
@@ -64,12 +42,12 @@ class SearchBoxWidget : public QWidget {
         setAttribute(Qt::WA_InputMethodEnabled, false);
         setCursor(Qt::IBeamCursor);
     }
-    WindowProc proc = nullptr;
+    SearchDialogEvents events{};
 
-    void Show(const SearchBox& state) {
-        text_ = QString::fromUtf16(state.text, state.length);
-        selStart_ = state.selStart;
-        selEnd_ = state.selEnd;
+    void Show(const char16_t* text, int length, int selStart, int selEnd) {
+        text_ = QString::fromUtf16(text, length);
+        selStart_ = selStart;
+        selEnd_ = selEnd;
         update();
     }
 
@@ -94,7 +72,7 @@ class SearchBoxWidget : public QWidget {
                 vk = kVkDelete;
                 break;
             case Qt::Key_Backspace:
-                if (proc) proc(self, kWmChar, kVkBack, 0);
+                if (events.typed) events.typed(self, kVkBack);
                 return;
             case Qt::Key_Return:
             case Qt::Key_Enter:
@@ -107,7 +85,7 @@ class SearchBoxWidget : public QWidget {
                 break;
         }
         if (vk != 0) {
-            if (proc) proc(self, kWmKeyDown, vk, 0);
+            if (events.key) events.key(self, vk);
             return;
         }
         const QString typed = e->text();
@@ -115,7 +93,7 @@ class SearchBoxWidget : public QWidget {
         for (QChar c : typed)
             if (c.unicode() >= 0x20 && c.unicode() != 0x7F) {
                 any = true;
-                if (proc) proc(self, kWmChar, c.unicode(), 0);
+                if (events.typed) events.typed(self, c.unicode());
             }
         if (!any) e->ignore();
     }
@@ -190,26 +168,24 @@ QImage LetterPictureImage() {
     return image;
 }
 
-class SearchDialog : public QDialog {
+class SearchDialog : public HostDialog {
   public:
-    SearchDialog(QWidget* owner, DialogProc proc, const SearchDialogLayout& layout)
-        : QDialog(owner), proc_(proc) {
-        setWindowTitle(QString::fromUtf8(layout.caption));
-        setFont(DialogFont(layout));
-        units = BaseUnitsOf(font());
-        setFixedSize(DluX(layout.cx, units), DluY(layout.cy, units));
-        for (int i = 0; i < layout.controlCount; ++i) {
-            const SearchDialogControl& c = layout.controls[i];
-            const QRect r(DluX(c.x, units), DluY(c.y, units), DluX(c.cx, units), DluY(c.cy, units));
-            if (c.kind == SearchControlKind::SearchBox) {
+    SearchDialog(QWidget* owner, DialogProc proc)
+        : HostDialog(dlgres::kSearchDialogLayout, owner, proc) {
+        setFixedSize(size());
+        const dlgres::DialogLayout& layout = dlgres::kSearchDialogLayout;
+        for (int i = 0; i < layout.count; ++i) {
+            const dlgres::ControlLayout& c = layout.controls[i];
+            const QRect r = Place(c.x, c.y, c.width, c.height);
+            if (c.kind == dlgres::ControlKind::SearchBox) {
                 box = new SearchBoxWidget(this);
                 box->setGeometry(r);
-            } else if (c.kind == SearchControlKind::Label) {
+            } else if (c.kind == dlgres::ControlKind::StaticText) {
                 label_ = r;
-                labelText_ = QString::fromUtf8(c.text);
+                labelText_ = QString::fromUtf16(c.text);
             }
         }
-        const PicturePoint corner = PictureCorner(units.bx, units.by);
+        const PicturePoint corner = PictureCorner(units().bx, units().by);
         picture_ = QRect(corner.x, corner.y, kPictureWidth, kPictureHeight);
         // The picture stands where the click arithmetic puts it, which for every font reaches up
         // into the box's 43 units; the box is cut short above it so that no cell is hidden.
@@ -219,11 +195,10 @@ class SearchDialog : public QDialog {
         image_ = LetterPictureImage();
     }
 
-    std::intptr_t Send(unsigned message, WParam w, LParam l) {
-        return proc_ ? proc_(HandleOf(this), message, w, l) : 0;
+    void Initialised(std::intptr_t focusBox) override {
+        if (focusBox != 0 && box) box->setFocus();
     }
 
-    DialogBaseUnits units{};
     SearchBoxWidget* box = nullptr;
 
   protected:
@@ -244,8 +219,7 @@ class SearchDialog : public QDialog {
     void mousePressEvent(QMouseEvent* e) override {
         if (e->button() != Qt::LeftButton) return QDialog::mousePressEvent(e);
         const QPoint at = e->position().toPoint();
-        Send(kWmLButtonDown, 0,
-             MakeLParam(static_cast<unsigned>(at.x()), static_cast<unsigned>(at.y())));
+        if (box && box->events.click) box->events.click(HandleOf(this), at.x(), at.y());
     }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
@@ -257,7 +231,6 @@ class SearchDialog : public QDialog {
     }
 
   private:
-    DialogProc proc_;
     QRect label_, picture_;
     QString labelText_;
     QImage image_;
@@ -271,21 +244,12 @@ SearchDialog* DialogOf(WindowHandle dialog) {
 // ----------------------------------------------------------------------------------------
 
 std::intptr_t RunSearchDialog(int, WindowHandle owner, DialogProc proc, LParam param) {
-    QWidget* ownerWidget = WidgetOf(owner);
-    SearchDialog dialog(ownerWidget ? ownerWidget->window() : nullptr, proc, kSearchDialogLayout);
-    dialog.setModal(true);
-    // Centred on the owner (or on the screen without one).
-    const QRect around = ownerWidget ? ownerWidget->window()->frameGeometry()
-                                     : QGuiApplication::primaryScreen()->availableGeometry();
-    dialog.move(around.center() - dialog.rect().center());
-    if (dialog.Send(kWmInitDialog, 0, param) != 0 && dialog.box) dialog.box->setFocus();
-    dialog.exec();
-    dialog.Send(kWmDestroy, 0, 0);
-    return DialogResult(&dialog);
+    SearchDialog dialog(WidgetOf(owner), proc);
+    return RunModal(dialog, param);
 }
 
 const struct Registration {
-    Registration() { RegisterDialogRunner(kSearchDialogResource, RunSearchDialog); }
+    Registration() { RegisterDialogRunner(kSearchDialogId, RunSearchDialog); }
 } g_registration;
 
 SearchBoxWidget* BoxOf(WindowHandle box) {
@@ -300,7 +264,7 @@ SearchBoxWidget* BoxOf(WindowHandle box) {
 
 DialogBaseUnits GetSearchDialogBaseUnits(WindowHandle dialog) {
     qt::SearchDialog* d = qt::DialogOf(dialog);
-    return d ? d->units : qt::BaseUnitsOf(qt::DialogFont(kSearchDialogLayout));
+    return d ? d->units() : qt::BaseUnitsOf(qt::LayoutFont(dlgres::kSearchDialogLayout));
 }
 
 WindowHandle GetSearchBox(WindowHandle dialog) {
@@ -308,27 +272,25 @@ WindowHandle GetSearchBox(WindowHandle dialog) {
     return d ? qt::HandleOf(d->box) : nullptr;
 }
 
-WindowProc SetSearchBoxProc(WindowHandle box, WindowProc proc) {
-    qt::SearchBoxWidget* b = qt::BoxOf(box);
-    if (!b) return nullptr;
-    const WindowProc previous = b->proc;
-    b->proc = proc;
-    return previous;
+void SetSearchDialogEvents(WindowHandle dialog, const SearchDialogEvents& events) {
+    qt::SearchDialog* d = qt::DialogOf(dialog);
+    if (d && d->box) d->box->events = events;
 }
 
-void SetSearchBoxFont(WindowHandle box, const FontSpec& fontSpec) {
+void SetSearchBoxFont(WindowHandle box, const char16_t* face, int cellHeight) {
     qt::SearchBoxWidget* b = qt::BoxOf(box);
     if (!b) return;
-    // lfHeight = FontSize: a cell height in pixels, the font the index list and the Choose Font
-    // preview make from the same two values.
-    const FontHandle made = CreateFont(fontSpec.FontName, fontSpec.FontSize, 0);
+    // A cell height in pixels, the font the index list and the Choose Font preview make from the
+    // same two values.
+    const FontHandle made = CreateFont(face, cellHeight, 0);
     if (made == nullptr) return;
     b->setFont(qt::QFontOf(made, b->logicalDpiY()));
     DeleteFont(made);
 }
 
-void ShowSearchBoxState(WindowHandle box, const SearchBox& state) {
-    if (qt::SearchBoxWidget* b = qt::BoxOf(box)) b->Show(state);
+void ShowSearchBoxState(WindowHandle box, const char16_t* text, int length, int selStart,
+                        int selEnd) {
+    if (qt::SearchBoxWidget* b = qt::BoxOf(box)) b->Show(text, length, selStart, selEnd);
 }
 
 bool ShiftKeyDown() {

@@ -1,0 +1,119 @@
+// The reader's dialog layouts as data: About (103), Choose Font (105), Search (115) and Choose
+// Section (118), each a caption, a font, a size and its controls in tab order.
+//
+// Data only, inline so that either platform can build a dialog from it without linking the
+// reader's core. Positions and sizes are dialog units (platform/dialog_units.h) of the layout's
+// font; a layout without a font face takes the application's font. The reader's dialog
+// procedures address the controls by these ids.
+#pragma once
+
+#include <cstdint>
+
+#include "dialogs/links.h"
+#include "platform/message_box.h"
+
+namespace tavrel {
+
+// The dialogs, by the id DialogBoxParam takes.
+inline constexpr int kAboutDialogId = 103;
+inline constexpr int kFontDialogId = 105;
+inline constexpr int kSearchDialogId = 115;
+inline constexpr int kChooseDialogId = 118;
+
+namespace dlgres {
+
+enum class ControlKind : std::uint8_t {
+    ListBox,        // single selection; kSorted keeps the entries in case-blind order
+    RadioButton,    // automatic: a click checks it and unchecks its group
+    Edit,           // multi-line, right-aligned, vertical scroll, border
+    PushButton,     // kDefault: Enter presses it
+    OwnerButton,    // owner-drawn push button: the dialog procedure draws it (WM_DRAWITEM)
+    StaticText,     // left-aligned (kCentred: centred), no mnemonic prefix
+    StaticPicture,  // the bitmap resource named by `bitmapId`, at its own size
+    SearchBox,      // the search box (platform/search_dialog_controls.h)
+};
+
+inline constexpr std::uint32_t kSorted = 0x1, kDefault = 0x2, kTabStop = 0x4, kCentred = 0x8;
+
+struct ControlLayout {
+    int id;  // -1: a static control without an id
+    ControlKind kind;
+    const char16_t* text;
+    int x, y, width, height;  // a picture takes the bitmap's size
+    std::uint32_t style;
+    int bitmapId;
+};
+
+struct DialogLayout {
+    int id;
+    const char16_t* caption;
+    const char16_t* fontFace;  // null: the application's font
+    int fontPoints;
+    int width, height;
+    const ControlLayout* controls;  // in tab order
+    int count;
+};
+
+template <int N>
+constexpr DialogLayout MakeLayout(int id, const char16_t* caption, const char16_t* fontFace,
+                                  int fontPoints, int width, int height,
+                                  const ControlLayout (&controls)[N]) {
+    return {id, caption, fontFace, fontPoints, width, height, controls, N};
+}
+
+// ---- dialog 105: Choose Font -------------------------------------------------------------------
+inline constexpr int kIdFaceList = 1001, kIdPreview = 1002, kIdBase224 = 1004, kIdBase5D0 = 1005,
+                     kIdSizeList = 1006;
+using ::tavrel::kIdCancel;  // the OK and Cancel buttons carry the answers' ids
+using ::tavrel::kIdOk;
+
+inline constexpr ControlLayout kFontDialogControls[] = {
+    {kIdFaceList, ControlKind::ListBox, u"", 7, 7, 107, 94, kSorted | kTabStop, 0},
+    {kIdSizeList, ControlKind::ListBox, u"", 120, 44, 25, 56, kTabStop, 0},
+    {kIdBase224, ControlKind::RadioButton, u"224", 116, 19, 29, 10, kTabStop, 0},
+    {kIdBase5D0, ControlKind::RadioButton, u"5D0", 116, 31, 29, 10, kTabStop, 0},
+    {kIdPreview, ControlKind::Edit, u"", 7, 106, 138, 50, kTabStop, 0},
+    {kIdOk, ControlKind::PushButton, u"OK", 7, 156, 50, 14, kDefault | kTabStop, 0},
+    {kIdCancel, ControlKind::PushButton, u"Cancel", 95, 156, 50, 14, kTabStop, 0},
+};
+inline constexpr DialogLayout kFontDialogLayout =
+    MakeLayout(kFontDialogId, u"Choose Font", nullptr, 0, 152, 177, kFontDialogControls);
+
+// ---- dialog 103: About -------------------------------------------------------------------------
+inline constexpr int kIdLinkButton = 1025;
+inline constexpr int kAboutBitmapId = 113;  // 65 x 72, one bit per pixel (resources/about113.xpm)
+
+inline constexpr ControlLayout kAboutDialogControls[] = {
+    {-1, ControlKind::StaticText, u"", 7, 7, 81, 8, 0, 0},
+    {-1, ControlKind::StaticPicture, u"", 88, 7, 47, 20, 0, kAboutBitmapId},
+    {-1, ControlKind::StaticText, u"Version " TAVREL_VERSION, 7, 24, 45, 8, 0, 0},
+    {-1, ControlKind::StaticText, u"Freely given.", 7, 41, 80, 8, 0, 0},
+    // The caption is the maker's web address; the dialog reads it back from the button.
+    {kIdLinkButton, ControlKind::OwnerButton, kMakerWebAddress.data(), 7, 58, 100, 8, kTabStop, 0},
+};
+inline constexpr DialogLayout kAboutDialogLayout =
+    MakeLayout(kAboutDialogId, u"Tavrel - 33", nullptr, 0, 140, 85, kAboutDialogControls);
+
+// ---- dialog 115: Search ------------------------------------------------------------------------
+// An extended dialog with caption and system menu and no buttons: Enter and Esc come as IDOK and
+// IDCANCEL. The picture is bitmap 119 (resources/letter_picture.h).
+inline constexpr int kIdSearchBox = 1013;
+inline constexpr int kLetterPictureId = 119;
+
+inline constexpr ControlLayout kSearchDialogControls[] = {
+    {-1, ControlKind::StaticText, u"Search", 7, 7, 272, 8, kCentred, 0},
+    {kIdSearchBox, ControlKind::SearchBox, u"", 7, 21, 272, 43, kTabStop, 0},
+    {-1, ControlKind::StaticPicture, u"", 104, 71, 0, 0, 0, kLetterPictureId},
+};
+inline constexpr DialogLayout kSearchDialogLayout = MakeLayout(
+    kSearchDialogId, u"Tavrel - 33", u"MS Sans Serif", 8, 286, 136, kSearchDialogControls);
+
+// ---- dialog 118: Choose Section ----------------------------------------------------------------
+// No controls: the whole client area is the owner-drawn index list (chooser/), with a vertical
+// scroll bar. The chooser moves and sizes the dialog over the main window as it opens, so this is
+// the size it has before that.
+inline constexpr DialogLayout kChooseDialogLayout = {
+    kChooseDialogId, u"Choose Section", u"MS Sans Serif", 8, 320, 320, nullptr, 0};
+
+}  // namespace dlgres
+}  // namespace tavrel
