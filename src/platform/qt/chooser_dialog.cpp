@@ -41,12 +41,8 @@ class ChooserDialog : public HostDialog {
         bar_->setFocusPolicy(Qt::NoFocus);
         bar_->setRange(0, 0);
         bar_->setPageStep(1);
-        connect(bar_, &QAbstractSlider::actionTriggered, this,
-                [this](int a) { OnScrollAction(a); });
-        connect(bar_, &QAbstractSlider::sliderReleased, this, [this] {
-            Send(kWmVScroll,
-                 MakeWParam(kSbThumbPosition, static_cast<unsigned>(bar_->sliderPosition())), 0);
-            Send(kWmVScroll, MakeWParam(kSbEndScroll, 0), 0);
+        ConnectScrollBar(bar_, [this](unsigned request, int position) {
+            Send(kWmVScroll, MakeWParam(request, static_cast<unsigned>(position)), 0);
         });
         surface_ = CreateImageSurface(ListSize(), devicePixelRatioF());
     }
@@ -132,15 +128,6 @@ class ChooserDialog : public HostDialog {
         Send(kWmSize, 0,
              MakeLParam(static_cast<unsigned>(ListSize().width()),
                         static_cast<unsigned>(ListSize().height())));
-    }
-
-    void OnScrollAction(int action) {
-        unsigned request;
-        if (!ScrollRequestOf(action, request)) return;
-        const int position = bar_->sliderPosition();
-        // The bar only asks; the procedure moves the list and sets the bar back.
-        if (request != kSbThumbTrack) bar_->setSliderPosition(bar_->value());
-        Send(kWmVScroll, MakeWParam(request, static_cast<unsigned>(position)), 0);
     }
 
     QScrollBar* bar_ = nullptr;

@@ -109,7 +109,6 @@ class MainWindow : public QWidget {
 
   private:
     void BuildMenu();
-    void OnScrollAction(int action);
 
     WindowProc proc_;
     bool scrollBarLeft_;
