@@ -73,9 +73,7 @@ class ChooserDialog : public HostDialog {
     void resizeEvent(QResizeEvent*) override {
         LayoutBar();
         if (initialised_) Reshape();
-        ApplyPendingOuterSize(this);  // the outer size asked before the frame existed
     }
-    void moveEvent(QMoveEvent*) override { ApplyPendingOuterSize(this); }
     void keyPressEvent(QKeyEvent* event) override {
         switch (event->key()) {
             case Qt::Key_Escape:

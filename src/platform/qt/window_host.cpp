@@ -364,11 +364,6 @@ void ConnectScrollBar(QScrollBar* bar, std::function<void(unsigned, int)> send) 
 
 void MainWindow::resizeEvent(QResizeEvent*) {
     LayoutChildren();
-    ApplyPendingOuterSize(this);
-}
-
-void MainWindow::moveEvent(QMoveEvent*) {
-    ApplyPendingOuterSize(this);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
