@@ -175,10 +175,15 @@ class PlacementTracker : public QObject {
                 Update(window_);
                 break;
             case QEvent::Show:
+                // The frame comes after the show and announces itself by no event of its own:
+                // look again once the window manager has had time to add it.
+                Update(window_);
+                if (!settle_.isActive()) settle_.start();
+                break;
             case QEvent::WindowStateChange:
-                // Just mapped, or in another state: the window manager may still be adding or
-                // changing the frame, and what Qt reports of it can lag behind (a frame change
-                // sends no event). Neither trust nor record it until that has settled.
+                // In another state, the window manager may still be changing the frame, and
+                // what Qt reports of it can lag behind: the old state's frame around the new
+                // state's geometry. Neither trust nor record it until that has settled.
                 settling_ = true;
                 settle_.start();
                 break;
