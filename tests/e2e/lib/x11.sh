@@ -105,7 +105,7 @@ start_openbox() {
   E2E_PIDS+=($OPENBOX_PID)
   local _
   for _ in $(seq 100); do
-    wmctrl -m >/dev/null 2>&1 && return 0
+    wmctrl -m >/dev/null 2>&1 && wmctrl -l >/dev/null 2>&1 && return 0
     sleep 0.1
   done
   fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
@@ -120,7 +120,8 @@ start_managed_reader() {
   READER_WIN=""
   local _
   for _ in $(seq 150); do
-    READER_WIN=$(wmctrl -lp 2>/dev/null | awk -v p="$READER_PID" '$3 == p { print $1; exit }')
+    # (wmctrl fails while the window manager has no client list yet)
+    READER_WIN=$(wmctrl -lp 2>/dev/null | awk -v p="$READER_PID" '$3 == p { print $1; exit }' || true)
     [ -n "$READER_WIN" ] && break
     kill -0 "$READER_PID" 2>/dev/null || fail "the reader ended before showing its window: $(cat "$2")"
     sleep 0.1
