@@ -29,7 +29,9 @@ void OnSize(std::int32_t w, std::int32_t h) {
     ResizeIndexView(view, w - 5, h);
     RestoreExpansion(view, saved);
     RtFree(saved);
-    if (view->maxTopLine == 0) view->topLine = 0;
+    // A taller list needs fewer lines above it: keep the last lines at the bottom rather than a
+    // blank band below them.
+    if (view->topLine > view->maxTopLine) view->topLine = view->maxTopLine;
     FillClientWhite(g_chooser.dc);
     PaintIndex(view, true);
     UpdateChooserScrollBar();

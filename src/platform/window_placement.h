@@ -17,19 +17,24 @@ struct WindowPlacement {
                           // coordinates less the work area's top-left corner)
 };
 
-// The window's show state and restored rectangle, whatever state it is in now. False (and *out
+// The window's show state and restored rectangle (the outer rectangle of its normal state, as it
+// was last seen in that state or last asked for), whatever state it is in now. False (and *out
 // unchanged) when the window is null or gone.
 bool GetWindowPlacement(WindowHandle window, WindowPlacement* out);
 
 // The window's current outer rectangle in screen coordinates. A maximized window's rectangle
-// reaches past the work area by the frame size on each side. False when the window is null.
+// reaches past the work area by the frame size on each side; a minimized window's is the one it
+// is restored to. False when the window is null.
 bool GetWindowOuterRect(WindowHandle window, Rect* out);
 
 // The sizing frame's width and height in pixels (SM_CXFRAME, SM_CYFRAME).
 Point GetWindowFrameSize();
 
 // Moves and sizes the window's outer rectangle to (x, y, width, height) in screen coordinates,
-// repainting it when `repaint` is set. Does nothing for a null window.
+// repainting it when `repaint` is set. For a top-level window the rectangle is first fitted to
+// the screen: no larger than the work area, at least 1 by 1, and wholly on the screen it belongs
+// to; it becomes the window's restored rectangle, and the outer size holds once the window is
+// framed, whatever state it is shown in. Does nothing for a null window.
 void MoveWindowOuter(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                      std::int32_t height, bool repaint);
 

@@ -87,7 +87,8 @@ std::int32_t ClampFontSize(std::int32_t size) {
     return std::clamp(size, -kMaxFontSize, kMaxFontSize);
 }
 
-constexpr int kShowMaximized = 3;  // SW_SHOWMAXIMIZED
+constexpr int kShowHidden = 0, kShowNormal = 1;  // SW_HIDE, SW_SHOWNORMAL
+constexpr int kShowMaximized = 3;                // SW_SHOWMAXIMIZED
 
 std::vector<std::uint8_t> Utf16Bytes(const char16_t* text) {
     std::vector<std::uint8_t> bytes;
@@ -382,6 +383,8 @@ void RestoreWindowPlacement(WindowHandle mainWindow, int defaultShowCmd) {
     auto height = std::int32_t(ReadSettingDword(u"Height", 0));
     auto showCmd = std::int32_t(ReadSettingDword(u"showCmd", std::uint32_t(defaultShowCmd)));
     if (width > 0 || height > 0) MoveWindowOuter(mainWindow, left, top, width, height, true);
+    // A stored hidden state would start the reader with no window to reach it by.
+    if (showCmd == kShowHidden) showCmd = kShowNormal;
     ShowWindowState(mainWindow, showCmd);
 }
 

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
@@ -218,6 +219,52 @@ TEST_F(AppWindowTest, ScrollBarRequestsMoveTheViewAndTheThumbFollowsTheView) {
     bar()->setSliderPosition(40);  // dragging the thumb: SB_THUMBTRACK with its position
     EXPECT_EQ(topRow(), 40);
     EXPECT_EQ(bar()->value(), 40);
+}
+
+// Picks `item` from the context menu that a right click at `at` opens on the scroll bar (the
+// menu runs its own loop; the timer answers it from inside).
+bool FromBarMenu(QScrollBar* bar, QPoint at, const QString& item) {
+    bool picked = false;
+    QTimer::singleShot(0, bar, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions())
+            if (a->text().remove(QLatin1Char('&')) == item) {
+                menu->setActiveAction(a);
+                QTest::keyClick(menu, Qt::Key_Return);
+                picked = true;
+                return;
+            }
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+    QApplication::sendEvent(bar, &event);
+    return picked;
+}
+
+TEST_F(AppWindowTest, TheScrollBarMenuMovesTheTextNotOnlyTheThumb) {
+    Open(kPlain);
+    const QPoint low(bar()->width() / 2, bar()->height() * 3 / 4);
+    const struct {
+        const char* item;
+        Move move;  // kStay: wherever "Scroll here" puts the thumb
+    } rows[] = {
+        {"Scroll here", Move::kStay},    {"Scroll up", Move::kRowUp},
+        {"Scroll down", Move::kRowDown}, {"Page up", Move::kPageUp},
+        {"Page down", Move::kPageDown},  {"Top", Move::kTop},
+        {"Bottom", Move::kRowDown},  // SB_BOTTOM: one row
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.item);
+        const int before = topRow(), expected = Expected(row.move);
+        ASSERT_TRUE(FromBarMenu(bar(), low, QString::fromLatin1(row.item)));
+        if (row.move == Move::kStay) {
+            EXPECT_GT(topRow(), before) << "the text moved down to the thumb";
+        } else {
+            EXPECT_EQ(topRow(), expected);
+        }
+        EXPECT_EQ(bar()->value(), topRow()) << "thumb and text agree";
+    }
 }
 
 TEST_F(AppWindowTest, ClickPagingWithDefaultFlagsSplitsAcrossTheHeight) {

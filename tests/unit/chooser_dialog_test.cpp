@@ -198,6 +198,28 @@ TEST_F(ChooserDialogTest, KeysAndScrollBarRequests) {
     });
 }
 
+TEST_F(ChooserDialogTest, ATallerDialogAtTheEndOfTheListPullsTheTopLineBack) {
+    Open(2);
+    Choose([&](WindowHandle) {
+        ASSERT_EQ(View().visibleCount, 5);
+        Key(kVkEnd);
+        ASSERT_EQ(View().topLine, 2);
+        struct Row {
+            int height;  // four 20 px lines, then all five, then three again
+            int maxTopLine;
+            int topLine;
+        } rows[] = {{80, 1, 1}, {100, 0, 0}, {kDialogHeight, 2, 0}};
+        for (const Row& row : rows) {
+            Send(kWmSize, 0,
+                 MakeLParam(kDialogWidth - fake::kScrollBarWidth, unsigned(row.height)));
+            EXPECT_EQ(View().maxTopLine, row.maxTopLine) << row.height;
+            EXPECT_EQ(View().topLine, row.topLine) << row.height;
+            EXPECT_EQ(ScrollBar().position, row.topLine) << row.height;
+            EXPECT_EQ(ScrollBar().maximum, row.maxTopLine) << row.height;
+        }
+    });
+}
+
 TEST_F(ChooserDialogTest, BookmarksFirstAndAHiddenCurrentArticleRevealed) {
     const std::uint16_t marks[] = {3, 0};
     g_app.bookmarks = static_cast<std::uint16_t*>(RtAlloc(sizeof marks));

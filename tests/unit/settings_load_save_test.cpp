@@ -236,14 +236,8 @@ TEST_F(PlacementTest, SavesTheFiveValuesForEachShowState) {
         std::uint32_t top, left, width, height;
     } rows[] = {
         {"normal", 1, {100, 50, 900, 650}, {100, 50, 900, 650}, 50, 100, 800, 600},
-        {"minimized",
-         2,
-         {10, 20, 410, 320},
-         {-32000, -32000, -31840, -31970},
-         std::uint32_t(-32000),
-         std::uint32_t(-32000),
-         400,
-         300},
+        // A minimized window's outer rectangle is the one it is restored to.
+        {"minimized", 2, {10, 20, 410, 320}, {10, 20, 410, 320}, 20, 10, 400, 300},
         {"maximized", 3, {30, 40, 630, 440}, {-4, -5, 1284, 1029}, 40, 30, 600, 400},
     };
     fake::SetWindowFrameSize(4, 5);
@@ -286,6 +280,13 @@ TEST_F(PlacementTest, RestoreMovesOnlyWithAStoredSizeAndShowsTheStoredState) {
     EXPECT_EQ(fake::WindowShowStates(window), (std::vector<int>{2}))
         << "closed minimized, opens so";
     EXPECT_TRUE(fake::RegistryWrites().empty());
+}
+
+TEST_F(PlacementTest, AStoredHiddenStateOpensTheWindowNormally) {
+    auto* window = reinterpret_cast<WindowHandle>(0x30);
+    fake::SetRegistryDword(kMainKey, u"showCmd", 0);
+    RestoreWindowPlacement(window, 3);
+    EXPECT_EQ(fake::WindowShowStates(window), (std::vector<int>{kSwShowNormal}));
 }
 
 }  // namespace

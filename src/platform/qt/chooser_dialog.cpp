@@ -41,12 +41,8 @@ class ChooserDialog : public HostDialog {
         bar_->setFocusPolicy(Qt::NoFocus);
         bar_->setRange(0, 0);
         bar_->setPageStep(1);
-        connect(bar_, &QAbstractSlider::actionTriggered, this,
-                [this](int a) { OnScrollAction(a); });
-        connect(bar_, &QAbstractSlider::sliderReleased, this, [this] {
-            Send(kWmVScroll,
-                 MakeWParam(kSbThumbPosition, static_cast<unsigned>(bar_->sliderPosition())), 0);
-            Send(kWmVScroll, MakeWParam(kSbEndScroll, 0), 0);
+        ConnectScrollBar(bar_, [this](unsigned request, int position) {
+            Send(kWmVScroll, MakeWParam(request, static_cast<unsigned>(position)), 0);
         });
         surface_ = CreateImageSurface(ListSize(), devicePixelRatioF());
     }
@@ -77,9 +73,7 @@ class ChooserDialog : public HostDialog {
     void resizeEvent(QResizeEvent*) override {
         LayoutBar();
         if (initialised_) Reshape();
-        ApplyPendingOuterSize(this);  // the outer size asked before the frame existed
     }
-    void moveEvent(QMoveEvent*) override { ApplyPendingOuterSize(this); }
     void keyPressEvent(QKeyEvent* event) override {
         switch (event->key()) {
             case Qt::Key_Escape:
@@ -132,15 +126,6 @@ class ChooserDialog : public HostDialog {
         Send(kWmSize, 0,
              MakeLParam(static_cast<unsigned>(ListSize().width()),
                         static_cast<unsigned>(ListSize().height())));
-    }
-
-    void OnScrollAction(int action) {
-        unsigned request;
-        if (!ScrollRequestOf(action, request)) return;
-        const int position = bar_->sliderPosition();
-        // The bar only asks; the procedure moves the list and sets the bar back.
-        if (request != kSbThumbTrack) bar_->setSliderPosition(bar_->value());
-        Send(kWmVScroll, MakeWParam(request, static_cast<unsigned>(position)), 0);
     }
 
     QScrollBar* bar_ = nullptr;

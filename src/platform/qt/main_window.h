@@ -100,7 +100,6 @@ class MainWindow : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -109,7 +108,6 @@ class MainWindow : public QWidget {
 
   private:
     void BuildMenu();
-    void OnScrollAction(int action);
 
     WindowProc proc_;
     bool scrollBarLeft_;
@@ -126,10 +124,6 @@ class MainWindow : public QWidget {
 QIcon MainIcon();
 // Image `index` of the toolbar strip (bitmap 114), crisp at 1x and 2x.
 QIcon ToolbarImage(int index);
-
-// Applies an outer size asked for before the window manager framed the window
-// (platform/qt/window_placement.cpp).
-void ApplyPendingOuterSize(QWidget* window);
 
 // The MainWindow behind a handle, or null when the handle is another kind of window.
 MainWindow* MainWindowOf(WindowHandle window);

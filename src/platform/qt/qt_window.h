@@ -2,7 +2,10 @@
 #pragma once
 
 #include <QAbstractSlider>
+#include <QScrollBar>
 #include <QWidget>
+
+#include <functional>
 
 #include "platform/handles.h"
 #include "platform/window_host.h"
@@ -49,5 +52,12 @@ inline bool ScrollRequestOf(int action, unsigned& request) {
             return false;
     }
 }
+
+// Turns every way the user can move `bar` into WM_VSCROLL requests handed to `send` (request,
+// position): arrows, page clicks, the thumb dragged and let go, and the bar's context menu, whose
+// "Scroll here" sets the value directly without any slider action. The bar only asks: until the
+// window procedure sets it back (with its signals blocked), the thumb stays where the view is, and
+// a move the procedure refuses leaves it there.
+void ConnectScrollBar(QScrollBar* bar, std::function<void(unsigned request, int position)> send);
 
 }  // namespace tavrel::qt

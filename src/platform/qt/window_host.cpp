@@ -220,13 +220,8 @@ MainWindow::MainWindow(const MainWindowSpec& windowClass)
         scrollBar_->setRange(0, 0);
         scrollBar_->setPageStep(1);
         scrollBar_->installEventFilter(this);
-        connect(scrollBar_, &QAbstractSlider::actionTriggered, this,
-                [this](int a) { OnScrollAction(a); });
-        connect(scrollBar_, &QAbstractSlider::sliderReleased, this, [this] {
-            Send(kWmVScroll,
-                 MakeWParam(kSbThumbPosition, static_cast<unsigned>(scrollBar_->sliderPosition())),
-                 0);
-            Send(kWmVScroll, MakeWParam(kSbEndScroll, 0), 0);
+        ConnectScrollBar(scrollBar_, [this](unsigned request, int position) {
+            Send(kWmVScroll, MakeWParam(request, static_cast<unsigned>(position)), 0);
         });
     }
     // The platform's default size, replaced by the stored placement when there is one.
@@ -347,23 +342,28 @@ void MainWindow::ForwardWheel(QWheelEvent* event) {
     event->accept();
 }
 
-void MainWindow::OnScrollAction(int action) {
-    unsigned request;
-    if (!ScrollRequestOf(action, request)) return;
-    const int position = scrollBar_->sliderPosition();
-    // The scroll bar only asks; the window procedure moves the view and sets the bar back through
-    // SetVerticalScrollInfo. Until then the thumb stays where the view is.
-    if (request != kSbThumbTrack) scrollBar_->setSliderPosition(scrollBar_->value());
-    Send(kWmVScroll, MakeWParam(request, static_cast<unsigned>(position)), 0);
+void ConnectScrollBar(QScrollBar* bar, std::function<void(unsigned, int)> send) {
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar, send](int action) {
+        unsigned request;
+        if (!ScrollRequestOf(action, request)) return;
+        const int position = bar->sliderPosition();
+        if (request != kSbThumbTrack) bar->setSliderPosition(bar->value());
+        send(request, position);
+    });
+    QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [bar, send] {
+        send(kSbThumbPosition, bar->sliderPosition());
+        send(kSbEndScroll, 0);
+    });
+    // Slider actions have been answered (and the bar set back) before the slider commits its
+    // value, so a value change that still gets here came without one: "Scroll here".
+    QObject::connect(bar, &QAbstractSlider::valueChanged, bar, [send](int value) {
+        send(kSbThumbPosition, value);
+        send(kSbEndScroll, 0);
+    });
 }
 
 void MainWindow::resizeEvent(QResizeEvent*) {
     LayoutChildren();
-    ApplyPendingOuterSize(this);
-}
-
-void MainWindow::moveEvent(QMoveEvent*) {
-    ApplyPendingOuterSize(this);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -97,3 +97,58 @@ expect_eq() {
   [ "$2" = "$3" ] || fail "$1: expected '$3', got '$2'"
   echo "ok: $1 = $2"
 }
+
+# Starts openbox on the display (OPENBOX_PID) and waits until it manages windows.
+start_openbox() {
+  openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+  OPENBOX_PID=$!
+  E2E_PIDS+=($OPENBOX_PID)
+  local _
+  for _ in $(seq 100); do
+    wmctrl -m >/dev/null 2>&1 && wmctrl -l >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
+}
+
+# start_managed_reader BIN LOG: starts the reader under the window manager and waits for the
+# window it manages (READER_WIN), shown or iconic, then for the placement to settle.
+start_managed_reader() {
+  "$1" >"$2" 2>&1 &
+  READER_PID=$!
+  E2E_PIDS+=($READER_PID)
+  READER_WIN=""
+  local _
+  for _ in $(seq 150); do
+    # (wmctrl fails while the window manager has no client list yet)
+    READER_WIN=$(wmctrl -lp 2>/dev/null | awk -v p="$READER_PID" '$3 == p { print $1; exit }' || true)
+    [ -n "$READER_WIN" ] && break
+    kill -0 "$READER_PID" 2>/dev/null || fail "the reader ended before showing its window: $(cat "$2")"
+    sleep 0.1
+  done
+  [ -n "$READER_WIN" ] || fail "no managed window appeared"
+  sleep 1
+}
+
+# outer_geometry WIN: "X Y WIDTH HEIGHT" of the window's frame, title and border included: its
+# own geometry widened by the frame extents the window manager announces (none without one).
+outer_geometry() {
+  local x y w h l r t b
+  read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4}
+    /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
+  read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',' ; true)
+  l=${l:-0} r=${r:-0} t=${t:-0} b=${b:-0}
+  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# placement FILE: the stored "Top Left Width Height showCmd", in decimal.
+placement() {
+  echo "$(reg_dword "$1" Top) $(reg_dword "$1" Left) $(reg_dword "$1" Width) $(reg_dword "$1" Height) $(reg_dword "$1" showCmd)"
+}
+
+# set_dwords FILE NAME=HEX...: appends REG_DWORD values to the reader's key (the file's last one).
+set_dwords() {
+  local file=$1 kv
+  shift
+  for kv in "$@"; do printf '"%s"=dword:%s\n' "${kv%%=*}" "${kv#*=}" >>"$file"; done
+}
