@@ -249,6 +249,37 @@ TEST_F(RecordsTest, LongStreamsDecodeAsByteByByte) {
     }
 }
 
+TEST_F(RecordsTest, KeptTextIsDecodedOnceAndFollowsAChangedRecord) {
+    auto text = [](const std::uint8_t* t) {
+        return t ? std::string(reinterpret_cast<const char*>(t)) : "<null>";
+    };
+    fake::PutRecord(1001, MakeRecord(Str("abcde"), 5));
+    EXPECT_EQ(text(KeptRecordText(1, nullptr)), "abcde");
+    const int allocations = fake::AllocationCount();
+    EXPECT_EQ(text(KeptRecordText(1, nullptr)), "abcde");
+    EXPECT_EQ(fake::AllocationCount(), allocations) << "kept, not decoded again";
+
+    fake::PutRecord(1001, MakeRecord(Str("vwxyz"), 5));  // the same size, other bytes
+    EXPECT_EQ(text(KeptRecordText(1, nullptr)), "vwxyz");
+
+    // A damaged record is not kept: each call reports it again.
+    fake::PutRecord(1001, MakeRecord(Str("ab"), 5));
+    std::uint32_t err = kUntouched;
+    EXPECT_EQ(KeptRecordText(1, &err), nullptr);
+    EXPECT_EQ(KeptRecordText(1, &err), nullptr);
+    EXPECT_EQ(err, kRecordBufferError);
+    EXPECT_EQ(fake::ShownMessages().size(), 2u);
+
+    fake::RemoveRecord(1001);
+    err = kUntouched;
+    EXPECT_EQ(KeptRecordText(1, &err), nullptr);
+    EXPECT_EQ(err, kRecordMissing);
+    err = kUntouched;
+    EXPECT_EQ(KeptRecordText(48, &err), nullptr);
+    EXPECT_EQ(err, kRecordMissing);
+    ReleaseKeptRecords();
+}
+
 TEST_F(RecordsTest, BufferHoldsTheTextANulAndAZeroSpareByte) {
     // Decompress straight into a known size: T + 2 bytes, NUL at T, spare byte zeroed.
     const Bytes tokens = B({0x01, 0x00, 'x', 0x00});  // a literal NUL, x, NUL
