@@ -8,7 +8,8 @@
 // The whole search as Search Again runs it when the pattern is nowhere: SearchNext from a view
 // without text, so every one of the 47 shipped records is loaded, decoded, searched and freed,
 // beside the bare decode of the same 47 records (LoadRecord and free). Goal: at most 1.2 times the
-// bare decode.
+// bare decode. And a hit on the last article from the first: the 46 articles between searched,
+// article 47 laid out in the view.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "search/matcher.h"
 #include "search/search.h"
 #include "settings/app_state.h"
+#include "view/layout.h"
 #include "view/text_view.h"
 #include "volc/volc.h"
 
@@ -124,7 +126,56 @@ void BM_BareDecodeWholeVolume(benchmark::State& state) {
     state.SetLabel("baseline: LoadRecord and free of the 47 articles");
 }
 
+// Six letter codes of article 47 that no other article holds; empty when there are none.
+std::string WordOnlyInTheLastArticle() {
+    const std::vector<volc::Bytes>& texts = Texts();
+    if (texts.size() != 47) return {};
+    const volc::Bytes& last = texts[46];
+    for (std::size_t at = 2; at + 6 < last.size(); ++at) {
+        const std::string word(last.begin() + static_cast<std::ptrdiff_t>(at),
+                               last.begin() + static_cast<std::ptrdiff_t>(at) + 6);
+        if (!std::all_of(word.begin(), word.end(), [](char c) { return c >= 0x61 && c <= 0x7B; }))
+            continue;
+        bool elsewhere = false;
+        for (std::size_t i = 0; i + 1 < texts.size() && !elsewhere; ++i)
+            elsewhere = std::search(texts[i].begin(), texts[i].end(), word.begin(), word.end()) !=
+                        texts[i].end();
+        if (!elsewhere) return word;
+    }
+    return {};
+}
+
+void BM_SearchNextHitLastArticle(benchmark::State& state) {
+    const std::string word = WordOnlyInTheLastArticle();
+    if (word.empty()) {
+        state.SkipWithError("no word only in article 47");
+        return;
+    }
+    ClearAppState();
+    g_app.font = {u"David CLM", 16, 1488};
+    fake::SetRecords(kVolumeRecords);
+    std::strcpy(g_app.SearchString, word.c_str());
+    SurfaceHandle dc = fake::CreateSurface();
+    Rect area{0, 0, 800, 600};
+    TextView* view = CreateTextView(dc, &area, g_app.font, 0);
+    g_app.view = view;
+    int found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        g_app.Lesson = 1;
+        LayoutText(view, LoadRecord(1, nullptr), true);
+        state.ResumeTiming();
+        found += SearchNext(nullptr);
+    }
+    if (found != static_cast<int>(state.iterations()) || g_app.Lesson != 47)
+        state.SkipWithError("the search did not end on article 47");
+    g_app.view = nullptr;
+    DestroyTextView(view, true);
+    ClearAppState();
+}
+
 BENCHMARK(BM_FindPatternWholeVolume)->Arg(0)->Arg(1);
+BENCHMARK(BM_SearchNextHitLastArticle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SearchNextMissWholeVolume)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareDecodeWholeVolume)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StdSearchWholeVolume);
