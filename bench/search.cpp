@@ -8,8 +8,9 @@
 // The whole search as Search Again runs it when the pattern is nowhere: SearchNext from a view
 // without text, so every one of the 47 shipped records is loaded, decoded, searched and freed,
 // beside the bare decode of the same 47 records (LoadRecord and free). Goal: at most 1.2 times the
-// bare decode. And a hit on the last article from the first: the 46 articles between searched,
-// article 47 laid out in the view.
+// bare decode; and the first search of a session, which decodes every record to keep it. And a hit
+// on the last article from the first: the 46 articles between searched, article 47 laid out in the
+// view.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -105,10 +106,14 @@ void BM_SearchNextMissWholeVolume(benchmark::State& state) {
     TextView* view = CreateTextView(dc, &area, g_app.font, 0);
     g_app.view = view;  // no text: every article is searched, none is the current one
     g_app.Lesson = 0;
+    const bool first = state.range(0) == 1;
     for (auto _ : state) {
+        if (first) ReleaseKeptRecords();  // as on the first search of a session
         benchmark::DoNotOptimize(SearchNext(nullptr));
         fake::ResetMessageBoxes();
     }
+    state.SetLabel(first ? "first search of the session: every record decoded"
+                         : "the article texts kept from an earlier search");
     g_app.view = nullptr;
     DestroyTextView(view, true);
     ClearAppState();
@@ -176,7 +181,7 @@ void BM_SearchNextHitLastArticle(benchmark::State& state) {
 
 BENCHMARK(BM_FindPatternWholeVolume)->Arg(0)->Arg(1);
 BENCHMARK(BM_SearchNextHitLastArticle)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SearchNextMissWholeVolume)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchNextMissWholeVolume)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareDecodeWholeVolume)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StdSearchWholeVolume);
 
