@@ -250,16 +250,22 @@ TEST_F(RecordsTest, LongStreamsDecodeAsByteByByte) {
 }
 
 TEST_F(RecordsTest, KeptTextIsDecodedOnceAndFollowsAChangedRecord) {
-    auto text = [](const std::uint8_t* t) {
-        return t ? std::string(reinterpret_cast<const char*>(t)) : "<null>";
+    // The tokens of an article of one item (attribute 0xB1 as a literal run of one byte,
+    // parameter, text, terminator), its end mark and two zeros.
+    auto article = [](const std::string& word) {
+        return Str(std::string("\x01\xB1\x00", 3) + word + std::string(4, '\0'));
     };
-    fake::PutRecord(1001, MakeRecord(Str("abcde"), 5));
+    // The item's text, or "<null>".
+    auto text = [](const std::uint8_t* t) {
+        return t ? std::string(reinterpret_cast<const char*>(t + 2)) : "<null>";
+    };
+    fake::PutRecord(1001, MakeRecord(article("abcde"), 11));
     EXPECT_EQ(text(KeptRecordText(1, nullptr)), "abcde");
     const int allocations = fake::AllocationCount();
     EXPECT_EQ(text(KeptRecordText(1, nullptr)), "abcde");
     EXPECT_EQ(fake::AllocationCount(), allocations) << "kept, not decoded again";
 
-    fake::PutRecord(1001, MakeRecord(Str("vwxyz"), 5));  // the same size, other bytes
+    fake::PutRecord(1001, MakeRecord(article("vwxyz"), 11));  // the same size, other bytes
     EXPECT_EQ(text(KeptRecordText(1, nullptr)), "vwxyz");
 
     // A damaged record is not kept: each call reports it again.
