@@ -1,39 +1,75 @@
-// The start-up baseline: a bare Qt Widgets program that shows one empty window and reports its
-// first paint the way the reader does (TAVREL_REPORT_FIRST_PAINT=1: "first-paint <wall-clock
-// microseconds>" on stderr). bench/startup.sh runs it beside the reader. Not a Google Benchmark.
+// The start-up baselines of bench/startup.sh: a bare Qt Widgets program that shows one window and
+// reports its first paint the way the reader does (TAVREL_REPORT_FIRST_PAINT=1: "first-paint
+// <wall-clock microseconds>" on stderr). Not a Google Benchmark.
+//
+//   bench_bare_window           one empty white window
+//   bench_bare_window --fair    the same window with a menu bar (the reader's six menus) and one
+//                               line of Hebrew drawn in the reader's face and size: what any
+//                               reader of this kind pays for its font database and menus
 #include <QApplication>
+#include <QFont>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPainter>
 #include <QWidget>
-
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace {
 
+void ReportFirstPaint(bool& reported) {
+    if (reported) return;
+    reported = true;
+    if (qEnvironmentVariableIntValue("TAVREL_REPORT_FIRST_PAINT") != 1) return;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::fprintf(stderr, "first-paint %lld\n",
+                 static_cast<long long>(now.tv_sec) * 1000000LL + now.tv_nsec / 1000);
+    std::fflush(stderr);
+}
+
 class Bare : public QWidget {
+  public:
+    explicit Bare(bool hebrew) : hebrew_(hebrew) {}
+
   protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter(this).fillRect(rect(), Qt::white);
-        if (reported_) return;
-        reported_ = true;
-        if (qEnvironmentVariableIntValue("TAVREL_REPORT_FIRST_PAINT") != 1) return;
-        timespec now{};
-        clock_gettime(CLOCK_REALTIME, &now);
-        std::fprintf(stderr, "first-paint %lld\n",
-                     static_cast<long long>(now.tv_sec) * 1000000LL + now.tv_nsec / 1000);
-        std::fflush(stderr);
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        if (hebrew_) {
+            QFont font(QStringLiteral("David CLM"));
+            font.setPixelSize(21);  // 16 points at 96 DPI, the reader's default size
+            p.setFont(font);
+            p.setPen(Qt::black);
+            p.drawText(rect().adjusted(10, 10, -10, -10), Qt::AlignRight | Qt::AlignTop,
+                       QString::fromUtf8("בראשית ברא אלהים את השמים ואת הארץ"));
+        }
+        ReportFirstPaint(reported_);
     }
 
   private:
+    bool hebrew_;
     bool reported_ = false;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool fair = argc > 1 && std::strcmp(argv[1], "--fair") == 0;
     QApplication app(argc, argv);
-    Bare window;
+    if (!fair) {
+        Bare window(false);
+        window.setWindowTitle(QStringLiteral("bare window"));
+        window.resize(760, 560);
+        window.show();
+        return QApplication::exec();
+    }
+    QMainWindow window;
     window.setWindowTitle(QStringLiteral("bare window"));
+    for (const char* title : {"&File", "&Edit", "&Article", "&Search", "&Options", "&Help"})
+        window.menuBar()->addMenu(QString::fromLatin1(title))->addAction(QStringLiteral("Item"));
+    window.setCentralWidget(new Bare(true));
     window.resize(760, 560);
     window.show();
     return QApplication::exec();

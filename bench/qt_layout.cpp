@@ -1,6 +1,9 @@
-// Benchmark: LayoutText of the largest article of the test volume (about 50,000 bytes) at 800
-// pixels on the Qt surface, beside Qt's own QTextLayout breaking the same paragraphs in the same
-// fonts and width. Runs on the offscreen platform.
+// Benchmark: LayoutText of article 36 of the shipped volume (the largest, about 59,000 bytes) at
+// 800 pixels on the Qt surface, beside Qt's own QTextLayout breaking the same paragraphs in the
+// same fonts and width. Runs on the offscreen platform.
+//
+// Growth: the first 4,000 bytes of the article's items laid out once, 4 and 16 times over; the
+// time per byte must stay flat (linear layout). Goal: at most 0.05 times QTextLayout's time.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -19,7 +22,8 @@ struct Fixture {
         ClearAppState();
         g_app.font = {u"David CLM", 16, 1488};
         g_convBuffer.letterBase = kNoMapping;
-        text = bench::LargestArticle(&number, &size);
+        number = 36;
+        text = bench::ShippedArticle(number, &size);
     }
 };
 Fixture& F() {
@@ -27,7 +31,7 @@ Fixture& F() {
     return f;
 }
 
-void BM_LayoutText_LargestArticle(benchmark::State& state) {
+void BM_LayoutText_Article36(benchmark::State& state) {
     if (F().text == nullptr) {
         state.SkipWithError("no article in the linked volume");
         return;
@@ -47,7 +51,33 @@ void BM_LayoutText_LargestArticle(benchmark::State& state) {
     DestroyTextView(view, true);
     qt::DestroySurface(dc);
 }
-BENCHMARK(BM_LayoutText_LargestArticle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutText_Article36)->Unit(benchmark::kMillisecond);
+
+void BM_LayoutText_Growth(benchmark::State& state) {
+    if (F().text == nullptr) {
+        state.SkipWithError("no article in the linked volume");
+        return;
+    }
+    std::vector<std::uint8_t> text =
+        bench::RepeatedItems(F().text, 4000, static_cast<int>(state.range(0)));
+    SurfaceHandle dc = qt::CreateImageSurface(QSize(820, 600), 1.0, 96);
+    Rect area{10, 10, 810, 590};
+    TextView* view = CreateTextView(dc, &area, g_app.font, 100);
+    LayoutText(view, text.data(), false);
+    for (auto _ : state) {
+        int r = LayoutText(view, text.data(), false);
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["lines"] = view->lineCount;
+    state.counters["bytes"] = static_cast<double>(text.size());
+    state.counters["ns_per_byte"] = benchmark::Counter(
+        static_cast<double>(text.size()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    view->text = nullptr;  // borrowed
+    DestroyTextView(view, true);
+    qt::DestroySurface(dc);
+}
+BENCHMARK(BM_LayoutText_Growth)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 void BM_QTextLayout_SameParagraphs(benchmark::State& state) {
     if (F().text == nullptr) {

@@ -1,5 +1,5 @@
-// Benchmark: RenderView of one screen page (800 x 600) of the largest article of the test volume
-// on the Qt image surface, beside Qt drawing the same page's paragraphs with QTextLayout.
+// Benchmark: RenderView of one screen page (800 x 600) of article 36 of the shipped volume on the
+// Qt image surface, beside Qt drawing the same page's paragraphs with QTextLayout.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -18,8 +18,7 @@ std::uint8_t* Article(std::size_t* size) {
         ClearAppState();
         g_app.font = {u"David CLM", 16, 1488};
         g_convBuffer.letterBase = kNoMapping;
-        int number = 0;
-        return bench::LargestArticle(&number, &s);
+        return bench::ShippedArticle(36, &s);
     }();
     *size = s;
     return text;

@@ -1,5 +1,5 @@
-// Shared set-up of the Qt view benchmarks: the largest article of the test volume, a view on an
-// image surface, and the same paragraphs as plain Unicode for Qt's own layout.
+// Shared set-up of the Qt view benchmarks: an article of the shipped volume (36, the largest), a
+// view on an image surface, and the same paragraphs as plain Unicode for Qt's own layout.
 #pragma once
 
 #include <QFont>
@@ -32,26 +32,27 @@ inline std::size_t ArticleSize(const std::uint8_t* text) {
     return pos;
 }
 
-// The largest article of the linked volume; owned by the caller (RtFree). Null when none loads.
-inline std::uint8_t* LargestArticle(int* number, std::size_t* size) {
-    std::uint8_t* best = nullptr;
-    std::size_t bestSize = 0;
-    for (int n = 1; n <= 47; ++n) {
-        std::uint32_t err = 0;
-        std::uint8_t* t = LoadRecord(n, &err);
-        if (t == nullptr) continue;
-        std::size_t s = ArticleSize(t);
-        if (s > bestSize) {
-            RtFree(best);
-            best = t;
-            bestSize = s;
-            *number = n;
-        } else {
-            RtFree(t);
-        }
-    }
-    *size = bestSize;
-    return best;
+// Article `number` of the linked volume and its size up to the end mark; owned by the caller
+// (RtFree). Null when it does not load.
+inline std::uint8_t* ShippedArticle(int number, std::size_t* size) {
+    std::uint32_t err = 0;
+    std::uint8_t* t = LoadRecord(number, &err);
+    *size = t ? ArticleSize(t) : 0;
+    return t;
+}
+
+// An article made of the first items of `text` (its title included) up to about `budget` bytes,
+// repeated `times` times: the same kind of text at a multiple of the length. Ends with the end
+// mark and two zeros.
+inline std::vector<std::uint8_t> RepeatedItems(const std::uint8_t* text, std::size_t budget,
+                                               int times) {
+    std::size_t pos = 0, end = 0;
+    ArticleItem item;
+    while (end < budget && NextItem(text, pos, item)) end = pos;
+    std::vector<std::uint8_t> out;
+    for (int k = 0; k < times; ++k) out.insert(out.end(), text, text + end);
+    out.insert(out.end(), {0, 0, 0});
+    return out;
 }
 
 // One paragraph for QTextLayout: the item's text in reading order, its font key and indent.

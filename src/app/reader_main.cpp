@@ -1,6 +1,7 @@
 #include "app/reader_main.h"
 
 #include "app/main_window.h"
+#include "content/records.h"
 #include "platform/message_box.h"
 #include "platform/shell.h"
 #include "platform/window_host.h"
@@ -23,7 +24,9 @@ int ReaderMain(int showState) {
         static_cast<std::int32_t>(ReadKeyDword(kMakerKey, u"SurroundingGutter", 10));
     if (CreateMainWindow(showState) == nullptr) return 0;
     // The table is loaded once and never released; Ctrl+Q is bound to Exit.
-    return RunMessageLoop(kAccelerators, kAcceleratorCount);
+    const int code = RunMessageLoop(kAccelerators, kAcceleratorCount);
+    ReleaseKeptRecords();  // the article texts the searches kept
+    return code;
 }
 
 }  // namespace tavrel

@@ -122,4 +122,47 @@ std::uint8_t* Decompress(const RecordDescriptor& descriptor, std::uint32_t* err)
     return out;
 }
 
+namespace {
+
+// One kept article: its text and the record bytes it was decoded from.
+struct KeptRecord {
+    std::uint8_t* text = nullptr;
+    std::uint8_t* record = nullptr;
+    std::size_t size = 0;
+};
+KeptRecord g_kept[48];
+
+void Release(KeptRecord& k) {
+    RtFree(k.text);
+    RtFree(k.record);
+    k = {};
+}
+
+}  // namespace
+
+const std::uint8_t* KeptRecordText(int number, std::uint32_t* err) {
+    if (number < 1) return nullptr;
+    if (number > 47) return Fail(err, kRecordMissing);  // only the articles are kept
+    KeptRecord& k = g_kept[number];
+    const RecordBytes bytes = FindRecord(static_cast<std::uint16_t>(1000 + number));
+    if (k.text != nullptr && bytes.data != nullptr && bytes.size == k.size &&
+        std::memcmp(bytes.data, k.record, k.size) == 0)
+        return k.text;
+    Release(k);
+    std::uint8_t* text = LoadRecord(number, err);
+    if (text == nullptr) return nullptr;
+    auto* copy = static_cast<std::uint8_t*>(RtAlloc(bytes.size));
+    if (copy == nullptr) {
+        RtFree(text);
+        return Fail(err, kRecordUnloadable);
+    }
+    std::memcpy(copy, bytes.data, bytes.size);
+    k = {text, copy, bytes.size};
+    return text;
+}
+
+void ReleaseKeptRecords() {
+    for (KeptRecord& k : g_kept) Release(k);
+}
+
 }  // namespace tavrel

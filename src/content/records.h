@@ -48,4 +48,13 @@ std::uint8_t* UnpackRecord(const std::uint8_t* payload, std::uint16_t payloadLen
                            std::uint32_t* err);
 std::uint8_t* Decompress(const RecordDescriptor& descriptor, std::uint32_t* err);
 
+// The text of article `number` (1 to 47) as LoadRecord gives it, decoded once and kept for the
+// rest of the session, so that searching the volume again does not decode every record again.
+// The text belongs to the keeper: it stays valid until the next call for the same number or
+// ReleaseKeptRecords. A record whose bytes have changed since (only a test's records do) is
+// decoded again. Null, with LoadRecord's codes and message, when the record does not load; a
+// failure is not kept. At most the 47 texts are kept, each beside a copy of its record.
+const std::uint8_t* KeptRecordText(int number, std::uint32_t* err);
+void ReleaseKeptRecords();
+
 }  // namespace tavrel

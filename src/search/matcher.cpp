@@ -35,7 +35,7 @@ ItemNode* SplitParagraphs(const std::uint8_t* text, bool* failed) {
         // The item's bytes end at the first NUL after its two control bytes (a parameter byte of
         // 0 is not an end).
         const std::uint8_t* end = at + 2;
-        while (*end != 0) ++end;
+        end += std::strlen(reinterpret_cast<const char*>(end));
         *node = {nullptr, at, end};
         *tail = node;
         tail = &node->next;
@@ -65,7 +65,10 @@ const std::uint8_t* MatchBackward(const std::uint8_t* first, const std::uint8_t*
     // The last pattern byte is always compared literally: a "?" or "*" there matches only itself.
     const std::uint8_t z = pattern[k - 1];
     for (std::ptrdiff_t t = last - first; t >= 0; --t) {
-        if (first[t] != z) continue;
+        // On to the nearest z at or before t (memrchr scans many bytes at a time).
+        const void* hit = memrchr(first, z, static_cast<std::size_t>(t) + 1);
+        if (hit == nullptr) break;
+        t = static_cast<const std::uint8_t*>(hit) - first;
         std::ptrdiff_t j = k - 2;  // pattern index
         std::ptrdiff_t s = t - 1;  // text position
         for (;;) {

@@ -84,17 +84,16 @@ int SearchNext(WindowHandle owner) {
             ShowMessageBox(owner, "Not Found!", "Tavrel - 33", kMbOk);
             return 0;
         }
+        // The articles' texts are kept once decoded, so a search that finds nothing costs the
+        // matching alone from the second search on; only the article of a match is decoded
+        // again, into a buffer the view takes over.
+        const std::uint8_t* kept = KeptRecordText(i, nullptr);
+        if (kept == nullptr) continue;  // an article that cannot be loaded is passed over
+        const std::uint16_t pos = FindPattern(kept, 0, &length, &noMemory);
+        if (noMemory) return 0;
+        if (pos == 0) continue;
         std::uint8_t* data = LoadRecord(i, nullptr);
-        if (data == nullptr) continue;  // an article that cannot be loaded is passed over
-        const std::uint16_t pos = FindPattern(data, 0, &length, &noMemory);
-        if (noMemory) {
-            RtFree(data);
-            return 0;
-        }
-        if (pos == 0) {
-            RtFree(data);
-            continue;
-        }
+        if (data == nullptr) continue;
         // A hit switches as any other switch does, without a way back. A text the layout
         // refuses leaves the old article as it was; this article is then passed over.
         if (SwitchArticle(static_cast<std::uint16_t>(i), data, 0, false) != 0) continue;

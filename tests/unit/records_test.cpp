@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "content/palmdoc.h"
 #include "content/records.h"
 #include "platform/fake/fake.h"
 #include "platform/memory.h"
@@ -164,6 +166,124 @@ TEST_F(RecordsTest, TokenStreams) {
         EXPECT_EQ(Unpack(MakeRecord(r.tokens, r.t), err), r.expected) << r.name;
         EXPECT_EQ(err, r.expected == "<null>" ? kRecordBufferError : kUntouched) << r.name;
     }
+}
+
+// The token format decoded one byte at a time with every bound checked, the way the table above
+// reads it: what the decoder's block-copying loop must agree with, far from the ends as near them.
+bool ByteByByte(const Bytes& in, std::size_t t, Bytes& out) {
+    out.assign(t, 0);
+    std::size_t i = 0, o = 0;
+    while (o < t && i < in.size()) {
+        const unsigned b = in[i++];
+        if (b >= 1 && b <= 8) {
+            for (unsigned k = 0; k < b && o < t; ++k) {
+                if (i >= in.size()) return false;
+                out[o++] = in[i++];
+            }
+        } else if (b < 0x80) {
+            out[o++] = static_cast<std::uint8_t>(b);
+        } else if (b < 0xC0) {
+            if (i >= in.size()) return false;
+            const unsigned v = (b << 8) | in[i++];
+            const std::size_t d = (v >> 3) & 0x7FF;
+            if (d == 0 || d > o) return false;
+            for (unsigned k = 0; k < (v & 7) + 3 && o < t; ++k, ++o) out[o] = out[o - d];
+        } else {
+            out[o++] = ' ';
+            if (o < t) out[o++] = static_cast<std::uint8_t>(b ^ 0x80);
+        }
+    }
+    return o == t;
+}
+
+TEST_F(RecordsTest, LongStreamsDecodeAsByteByByte) {
+    // Random streams of every token kind: back-references at every distance from 1 (overlapping
+    // copies) to a little past the output (damaged), literal runs near the end of the input, and
+    // T at, below and above what the stream makes.
+    std::mt19937 random(17);
+    auto pick = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
+    for (int round = 0; round < 3000; ++round) {
+        Bytes tokens;
+        std::size_t made = 0;
+        const unsigned n = 1 + pick(200);
+        for (unsigned k = 0; k < n; ++k) {
+            switch (pick(4)) {
+                case 0:
+                    tokens.push_back(static_cast<std::uint8_t>(0x09 + pick(0x77)));
+                    made += 1;
+                    break;
+                case 1: {
+                    const unsigned run = 1 + pick(8);
+                    tokens.push_back(static_cast<std::uint8_t>(run));
+                    for (unsigned j = 0; j < run; ++j)
+                        tokens.push_back(static_cast<std::uint8_t>(pick(256)));
+                    made += run;
+                    break;
+                }
+                case 2: {
+                    const unsigned d =
+                        pick(4) == 0 ? 1 + pick(12) : 1 + pick(static_cast<unsigned>(made) + 3);
+                    const unsigned c = pick(8);
+                    const unsigned v = 0x8000 | ((d & 0x7FF) << 3) | c;
+                    tokens.push_back(static_cast<std::uint8_t>(v >> 8));
+                    tokens.push_back(static_cast<std::uint8_t>(v & 0xFF));
+                    made += c + 3;
+                    break;
+                }
+                default:
+                    tokens.push_back(static_cast<std::uint8_t>(0xC0 + pick(0x40)));
+                    made += 2;
+            }
+        }
+        if (pick(8) == 0)
+            tokens.resize(tokens.size() - 1 - pick(static_cast<unsigned>(tokens.size())));
+        const auto t =
+            static_cast<std::size_t>(std::max<long>(1, static_cast<long>(made + pick(5)) - 2));
+        Bytes expected, got(t, 0);
+        const bool ok = ByteByByte(tokens, t, expected);
+        ASSERT_EQ(PalmDocDecode(tokens.data(), tokens.size(), got.data(), t), ok)
+            << "round " << round;
+        if (ok) {
+            ASSERT_EQ(got, expected) << "round " << round;
+        }
+    }
+}
+
+TEST_F(RecordsTest, KeptTextIsDecodedOnceAndFollowsAChangedRecord) {
+    // The tokens of an article of one item (attribute 0xB1 as a literal run of one byte,
+    // parameter, text, terminator), its end mark and two zeros.
+    auto article = [](const std::string& word) {
+        return Str(std::string("\x01\xB1\x00", 3) + word + std::string(4, '\0'));
+    };
+    // The item's text, or "<null>".
+    auto text = [](const std::uint8_t* t) {
+        return t ? std::string(reinterpret_cast<const char*>(t + 2)) : "<null>";
+    };
+    fake::PutRecord(1001, MakeRecord(article("abcde"), 11));
+    EXPECT_EQ(text(KeptRecordText(1, nullptr)), "abcde");
+    const int allocations = fake::AllocationCount();
+    EXPECT_EQ(text(KeptRecordText(1, nullptr)), "abcde");
+    EXPECT_EQ(fake::AllocationCount(), allocations) << "kept, not decoded again";
+
+    fake::PutRecord(1001, MakeRecord(article("vwxyz"), 11));  // the same size, other bytes
+    EXPECT_EQ(text(KeptRecordText(1, nullptr)), "vwxyz");
+
+    // A damaged record is not kept: each call reports it again.
+    fake::PutRecord(1001, MakeRecord(Str("ab"), 5));
+    std::uint32_t err = kUntouched;
+    EXPECT_EQ(KeptRecordText(1, &err), nullptr);
+    EXPECT_EQ(KeptRecordText(1, &err), nullptr);
+    EXPECT_EQ(err, kRecordBufferError);
+    EXPECT_EQ(fake::ShownMessages().size(), 2u);
+
+    fake::RemoveRecord(1001);
+    err = kUntouched;
+    EXPECT_EQ(KeptRecordText(1, &err), nullptr);
+    EXPECT_EQ(err, kRecordMissing);
+    err = kUntouched;
+    EXPECT_EQ(KeptRecordText(48, &err), nullptr);
+    EXPECT_EQ(err, kRecordMissing);
+    ReleaseKeptRecords();
 }
 
 TEST_F(RecordsTest, BufferHoldsTheTextANulAndAZeroSpareByte) {

@@ -2,7 +2,6 @@
 #include "platform/memory.h"
 
 #include <cstdlib>
-#include <cstring>
 
 namespace tavrel {
 
@@ -22,9 +21,11 @@ void* g_reserve = nullptr;
 
 void HoldMemoryReserve(std::size_t size) {
     if (g_reserve != nullptr) return;
+    // Left untouched: the block counts against the address-space limit and the commit charge,
+    // which is what makes an allocation fail, without costing resident memory at rest (4 MB
+    // touched was most of the reader's excess over a bare window). Touched pages would not help
+    // against the out-of-memory killer either, which ends a process without a failed allocation.
     g_reserve = std::malloc(size);
-    // Touched, so that the pages are really ours and not only promised.
-    if (g_reserve != nullptr) std::memset(g_reserve, 0xA5, size);
 }
 
 bool ReleaseMemoryReserve() {
