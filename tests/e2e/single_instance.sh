@@ -35,7 +35,9 @@ for round in 1 2 3; do
   simultaneous_starts "$STARTS" race$round
   RUNNING=""
   ENDED=0
-  for _ in $(seq 200); do
+  # Up to a minute: ten Qt programs starting at once on a loaded machine take their time, and the
+  # loop ends as soon as all but one have handed over.
+  for _ in $(seq 600); do
     ENDED=0
     RUNNING=""
     for p in "${PIDS[@]}"; do

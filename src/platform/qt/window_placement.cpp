@@ -17,6 +17,10 @@
 //     framed in the normal state, even when that is only after a start maximised or minimised.
 // Without a window manager there is no frame: the pending size is then already the outer size,
 // and nothing else can move the window.
+//
+// On Wayland a client cannot place its window, nor learn where the compositor put it: only the
+// size is applied, and the position kept is the one that was asked for (the stored Top and Left),
+// so a session on Wayland never overwrites what an X11 session stored.
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -54,6 +58,16 @@ QMargins FrameMargins(const QWidget* w) {
     const QRect outer = w->frameGeometry(), inner = w->geometry();
     return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
                     outer.right() - inner.right(), outer.bottom() - inner.bottom());
+}
+
+// Whether the window system lets a window place itself and tells it where it stands.
+bool PlacesItself() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// On Wayland: the rectangle with the size the window has and the position that was asked.
+QRect WithAskedPosition(const QRect& now, const QRect& asked) {
+    return QRect(asked.topLeft(), now.size());
 }
 
 bool IsNormal(const QWidget* w) {
@@ -150,7 +164,9 @@ class PlacementTracker : public QObject {
             // place again until the frame is where it was asked, a few times at most (a window
             // manager may round or refuse a size).
             const int tries = w->property(kPlaceTries).toInt();
-            if (w->frameGeometry() == pending || tries >= kMaxPlaceTries) {
+            const bool placed = PlacesItself() ? w->frameGeometry() == pending
+                                               : w->frameGeometry().size() == pending.size();
+            if (placed || tries >= kMaxPlaceTries) {
                 w->setProperty(kPendingOuter, QVariant());
                 w->setProperty(kPlaceTries, QVariant());
                 w->setProperty(kNormalOuter, pending);
@@ -160,9 +176,14 @@ class PlacementTracker : public QObject {
             PlaceFrame(w, pending);
             return;
         }
-        const QRect outer = w->frameGeometry();
+        QRect outer = w->frameGeometry();
+        if (!PlacesItself()) {
+            const QRect asked = RectProperty(w, kNormalOuter);
+            if (asked.isValid()) outer = WithAskedPosition(outer, asked);
+        }
         // The maximised geometry, sent before the maximised state: not a restored rectangle.
-        if (outer.contains(WorkArea(w))) return;
+        if (PlacesItself() && outer.contains(WorkArea(w))) return;
+        if (!PlacesItself() && outer.size() == WorkArea(w).size()) return;
         w->setProperty(kNormalOuter, outer);
     }
 
@@ -257,7 +278,10 @@ void MoveWindowOuter(WindowHandle window, std::int32_t x, std::int32_t y, std::i
         return;
     }
     PlacementTracker::Ensure(w);
-    const QRect target = FitToScreen(x, y, width, height);
+    QRect target = FitToScreen(x, y, width, height);
+    // The compositor places the window: keep the asked position as it was, for the next session
+    // on a window system that can use it.
+    if (!PlacesItself()) target.moveTopLeft(QPoint(x, y));
     w->setProperty(kNormalOuter, target);
     const bool framed = !FrameMargins(w).isNull();
     w->setProperty(kPlaceTries, QVariant());

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The program as a native Wayland client (QT_QPA_PLATFORM=wayland, no X display of its own): the
+# start at the stored size, This Week, Right, a second start handing over, and a close that keeps
+# the settings, with the stored Top and Left left as they were (a Wayland client cannot place its
+# window, so it must not overwrite where an X11 session put it).
+#
+# The compositor is weston. Its headless backend has no seat, so no key could ever reach a
+# client; the X11 backend on a private Xvfb is just as headless and turns xdotool's keys and
+# clicks on weston's own X window into Wayland input for the focused client.
+#   bash tests/e2e/wayland.sh PATH-TO-tavrel-33
+set -euo pipefail
+BIN=$(readlink -f "$1")
+SRC=$(cd "$(dirname "$0")/../.." && pwd)
+source "$SRC/tests/e2e/lib/x11.sh"
+start_xvfb
+XDISPLAY=$DISPLAY
+
+command -v weston >/dev/null || fail "weston is not installed (scripts/setup installs it)"
+# weston logs the protocol traffic ("proto" scope): how the test sees the reader's window appear.
+WLOG=$E2E_TMP/weston.log
+weston --backend=x11-backend.so --socket=tavrel-e2e --width=1200 --height=850 --idle-time=0 \
+  --logger-scopes=log,proto --log="$WLOG" >"$E2E_TMP/weston.out" 2>&1 &
+E2E_PIDS+=($!)
+for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/tavrel-e2e" ] && break; sleep 0.1; done
+[ -S "$XDG_RUNTIME_DIR/tavrel-e2e" ] || fail "weston did not start: $(tail -5 "$E2E_TMP/weston.out")"
+WESTON_WIN=""
+for _ in $(seq 100); do
+  WESTON_WIN=$(xwininfo -root -children | awk '/"Weston Compositor/{print $1; exit}')
+  [ -n "$WESTON_WIN" ] && break; sleep 0.1
+done
+[ -n "$WESTON_WIN" ] || fail "weston's X window did not appear"
+DISPLAY=$XDISPLAY xdotool windowfocus "$WESTON_WIN" 2>/dev/null || true
+
+# The reader sees Wayland only.
+wl() { env -u DISPLAY WAYLAND_DISPLAY=tavrel-e2e QT_QPA_PLATFORM=wayland "$@"; }
+titles() { grep -c 'set_title("Tavrel - 33")' "$WLOG" || true; }
+
+# start_wl LOG: starts the reader and waits until its main window has a title and a buffer.
+start_wl() {
+  local before
+  before=$(titles)
+  wl "$BIN" >"$1" 2>&1 &
+  READER_PID=$!
+  E2E_PIDS+=($READER_PID)
+  for _ in $(seq 150); do
+    [ "$(titles)" -gt "$before" ] && break
+    kill -0 "$READER_PID" 2>/dev/null || fail "the reader ended before showing its window: $(cat "$1")"
+    sleep 0.1
+  done
+  [ "$(titles)" -gt "$before" ] || fail "no Wayland window appeared: $(cat "$1")"
+  sleep 1.5  # its first frame, and the compositor's focus
+}
+# Keys go through XTEST to weston's window, which holds the X input focus (a sent event would be
+# marked synthetic, and weston takes none of those).
+keys() { DISPLAY=$XDISPLAY xdotool key --delay 250 "$@"; sleep 0.7; }
+# A click into the middle of the output: weston gives the window under it the keyboard focus.
+focus_click() { DISPLAY=$XDISPLAY xdotool mousemove 600 420 click 1; sleep 0.5; }
+shot() {
+  if [ -n "${TAVREL_ARTEFACT_DIR:-}" ]; then
+    mkdir -p "$TAVREL_ARTEFACT_DIR"
+    DISPLAY=$XDISPLAY import -window "$WESTON_WIN" "$TAVREL_ARTEFACT_DIR/e2e_wayland_$1.png" || true
+  fi
+}
+quit_reader() {  # Ctrl+Q, the Exit command: the window's own close
+  keys ctrl+q
+  wait_exit "$READER_PID" 15
+  [ "$EXIT_CODE" = 0 ] || fail "the reader did not end with 0 (got $EXIT_CODE)"
+}
+
+# The week's article, as the X11 program computes it for the same day and zone.
+new_config week "David CLM"
+printf '"Top"=dword:0000012c\n"Left"=dword:ffffff9c\n"Width"=dword:00000320\n"Height"=dword:00000258\n' >>"$REG"
+start_wl "$E2E_TMP/week.log"
+shot start
+focus_click  # a click in the lower half pages on; harmless on the first page's article
+quit_reader
+WEEK=$(reg_dword "$REG" Lesson)
+[ -n "$WEEK" ] && [ "$WEEK" -ge 1 ] && [ "$WEEK" -le 47 ] || fail "no week's article stored (Lesson '$WEEK')"
+expect_eq "Flags after a start on the week's article" "$(reg_hex "$REG" Flags)" d1140040
+expect_eq "Top kept as stored" "$(reg_hex "$REG" Top)" 0000012c
+expect_eq "Left kept as stored" "$(reg_hex "$REG" Left)" ffffff9c
+expect_eq "Width (the stored outer width, applied)" "$(reg_dword "$REG" Width)" 800
+expect_eq "Height (the stored outer height, applied)" "$(reg_dword "$REG" Height)" 600
+# The size was applied: the surface weston was given is the stored outer size.
+grep -qE 'set_window_geometry\([0-9-]+, [0-9-]+, 800, 600\)' "$WLOG" ||
+  fail "the window was not given the stored 800x600: $(grep -o 'set_window_geometry([^)]*)' "$WLOG" | tail -3)"
+
+# Right, then a second start while the reader has the focus: it hands over (This Week) and ends 0.
+start_wl "$E2E_TMP/keys.log"
+focus_click
+keys Right
+"$BIN" >/dev/null 2>&1 </dev/null &  # the second start also on Wayland
+SECOND=$!
+wl true  # (keeps the environment helper honest under set -e)
+wait_exit "$SECOND" 15
+expect_eq "exit code of the second start" "$EXIT_CODE" 0
+sleep 0.7
+kill -0 "$READER_PID" 2>/dev/null || fail "the first reader ended"
+shot after_second_start
+quit_reader
+expect_eq "Lesson after Right and the handed-over This Week" "$(reg_dword "$REG" Lesson)" "$WEEK"
+expect_eq "Flags after This Week" "$(reg_hex "$REG" Flags)" d1140040
+
+# Right alone is kept by the close.
+start_wl "$E2E_TMP/right.log"
+focus_click
+keys Right
+quit_reader
+expect_eq "Lesson after Right" "$(reg_dword "$REG" Lesson)" $((WEEK % 47 + 1))
+expect_eq "Flags (an article of the reader's choosing)" "$(reg_hex "$REG" Flags)" d1140044
+expect_eq "Top still as stored" "$(reg_hex "$REG" Top)" 0000012c
+expect_eq "Left still as stored" "$(reg_hex "$REG" Left)" ffffff9c
+echo PASS
