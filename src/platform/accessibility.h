@@ -1,0 +1,56 @@
+// Accessibility family: what the reader tells a screen reader about the views it draws itself.
+//
+// The main text view, the index list and the like are pictures on a surface; a screen reader
+// needs their text, where each character is drawn and a way to act on them. The reader hands the
+// platform a source for a window: a table of functions that answer from the reader's own state
+// when the platform asks (texts stay valid until the source's generation changes). The platform
+// asks after each message and whenever an assistive program queries, and announces to it what
+// changed: a new generation (another article: its title is announced), another top row (the
+// visible range moves) or another focused link.
+//
+// Offsets count UTF-16 units of the reading-order text; rectangles are client coordinates.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/handles.h"
+
+namespace tavrel {
+
+struct AccessibleLinkInfo {
+    int start, end;                   // the caption's range in the text, end exclusive
+    std::u16string_view name;         // what the link is called
+    std::u16string_view description;  // where it leads
+};
+
+struct AccessibleViewSource {
+    // Changes whenever the text, the title or the links change (an article switch).
+    std::uint32_t (*generation)();
+    // Changes whenever the shown part moves (the top row), or the focused link.
+    std::uint32_t (*viewStamp)();
+    std::u16string_view (*text)();
+    std::u16string_view (*title)();
+    int (*linkCount)();
+    bool (*link)(int index, AccessibleLinkInfo* info);
+    // The box of the link as drawn; false when it is not in the shown part.
+    bool (*linkRect)(int index, Rect* box);
+    // The link with the keyboard focus ring, or -1.
+    int (*focusedLink)();
+    // Follows the link as a click on it would.
+    void (*openLink)(int index);
+    // The character's box as drawn; false when it is not in the shown part.
+    bool (*characterRect)(int offset, Rect* box);
+    // The character drawn at (x, y), or -1.
+    int (*offsetAt)(int x, int y);
+    // The range of the text drawn in the shown part, end exclusive (empty when nothing shows).
+    void (*visibleRange)(int* start, int* end);
+    // Scrolls so that the line holding `offset` is at the top.
+    void (*scrollTo)(int offset);
+};
+
+// The source for `window`'s text view (null forgets it). The source must live as long as the
+// window.
+void SetAccessibleViewSource(WindowHandle window, const AccessibleViewSource* source);
+
+}  // namespace tavrel
