@@ -150,6 +150,9 @@ void BuildAccessibleText(const TextView* view, AccessibleText* out) {
         } else {
             l.name = out->text.substr(static_cast<std::size_t>(l.start),
                                       static_cast<std::size_t>(l.end - l.start));
+            // The caption is stored after a space, which the turn puts at its end.
+            while (!l.name.empty() && l.name.back() == u' ') l.name.pop_back();
+            while (!l.name.empty() && l.name.front() == u' ') l.name.erase(l.name.begin());
             l.description =
                 u"Opens article " + Number(first->link) + u": " + TitleOfArticle(first->link);
         }

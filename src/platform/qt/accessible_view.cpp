@@ -1,0 +1,389 @@
+// Accessibility family on Qt: the main window's text view as an accessible text object (the
+// article in reading order, character boxes, the caret at the first character shown) with each
+// link as an accessible hyperlink child whose press action follows it, all answered from the
+// reader's source (platform/accessibility.h). The view's state is compared with the source
+// whenever the event loop goes idle: a new generation (another article) replaces the link
+// children and announces the new title; a new top row moves the caret; a new focused link moves
+// the accessible focus. The keys Tab and Shift+Tab go to the reader as WM_KEYDOWN instead of
+// moving Qt's keyboard focus.
+//
+// Sections: state | link interface | view interface | factory, keys and the idle check
+#include <QAbstractEventDispatcher>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+#include "platform/accessibility.h"
+#include "platform/qt/main_window.h"
+#include "platform/qt/qt_window.h"
+
+namespace tavrel {
+namespace qt {
+namespace {
+
+// ---- state -------------------------------------------------------------------------------------
+
+class AccessibleView;
+
+struct ViewAccess {
+    QPointer<MainWindow> window;
+    const AccessibleViewSource* source = nullptr;
+    std::uint32_t generation = 0, stamp = 0;
+    int focusedLink = -1;
+    bool seen = false;
+};
+
+// What a view answers once its window has said goodbye: nothing.
+const AccessibleViewSource kNoSource = {
+    [] { return std::uint32_t{0}; },
+    [] { return std::uint32_t{0}; },
+    [] { return std::u16string_view(); },
+    [] { return std::u16string_view(); },
+    [] { return 0; },
+    [](int, AccessibleLinkInfo*) { return false; },
+    [](int, Rect*) { return false; },
+    [] { return -1; },
+    [](int) {},
+    [](int, Rect*) { return false; },
+    [](int, int) { return -1; },
+    [](int* start, int* end) { *start = *end = 0; },
+    [](int) {},
+};
+
+// One entry per main window, kept for the program's life: Qt's interfaces may outlive the window's
+// procedure by a moment.
+std::vector<std::unique_ptr<ViewAccess>>& Views() {
+    static std::vector<std::unique_ptr<ViewAccess>> views;
+    return views;
+}
+
+ViewAccess* AccessOfView(const QObject* view) {
+    for (auto& a : Views())
+        if (a->window && a->window->view() == view) return a.get();
+    return nullptr;
+}
+
+QString FromView(std::u16string_view s) {
+    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QRect ToScreen(const QWidget* widget, const Rect& r) {
+    return QRect(widget->mapToGlobal(QPoint(r.left, r.top)),
+                 QSize(r.right - r.left, r.bottom - r.top));
+}
+
+// ---- link interface ----------------------------------------------------------------------------
+
+class AccessibleLink : public QAccessibleInterface,
+                       public QAccessibleActionInterface,
+                       public QAccessibleHyperlinkInterface {
+  public:
+    AccessibleLink(QWidget* view, ViewAccess* access, int index)
+        : view_(view), anchor_(new QObject(view)), access_(access), index_(index) {}
+    ~AccessibleLink() override { delete anchor_.data(); }
+
+    bool isValid() const override { return view_ && anchor_; }
+    QObject* object() const override { return anchor_; }
+    QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return view_ ? QAccessible::queryAccessibleInterface(view_) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+    QString text(QAccessible::Text t) const override {
+        AccessibleLinkInfo info{};
+        if (!access_->source->link(index_, &info)) return {};
+        if (t == QAccessible::Name) return FromView(info.name);
+        if (t == QAccessible::Description) return FromView(info.description);
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        Rect box;
+        if (!view_ || !access_->source->linkRect(index_, &box)) return {};
+        return ToScreen(view_, box);
+    }
+    QAccessible::Role role() const override { return QAccessible::Link; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.focusable = true;
+        s.linked = true;
+        s.focused = access_->source->focusedLink() == index_;
+        Rect box;
+        s.offscreen = !access_->source->linkRect(index_, &box);
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface*>(this);
+        if (t == QAccessible::HyperlinkInterface)
+            return static_cast<QAccessibleHyperlinkInterface*>(this);
+        return nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name != pressAction() || !access_->window) return;
+        // Following the link replaces this interface: do it once the caller is done with it.
+        const AccessibleViewSource* source = access_->source;
+        const int index = index_;
+        QPointer<MainWindow> window = access_->window;
+        QMetaObject::invokeMethod(
+            window,
+            [source, index, window] {
+                if (window && !window->destroyed()) source->openLink(index);
+            },
+            Qt::QueuedConnection);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    QString anchor() const override { return text(QAccessible::Name); }
+    QString anchorTarget() const override { return text(QAccessible::Description); }
+    int startIndex() const override {
+        AccessibleLinkInfo info{};
+        return access_->source->link(index_, &info) ? info.start : -1;
+    }
+    int endIndex() const override {
+        AccessibleLinkInfo info{};
+        return access_->source->link(index_, &info) ? info.end : -1;
+    }
+
+  private:
+    QPointer<QWidget> view_;
+    QPointer<QObject> anchor_;
+    ViewAccess* access_;
+    int index_;
+};
+
+// ---- view interface ----------------------------------------------------------------------------
+
+class AccessibleView : public QAccessibleWidget, public QAccessibleTextInterface {
+  public:
+    AccessibleView(QWidget* view, ViewAccess* access)
+        : QAccessibleWidget(view, QAccessible::Document), access_(access) {}
+    ~AccessibleView() override { DropLinks(); }
+
+    // Makes the link children match the source's links.
+    void SyncLinks() {
+        const std::uint32_t g = access_->source->generation();
+        if (linksBuilt_ && g == linksGeneration_) return;
+        DropLinks();
+        const int n = access_->source->linkCount();
+        for (int i = 0; i < n; ++i) {
+            auto* link = new AccessibleLink(widget(), access_, i);
+            QAccessible::registerAccessibleInterface(link);
+            links_.push_back(link);
+        }
+        linksGeneration_ = g;
+        linksBuilt_ = true;
+    }
+    AccessibleLink* Link(int index) {
+        SyncLinks();
+        return index >= 0 && index < static_cast<int>(links_.size()) ? links_[index] : nullptr;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return FromView(access_->source->title());
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        s.multiLine = true;
+        s.focusable = true;
+        s.focused =
+            access_->window && access_->window->hasFocus() && access_->source->focusedLink() < 0;
+        return s;
+    }
+    int childCount() const override {
+        const_cast<AccessibleView*>(this)->SyncLinks();
+        return QAccessibleWidget::childCount() + static_cast<int>(links_.size());
+    }
+    QAccessibleInterface* child(int index) const override {
+        const int widgets = QAccessibleWidget::childCount();
+        if (index < widgets) return QAccessibleWidget::child(index);
+        return const_cast<AccessibleView*>(this)->Link(index - widgets);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const_cast<AccessibleView*>(this)->SyncLinks();
+        for (std::size_t i = 0; i < links_.size(); ++i)
+            if (links_[i] == child) return QAccessibleWidget::childCount() + static_cast<int>(i);
+        return QAccessibleWidget::indexOfChild(child);
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const_cast<AccessibleView*>(this)->SyncLinks();
+        for (AccessibleLink* link : links_)
+            if (link->rect().contains(x, y)) return link;
+        return QAccessibleWidget::childAt(x, y);
+    }
+    QAccessibleInterface* focusChild() const override {
+        const int f = access_->source->focusedLink();
+        if (f >= 0) return const_cast<AccessibleView*>(this)->Link(f);
+        return nullptr;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    // Text: no selection; the caret stands at the first character shown.
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override {
+        int start = 0, end = 0;
+        access_->source->visibleRange(&start, &end);
+        return start;
+    }
+    void setCursorPosition(int position) override { access_->source->scrollTo(position); }
+    QString text(int start, int end) const override {
+        const QString all = FromView(access_->source->text());
+        start = std::clamp(start, 0, static_cast<int>(all.size()));
+        end = end < 0 ? static_cast<int>(all.size())
+                      : std::clamp(end, start, static_cast<int>(all.size()));
+        return all.mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(access_->source->text().size()); }
+    QRect characterRect(int offset) const override {
+        Rect box;
+        if (!access_->source->characterRect(offset, &box)) return {};
+        return ToScreen(widget(), box);
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const QPoint p = widget()->mapFromGlobal(point);
+        return access_->source->offsetAt(p.x(), p.y());
+    }
+    void scrollToSubstring(int start, int) override { access_->source->scrollTo(start); }
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+  private:
+    void DropLinks() {
+        for (AccessibleLink* link : links_)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(link));
+        links_.clear();
+        linksBuilt_ = false;
+    }
+
+    ViewAccess* access_;
+    std::vector<AccessibleLink*> links_;
+    std::uint32_t linksGeneration_ = 0;
+    bool linksBuilt_ = false;
+};
+
+// ---- factory, keys and the idle check ----------------------------------------------------------
+
+QAccessibleInterface* Factory(const QString&, QObject* object) {
+    ViewAccess* access = AccessOfView(object);
+    if (access == nullptr) return nullptr;
+    return new AccessibleView(static_cast<QWidget*>(object), access);
+}
+
+// Compares the view with what was last announced and tells the assistive programs.
+void Check(ViewAccess& a) {
+    if (!a.window || a.window->destroyed() || a.source == nullptr) return;
+    const std::uint32_t generation = a.source->generation();
+    const std::uint32_t stamp = a.source->viewStamp();
+    const int focused = a.source->focusedLink();
+    const bool first = !a.seen;
+    const bool switched = generation != a.generation, moved = stamp != a.stamp,
+               refocused = focused != a.focusedLink;
+    a.seen = true;
+    a.generation = generation;
+    a.stamp = stamp;
+    a.focusedLink = focused;
+    if (first || !QAccessible::isActive()) return;
+    QWidget* view = a.window->view();
+    auto* iface = dynamic_cast<AccessibleView*>(QAccessible::queryAccessibleInterface(view));
+    if (iface == nullptr) return;
+    if (switched) {
+        iface->SyncLinks();
+        QAccessibleEvent reordered(view, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&reordered);
+        QAccessibleTextUpdateEvent text(view, 0, QString(), iface->text(0, -1));
+        QAccessible::updateAccessibility(&text);
+        // The new title: the name of the object that has the focus is what is spoken.
+        QAccessibleEvent name(view, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&name);
+        if (a.window->isActiveWindow() && focused < 0) {
+            QAccessibleEvent focus(view, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
+    if (moved || switched) {
+        QAccessibleTextCursorEvent caret(view, iface->cursorPosition());
+        QAccessible::updateAccessibility(&caret);
+        QAccessibleEvent visible(view, QAccessible::VisibleDataChanged);
+        QAccessible::updateAccessibility(&visible);
+    }
+    if (refocused && focused >= 0) {
+        if (AccessibleLink* link = iface->Link(focused)) {
+            QAccessibleEvent focus(link, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
+}
+
+void CheckAll() {
+    for (auto& a : Views()) Check(*a);
+}
+
+// Tab and Shift+Tab are the reader's keys in the main window, never Qt's focus chain.
+class LinkKeys : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) return false;
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        if (auto* main = qobject_cast<MainWindow*>(watched)) main->Send(kWmKeyDown, 9, 0);
+        return true;
+    }
+};
+
+void InstallOnce() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    QAccessible::installFactory(Factory);
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, CheckAll);
+}
+
+}  // namespace
+}  // namespace qt
+
+void SetAccessibleViewSource(WindowHandle window, const AccessibleViewSource* source) {
+    qt::MainWindow* main = qt::MainWindowOf(window);
+    if (main == nullptr) return;
+    qt::InstallOnce();
+    qt::ViewAccess* access = nullptr;
+    for (auto& a : qt::Views())
+        if (a->window == main) access = a.get();
+    if (access == nullptr) {
+        qt::Views().push_back(std::make_unique<qt::ViewAccess>());
+        access = qt::Views().back().get();
+        access->window = main;
+    }
+    access->source = source ? source : &qt::kNoSource;
+    if (main->findChild<qt::LinkKeys*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
+        main->installEventFilter(new qt::LinkKeys(main));
+}
+
+}  // namespace tavrel
