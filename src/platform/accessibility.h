@@ -49,6 +49,28 @@ struct AccessibleViewSource {
     void (*scrollTo)(int offset);
 };
 
+// One entry of a list shown as a tree (the index): its title in reading order, its depth, and
+// whether it is a group heading (expandable), expanded, drawn in the list now and selected.
+struct AccessibleTreeItem {
+    std::u16string_view name;
+    int level;
+    bool group, expanded, shown, selected;
+};
+
+struct AccessibleTreeSource {
+    // Changes whenever the items change (a group opened or closed) or the list scrolls.
+    std::uint32_t (*generation)();
+    int (*count)();
+    bool (*item)(int index, AccessibleTreeItem* info);
+    // The item's box in the dialog's client area; false when it is not drawn.
+    bool (*itemRect)(int index, Rect* box);
+    // What a click on the item does: an article is chosen (the dialog ends), a group toggles.
+    void (*activate)(int index);
+};
+
+// The source for the tree in `dialog` (null forgets it), for as long as the dialog lives.
+void SetAccessibleTreeSource(WindowHandle dialog, const AccessibleTreeSource* source);
+
 // The source for `window`'s text view (null forgets it). The source must live as long as the
 // window.
 void SetAccessibleViewSource(WindowHandle window, const AccessibleViewSource* source);

@@ -6,6 +6,7 @@
 namespace tavrel {
 namespace {
 std::map<WindowHandle, const AccessibleViewSource*> g_sources;
+std::map<WindowHandle, const AccessibleTreeSource*> g_trees;
 }  // namespace
 
 void SetAccessibleViewSource(WindowHandle window, const AccessibleViewSource* source) {
@@ -15,7 +16,19 @@ void SetAccessibleViewSource(WindowHandle window, const AccessibleViewSource* so
         g_sources.erase(window);
 }
 
+void SetAccessibleTreeSource(WindowHandle dialog, const AccessibleTreeSource* source) {
+    if (source)
+        g_trees[dialog] = source;
+    else
+        g_trees.erase(dialog);
+}
+
 namespace fake {
+
+const AccessibleTreeSource* AccessibleTreeOf(WindowHandle dialog) {
+    auto it = g_trees.find(dialog);
+    return it == g_trees.end() ? nullptr : it->second;
+}
 
 const AccessibleViewSource* AccessibleSourceOf(WindowHandle window) {
     auto it = g_sources.find(window);
@@ -24,6 +37,7 @@ const AccessibleViewSource* AccessibleSourceOf(WindowHandle window) {
 
 void ResetAccessibility() {
     g_sources.clear();
+    g_trees.clear();
 }
 
 }  // namespace fake

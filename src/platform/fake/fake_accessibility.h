@@ -6,6 +6,7 @@
 namespace tavrel::fake {
 
 const AccessibleViewSource* AccessibleSourceOf(WindowHandle window);
+const AccessibleTreeSource* AccessibleTreeOf(WindowHandle dialog);
 void ResetAccessibility();
 
 }  // namespace tavrel::fake

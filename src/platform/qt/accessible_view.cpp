@@ -85,7 +85,9 @@ class AccessibleLink : public QAccessibleInterface,
   public:
     AccessibleLink(QWidget* view, ViewAccess* access, int index)
         : view_(view), anchor_(new QObject(view)), access_(access), index_(index) {}
-    ~AccessibleLink() override { delete anchor_.data(); }
+    ~AccessibleLink() override {
+        if (anchor_) anchor_->deleteLater();
+    }
 
     bool isValid() const override { return view_ && anchor_; }
     QObject* object() const override { return anchor_; }
@@ -284,9 +286,227 @@ class AccessibleView : public QAccessibleWidget, public QAccessibleTextInterface
     bool linksBuilt_ = false;
 };
 
+// ---- index tree --------------------------------------------------------------------------------
+
+struct TreeAccess {
+    QPointer<QWidget> dialog;
+    const AccessibleTreeSource* source = nullptr;
+    std::uint32_t generation = 0;
+};
+
+const AccessibleTreeSource kNoTree = {
+    [] { return std::uint32_t{0}; },
+    [] { return 0; },
+    [](int, AccessibleTreeItem*) { return false; },
+    [](int, Rect*) { return false; },
+    [](int) {},
+};
+
+std::vector<std::unique_ptr<TreeAccess>>& Trees() {
+    static std::vector<std::unique_ptr<TreeAccess>> trees;
+    return trees;
+}
+
+TreeAccess* TreeOf(const QObject* dialog) {
+    for (auto& t : Trees())
+        if (t->dialog && t->dialog == dialog) return t.get();
+    return nullptr;
+}
+
+// A node without a widget of its own: an anchor object stands for it.
+class VirtualNode : public QAccessibleInterface {
+  public:
+    VirtualNode(QWidget* owner) : owner_(owner), anchor_(new QObject(owner)) {}
+    ~VirtualNode() override {
+        if (anchor_) anchor_->deleteLater();
+    }
+    bool isValid() const override { return owner_ && anchor_; }
+    QObject* object() const override { return anchor_; }
+    QWindow* window() const override { return owner_ ? owner_->window()->windowHandle() : nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+  protected:
+    QPointer<QWidget> owner_;
+    QPointer<QObject> anchor_;
+};
+
+class AccessibleTree;
+
+class AccessibleTreeEntry : public VirtualNode, public QAccessibleActionInterface {
+  public:
+    AccessibleTreeEntry(QWidget* dialog, TreeAccess* access, AccessibleTree* tree, int index)
+        : VirtualNode(dialog), access_(access), tree_(tree), index_(index) {}
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        AccessibleTreeItem item{};
+        if (t != QAccessible::Name || !access_->source->item(index_, &item)) return {};
+        return FromView(item.name);
+    }
+    QRect rect() const override {
+        Rect box;
+        if (!owner_ || !access_->source->itemRect(index_, &box)) return {};
+        return ToScreen(owner_, box);
+    }
+    QAccessible::Role role() const override { return QAccessible::TreeItem; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        AccessibleTreeItem item{};
+        if (!access_->source->item(index_, &item)) return s;
+        s.selectable = true;
+        s.selected = item.selected;
+        s.expandable = item.group;
+        s.expanded = item.group && item.expanded;
+        s.collapsed = item.group && !item.expanded;
+        s.offscreen = !item.shown;
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                 : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name != pressAction() || !owner_) return;
+        const AccessibleTreeSource* source = access_->source;
+        const int index = index_;
+        QPointer<QWidget> dialog = owner_;
+        QMetaObject::invokeMethod(
+            dialog,
+            [source, index, dialog] {
+                if (!dialog) return;
+                source->activate(index);
+                dialog->update();
+            },
+            Qt::QueuedConnection);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+  private:
+    TreeAccess* access_;
+    AccessibleTree* tree_;
+    int index_;
+};
+
+class AccessibleTree : public VirtualNode {
+  public:
+    AccessibleTree(QWidget* dialog, TreeAccess* access) : VirtualNode(dialog), access_(access) {}
+    ~AccessibleTree() override { Drop(); }
+    void Sync() {
+        const std::uint32_t g = access_->source->generation();
+        if (built_ && g == generation_) return;
+        Drop();
+        const int n = access_->source->count();
+        for (int i = 0; i < n; ++i) {
+            auto* entry = new AccessibleTreeEntry(owner_, access_, this, i);
+            QAccessible::registerAccessibleInterface(entry);
+            entries_.push_back(entry);
+        }
+        generation_ = g;
+        built_ = true;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const_cast<AccessibleTree*>(this)->Sync();
+        for (AccessibleTreeEntry* e : entries_)
+            if (e->rect().contains(x, y)) return e;
+        return nullptr;
+    }
+    QAccessibleInterface* parent() const override {
+        return owner_ ? QAccessible::queryAccessibleInterface(owner_) : nullptr;
+    }
+    QAccessibleInterface* child(int index) const override {
+        const_cast<AccessibleTree*>(this)->Sync();
+        return index >= 0 && index < static_cast<int>(entries_.size()) ? entries_[index] : nullptr;
+    }
+    int childCount() const override {
+        const_cast<AccessibleTree*>(this)->Sync();
+        return static_cast<int>(entries_.size());
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i] == child) return static_cast<int>(i);
+        return -1;
+    }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? QStringLiteral("Index") : QString();
+    }
+    QRect rect() const override {
+        return owner_ ? QRect(owner_->mapToGlobal(QPoint(0, 0)), owner_->size()) : QRect();
+    }
+    QAccessible::Role role() const override { return QAccessible::Tree; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.focusable = true;
+        s.focused = owner_ && owner_->isActiveWindow();
+        return s;
+    }
+
+  private:
+    void Drop() {
+        for (AccessibleTreeEntry* e : entries_)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(e));
+        entries_.clear();
+        built_ = false;
+    }
+    TreeAccess* access_;
+    std::vector<AccessibleTreeEntry*> entries_;
+    std::uint32_t generation_ = 0;
+    bool built_ = false;
+};
+
+QAccessibleInterface* AccessibleTreeEntry::parent() const {
+    return tree_;
+}
+
+// The dialog with the tree as a child beside its own widgets.
+class AccessibleTreeDialog : public QAccessibleWidget {
+  public:
+    AccessibleTreeDialog(QWidget* dialog, TreeAccess* access)
+        : QAccessibleWidget(dialog, QAccessible::Dialog),
+          tree_(new AccessibleTree(dialog, access)) {
+        QAccessible::registerAccessibleInterface(tree_);
+    }
+    ~AccessibleTreeDialog() override {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(tree_));
+    }
+    AccessibleTree* tree() const { return tree_; }
+    int childCount() const override { return QAccessibleWidget::childCount() + 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? tree_ : QAccessibleWidget::child(index - 1);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child == tree_) return 0;
+        const int i = QAccessibleWidget::indexOfChild(child);
+        return i < 0 ? -1 : i + 1;
+    }
+    QAccessibleInterface* focusChild() const override { return tree_; }
+
+  private:
+    AccessibleTree* tree_;
+};
+
+void CheckTree(TreeAccess& t) {
+    if (!t.dialog || t.source == nullptr) return;
+    const std::uint32_t g = t.source->generation();
+    if (g == t.generation) return;
+    t.generation = g;
+    if (!QAccessible::isActive()) return;
+    auto* iface =
+        dynamic_cast<AccessibleTreeDialog*>(QAccessible::queryAccessibleInterface(t.dialog));
+    if (iface == nullptr) return;
+    iface->tree()->Sync();
+    QAccessibleEvent reordered(iface->tree(), QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&reordered);
+}
+
 // ---- factory, keys and the idle check ----------------------------------------------------------
 
 QAccessibleInterface* Factory(const QString&, QObject* object) {
+    if (TreeAccess* tree = TreeOf(object))
+        return new AccessibleTreeDialog(static_cast<QWidget*>(object), tree);
     ViewAccess* access = AccessOfView(object);
     if (access == nullptr) return nullptr;
     return new AccessibleView(static_cast<QWidget*>(object), access);
@@ -339,6 +559,7 @@ void Check(ViewAccess& a) {
 
 void CheckAll() {
     for (auto& a : Views()) Check(*a);
+    for (auto& t : Trees()) CheckTree(*t);
 }
 
 // Tab and Shift+Tab are the reader's keys in the main window, never Qt's focus chain.
@@ -384,6 +605,25 @@ void SetAccessibleViewSource(WindowHandle window, const AccessibleViewSource* so
     access->source = source ? source : &qt::kNoSource;
     if (main->findChild<qt::LinkKeys*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
         main->installEventFilter(new qt::LinkKeys(main));
+}
+
+}  // namespace tavrel
+
+namespace tavrel {
+
+void SetAccessibleTreeSource(WindowHandle dialog, const AccessibleTreeSource* source) {
+    QWidget* widget = qt::WidgetOf(dialog);
+    if (widget == nullptr) return;
+    qt::InstallOnce();
+    auto& trees = qt::Trees();
+    std::erase_if(trees, [](const auto& t) { return !t->dialog; });
+    qt::TreeAccess* access = qt::TreeOf(widget);
+    if (access == nullptr) {
+        trees.push_back(std::make_unique<qt::TreeAccess>());
+        access = trees.back().get();
+        access->dialog = widget;
+    }
+    access->source = source ? source : &qt::kNoTree;
 }
 
 }  // namespace tavrel

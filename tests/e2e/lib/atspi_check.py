@@ -185,7 +185,8 @@ key("ctrl+d")
 tree = wait_for(lambda: find(app(), lambda a: a.getRole() in (pyatspi.ROLE_TREE,
                                                              pyatspi.ROLE_TREE_TABLE)),
                 "the index dialog shows no tree")
-entries = find_all(tree, lambda a: a.getRole() == pyatspi.ROLE_TREE_ITEM)
+# Qt's bridge gives tree items the role of table cells (as for its own tree views).
+entries = find_all(tree, lambda a: a.getRole() in (pyatspi.ROLE_TREE_ITEM, pyatspi.ROLE_TABLE_CELL))
 if len(entries) < 10:
     fail(f"only {len(entries)} tree items")
 groups = [e for e in entries if e.getState().contains(pyatspi.STATE_EXPANDABLE)]
@@ -199,5 +200,12 @@ if not all(e.getState().contains(pyatspi.STATE_SELECTABLE) for e in entries):
 if not any(e.name == title5 for e in entries):
     fail(f"article 5's title is not in the tree: {[e.name for e in entries][:12]!r}")
 ok(f"the index is a tree of {len(entries)} items, {len(groups)} groups")
+# Opening a collapsed group through its action shows more entries.
+shown = len(entries)
+collapsed[0].queryAction().doAction(0)
+wait_for(lambda: len(find_all(tree, lambda a: a.getRole() in (pyatspi.ROLE_TREE_ITEM,
+                                                              pyatspi.ROLE_TABLE_CELL))) > shown,
+         "the group's action did not open it")
+ok("a group opens through its action")
 key("Escape")
 pump(0.5)
