@@ -7,19 +7,26 @@
 // the accessible focus. The keys Tab and Shift+Tab go to the reader as WM_KEYDOWN instead of
 // moving Qt's keyboard focus.
 //
-// Sections: state | link interface | view interface | factory, keys and the idle check
+// The index list is a tree of entries inside its dialog; the search box and the font preview are
+// texts in reading order (qt_accessible.h).
+//
+// Sections: state | link interface | view interface | index tree | reading texts | factory, keys
+// and the idle check
 #include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
 
 #include <memory>
 #include <vector>
 
+#include "content/reading_order.h"
 #include "platform/accessibility.h"
 #include "platform/qt/main_window.h"
+#include "platform/qt/qt_accessible.h"
 #include "platform/qt/qt_window.h"
 
 namespace tavrel {
@@ -502,9 +509,75 @@ void CheckTree(TreeAccess& t) {
     QAccessible::updateAccessibility(&reordered);
 }
 
+// ---- reading texts -----------------------------------------------------------------------------
+
+struct ReadingText {
+    QString text;  // reading order
+    bool editable = false;
+    int caret = -1, selStart = 0, selEnd = 0;  // reading order
+};
+
+QHash<const QObject*, ReadingText>& ReadingTexts() {
+    static QHash<const QObject*, ReadingText> texts;
+    return texts;
+}
+
+class AccessibleReadingText : public QAccessibleWidget, public QAccessibleTextInterface {
+  public:
+    explicit AccessibleReadingText(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::EditableText) {}
+    const ReadingText& R() const {
+        static const ReadingText none;
+        auto it = ReadingTexts().constFind(object());
+        return it == ReadingTexts().constEnd() ? none : *it;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return R().text;
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = !R().editable;
+        s.editable = R().editable;
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    void selection(int, int* start, int* end) const override {
+        *start = R().selStart;
+        *end = R().selEnd;
+    }
+    int selectionCount() const override { return R().selStart != R().selEnd ? 1 : 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return std::max(0, R().caret); }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override {
+        const QString& all = R().text;
+        start = std::clamp(start, 0, static_cast<int>(all.size()));
+        end = end < 0 ? static_cast<int>(all.size())
+                      : std::clamp(end, start, static_cast<int>(all.size()));
+        return all.mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(R().text.size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+};
+
 // ---- factory, keys and the idle check ----------------------------------------------------------
 
 QAccessibleInterface* Factory(const QString&, QObject* object) {
+    if (ReadingTexts().contains(object))
+        return new AccessibleReadingText(static_cast<QWidget*>(object));
     if (TreeAccess* tree = TreeOf(object))
         return new AccessibleTreeDialog(static_cast<QWidget*>(object), tree);
     ViewAccess* access = AccessOfView(object);
@@ -627,3 +700,39 @@ void SetAccessibleTreeSource(WindowHandle dialog, const AccessibleTreeSource* so
 }
 
 }  // namespace tavrel
+
+namespace tavrel::qt {
+
+void SetAccessibleReadingText(QWidget* widget, const QString& visual, bool editable, int caret,
+                              int selStart, int selEnd) {
+    if (widget == nullptr) return;
+    InstallOnce();
+    std::u16string s = visual.toStdU16String();
+    for (char16_t& c : s)
+        if (c >= 0xE0 && c <= 0xFA) c = static_cast<char16_t>(0x5D0 + (c - 0xE0));
+    ToReadingOrder(s.data(), s.size());
+    const int n = static_cast<int>(s.size());
+    ReadingText r;
+    r.text = QString::fromStdU16String(s);
+    r.editable = editable;
+    // The turn puts visual position p at n - p.
+    r.caret = caret < 0 ? -1 : n - std::clamp(caret, 0, n);
+    r.selStart = n - std::clamp(selEnd, 0, n);
+    r.selEnd = n - std::clamp(selStart, 0, n);
+    const bool known = ReadingTexts().contains(widget);
+    const ReadingText old = ReadingTexts().value(widget);
+    ReadingTexts().insert(widget, r);
+    if (!known)
+        QObject::connect(widget, &QObject::destroyed, [widget] { ReadingTexts().remove(widget); });
+    if (!known || !QAccessible::isActive()) return;
+    if (old.text != r.text) {
+        QAccessibleTextUpdateEvent update(widget, 0, old.text, r.text);
+        QAccessible::updateAccessibility(&update);
+    }
+    if (old.caret != r.caret && r.caret >= 0) {
+        QAccessibleTextCursorEvent moved(widget, r.caret);
+        QAccessible::updateAccessibility(&moved);
+    }
+}
+
+}  // namespace tavrel::qt

@@ -114,7 +114,14 @@ def text_of(accessible):
 
 
 def key(*keys):
-    subprocess.run(["xdotool", "key", "--window", WINDOW, "--delay", "150", *keys], check=True)
+    """Keys to the main window, given the keyboard first."""
+    subprocess.run(["xdotool", "windowfocus", "--sync", WINDOW], check=True)
+    subprocess.run(["xdotool", "key", "--delay", "150", *keys], check=True)
+
+
+def dialog_key(*keys):
+    """Keys to whatever has the keyboard (an open dialog)."""
+    subprocess.run(["xdotool", "key", "--delay", "150", *keys], check=True)
 
 
 names = []
@@ -207,5 +214,32 @@ wait_for(lambda: len(find_all(tree, lambda a: a.getRole() in (pyatspi.ROLE_TREE_
                                                               pyatspi.ROLE_TABLE_CELL))) > shown,
          "the group's action did not open it")
 ok("a group opens through its action")
-key("Escape")
+dialog_key("Escape")
+pump(0.5)
+
+# 6. The search box: typed Latin keys become Hebrew letters, read in the order typed, with the
+#    caret after them; the font preview's letters; the About box's link.
+key("ctrl+w")
+box = wait_for(lambda: find(app(), lambda a: a.getRole() == pyatspi.ROLE_TEXT and
+                            a.getState().contains(pyatspi.STATE_EDITABLE)),
+               "the search box is not an editable text")
+dialog_key("b", "c")
+wait_for(lambda: text_of(box) == "\u05e0\u05d1", f"search box reads {text_of(box)!r}")
+if box.queryText().caretOffset != 2:
+    fail(f"search box caret at {box.queryText().caretOffset}, not after the letters")
+ok("the search box in reading order, with its caret")
+dialog_key("Escape")
+pump(0.5)
+key("ctrl+f")
+letters = "".join(chr(0x5D0 + i) for i in range(27))
+wait_for(lambda: find(app(), lambda a: a.getRole() == pyatspi.ROLE_TEXT and
+                      text_of(a) == letters), "the font preview does not read the 27 letters")
+ok("the font preview's letters")
+dialog_key("Escape")
+pump(0.5)
+key("F1")
+wait_for(lambda: find(app(), lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and
+                      a.name.startswith("http")), "the About box's link has no text")
+ok("the About link's text")
+dialog_key("Escape")
 pump(0.5)
