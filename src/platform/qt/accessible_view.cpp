@@ -176,8 +176,10 @@ class AccessibleLink : public QAccessibleInterface,
 
 class AccessibleView : public QAccessibleWidget, public QAccessibleTextInterface {
   public:
+    // A read-only multi-line text rather than a document: screen readers speak the name of a
+    // text that takes the focus (the title, at every switch), where a document's is passed over.
     AccessibleView(QWidget* view, ViewAccess* access)
-        : QAccessibleWidget(view, QAccessible::Document), access_(access) {}
+        : QAccessibleWidget(view, QAccessible::EditableText), access_(access) {}
     ~AccessibleView() override { DropLinks(); }
 
     // Makes the link children match the source's links.

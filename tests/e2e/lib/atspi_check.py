@@ -95,7 +95,9 @@ def app():
 
 
 def document():
-    return find(app(), lambda a: a.getRole() == pyatspi.ROLE_DOCUMENT_FRAME)
+    """The main view: the one multi-line text."""
+    return find(app(), lambda a: a.getRole() == pyatspi.ROLE_TEXT and
+                a.getState().contains(pyatspi.STATE_MULTI_LINE))
 
 
 def wait_for(predicate, what, seconds=5):
@@ -131,7 +133,7 @@ pyatspi.Registry.registerEventListener(
 # 1. The shown article: title, then subtitle and first paragraph, one paragraph per item.
 doc = document()
 if doc is None:
-    fail("no document in the main window")
+    fail("no multi-line text in the main window")
 items, links = source(5)
 title5 = title_of(5)
 paragraphs = text_of(doc).split("\n")
