@@ -242,9 +242,13 @@ const AccessibleText& Model() {
     return g_cache.model;
 }
 
+// Cheap: what the model is built from, without building it (no screen reader may be asking).
 std::uint32_t SourceGeneration() {
-    Model();
-    return g_cache.generation * 2654435761u ^ reinterpret_cast<std::uintptr_t>(g_cache.text);
+    const TextView* view = g_app.view;
+    const auto text = reinterpret_cast<std::uintptr_t>(view ? view->text : nullptr);
+    const std::uint32_t options = view ? view->options : 0;
+    return (ArticleGeneration() * 2654435761u) ^ static_cast<std::uint32_t>(text) ^
+           static_cast<std::uint32_t>(text >> 32) ^ (options << 30);
 }
 
 std::uint32_t SourceViewStamp() {

@@ -590,6 +590,10 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
 // Compares the view with what was last announced and tells the assistive programs.
 void Check(ViewAccess& a) {
     if (!a.window || a.window->destroyed() || a.source == nullptr) return;
+    if (!QAccessible::isActive()) {  // nobody listens: start afresh when somebody does
+        a.seen = false;
+        return;
+    }
     const std::uint32_t generation = a.source->generation();
     const std::uint32_t stamp = a.source->viewStamp();
     const int focused = a.source->focusedLink();
@@ -600,7 +604,7 @@ void Check(ViewAccess& a) {
     a.generation = generation;
     a.stamp = stamp;
     a.focusedLink = focused;
-    if (first || !QAccessible::isActive()) return;
+    if (first) return;
     QWidget* view = a.window->view();
     auto* iface = dynamic_cast<AccessibleView*>(QAccessible::queryAccessibleInterface(view));
     if (iface == nullptr) return;
@@ -678,8 +682,13 @@ void SetAccessibleViewSource(WindowHandle window, const AccessibleViewSource* so
         access->window = main;
     }
     access->source = source ? source : &qt::kNoSource;
-    if (main->findChild<qt::LinkKeys*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
-        main->installEventFilter(new qt::LinkKeys(main));
+    // Once per window; the filter is known by its name (it has no meta-object of its own).
+    static const QString kLinkKeys = QStringLiteral("tavrelLinkKeys");
+    if (main->findChild<QObject*>(kLinkKeys, Qt::FindDirectChildrenOnly) == nullptr) {
+        auto* keys = new qt::LinkKeys(main);
+        keys->setObjectName(kLinkKeys);
+        main->installEventFilter(keys);
+    }
 }
 
 }  // namespace tavrel
