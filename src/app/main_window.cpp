@@ -3,10 +3,14 @@
 
 #include "app/commands.h"
 #include "libhebcal/this_week.h"
+#include "platform/accessibility.h"
+#include "platform/search_dialog_controls.h"  // ShiftKeyDown
 #include "platform/single_instance.h"
 #include "resources/menu.h"
 #include "settings/app_state.h"
 #include "settings/settings_store.h"
+#include "view/accessible_text.h"
+#include "view/link_focus.h"
 #include "view/render.h"
 #include "view/text_view.h"
 #include "view/viewport.h"
@@ -27,6 +31,15 @@ std::int32_t KeyPage(const TextView* view) {
 }
 
 LResult OnKeyDown(WindowHandle window, unsigned key) {
+    // Tab and Shift+Tab move the focus ring from link to link; Space follows the focused link.
+    if (key == kVkTab) {
+        MoveLinkFocus(window, !ShiftKeyDown());
+        return 0;
+    }
+    if (key == kVkSpace) {
+        OpenFocusedLink(window);
+        return 0;
+    }
     if (key < kVkReturn || key > kVkDown) return 1;
     TextView* view = g_app.view;
     std::int32_t rows = 0;
@@ -192,6 +205,7 @@ LResult MainWindowProc(WindowHandle window, unsigned message, WParam wParam, LPa
     switch (message) {
         case kWmCreate:
             CreateToolbarAndView(window);
+            SetAccessibleViewSource(window, MainViewAccessibleSource());
             UpdateReverseCheck(window, kCheckSet);
             UpdateBookmarkCheck(window, kCheckSet);
             return 0;
@@ -199,6 +213,7 @@ LResult MainWindowProc(WindowHandle window, unsigned message, WParam wParam, LPa
             if (g_app.view) ReleaseDC(window, g_app.view->dc);
             if (g_app.toolbarWindow) DestroyWindow(g_app.toolbarWindow);
             g_app.toolbarWindow = nullptr;
+            SetAccessibleViewSource(window, nullptr);
             SaveWindowPlacement(window);
             SaveSettings();  // destroys the view and posts the quit message
             return 0;

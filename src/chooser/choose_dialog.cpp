@@ -1,6 +1,8 @@
 // The Choose Section dialog procedure and ChooseArticle.
 #include "chooser/choose_dialog.h"
 
+#include "chooser/accessible_index.h"
+
 #include "app/commands.h"
 #include "content/index_data.h"
 #include "platform/chooser_controls.h"
@@ -137,6 +139,7 @@ std::intptr_t ChooseArticleProc(WindowHandle dialog, unsigned message, WParam wP
             const Rect placed = GetClientRect(dialog);
             OnSize(placed.right - placed.left - GetVerticalScrollBarWidth(),
                    placed.bottom - placed.top);
+            SetAccessibleTreeSource(dialog, IndexAccessibleSource());
             return 0;
         }
         case kWmSize:
@@ -179,6 +182,7 @@ std::intptr_t ChooseArticleProc(WindowHandle dialog, unsigned message, WParam wP
             return 0;
         }
         case kWmDestroy:
+            SetAccessibleTreeSource(dialog, nullptr);
             ReleaseChooserSurface(dialog, g_chooser.dc);
             g_chooser.dc = nullptr;
             DestroyIndexView(g_chooser.view, true);

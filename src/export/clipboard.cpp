@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "content/article_format.h"
+#include "content/reading_order.h"
 #include "export/rtf_writer.h"
 #include "platform/memory.h"
 #include "platform/message_box.h"
@@ -35,64 +36,6 @@ struct UnitWriter {
         for (std::size_t i = 0; i < n; ++i) Put(u);
     }
 };
-
-bool IsDigit(char16_t c) {
-    return c >= u'0' && c <= u'9';
-}
-bool IsLatin(char16_t c) {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
-bool IsCore(char16_t c) {
-    return IsDigit(c) || IsLatin(c);
-}
-bool IsInnerSeparator(char16_t c) {
-    return c == u'.' || c == u',' || c == u':' || c == u'/' || c == u'-' || c == u'+';
-}
-
-// A Hebrew line turned end to end from its stored (visual) order is in reading order except for
-// what the display draws left to right inside it: numbers ("3.14", "50%") and Latin words
-// ("ABC DEF") come out backwards, and the angle brackets, which the turn does not swap, face the
-// wrong way. This puts those runs back, so that the word processor, which lays them out left to
-// right by itself, shows what the reader shows: a turned line holding "41.3", "%05", "FED CBA"
-// and ">x<" gets "3.14", "50%", "ABC DEF" and "<x>".
-void RestoreLeftToRightRuns(char16_t* s, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
-        if (s[i] == u'<')
-            s[i] = u'>';
-        else if (s[i] == u'>')
-            s[i] = u'<';
-    }
-    std::size_t i = 0;
-    while (i < n) {
-        const bool percentFirst = s[i] == u'%' && i + 1 < n && IsDigit(s[i + 1]);
-        if (!IsCore(s[i]) && !percentFirst) {
-            ++i;
-            continue;
-        }
-        const std::size_t start = i++;
-        while (i < n) {
-            const char16_t c = s[i];
-            const bool nextCore = i + 1 < n && IsCore(s[i + 1]);
-            if (IsCore(c)) {
-                ++i;
-            } else if (IsInnerSeparator(c) && nextCore && IsCore(s[i - 1])) {
-                ++i;
-            } else if (c == u' ' && i + 1 < n && IsLatin(s[i + 1]) && IsLatin(s[i - 1])) {
-                ++i;
-            } else if (c == u'%' && IsDigit(s[i - 1])) {
-                ++i;
-                break;
-            } else {
-                break;
-            }
-        }
-        for (std::size_t a = start, b = i - 1; a < b; ++a, --b) {
-            const char16_t t = s[a];
-            s[a] = s[b];
-            s[b] = t;
-        }
-    }
-}
 
 }  // namespace
 

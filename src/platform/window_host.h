@@ -96,6 +96,7 @@ void SetVerticalScrollInfo(WindowHandle window, int minimum, int maximum, int po
 struct ToolbarButton {
     int image;
     std::uint16_t command;
+    const char* name = nullptr;  // the button's accessible name
 };
 WindowHandle CreateToolbar(WindowHandle parent, int controlId, int bitmapId,
                            const ToolbarButton* buttons, int count);

@@ -109,9 +109,16 @@ inline constexpr int kAcceleratorCount =
 
 // The toolbar's seven push buttons, left to right: image in bitmap 114 and command. Every button
 // is enabled, without text, data or tooltip.
+// Each button carries its command's name: what a screen reader says of it (the toolbar shows no
+// tooltips).
 inline constexpr ToolbarButton kToolbarButtons[] = {
-    {0, kCmdPreviousArticle}, {1, kCmdThisWeek},    {2, kCmdNextArticle},       {3, kCmdFont},
-    {4, kCmdSearch},          {5, kCmdSearchAgain}, {6, kCmdChooseArticleTool},
+    {0, kCmdPreviousArticle, "Previous Article"},
+    {1, kCmdThisWeek, "This Week"},
+    {2, kCmdNextArticle, "Next Article"},
+    {3, kCmdFont, "Font"},
+    {4, kCmdSearch, "Search"},
+    {5, kCmdSearchAgain, "Search Again"},
+    {6, kCmdChooseArticleTool, "Choose Article"},
 };
 inline constexpr int kToolbarButtonCount = 7;
 

@@ -11,6 +11,7 @@
 #include "platform/surface.h"
 #include "settings/app_state.h"
 #include "view/layout.h"
+#include "view/link_focus.h"
 
 namespace tavrel {
 
@@ -237,6 +238,7 @@ int RenderView(TextView* view, bool erase) {
 
     SelectFont(dc, oldFont);
     SetTextColor(dc, oldColour);
+    DrawLinkFocusRing(view);
     if (view->markStart != 0 || view->markEnd != 0) return RenderMark(view);
     view->nextLine = line;
     return 0;

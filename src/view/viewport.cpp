@@ -14,6 +14,7 @@
 #include "resources/menu.h"
 #include "settings/app_state.h"
 #include "view/layout.h"
+#include "view/link_focus.h"
 #include "view/render.h"
 #include "view/text_view.h"
 
@@ -59,6 +60,7 @@ int CreateMainView(WindowHandle mainWindow) {
         return 1;
     }
     g_app.view = view;
+    ClearLinkFocus();
 
     std::uint8_t* text = LoadRecord(g_app.Lesson, nullptr);
     if (text == nullptr) {
@@ -240,6 +242,7 @@ int SwitchArticle(std::uint16_t article, std::uint8_t* text, std::uint16_t topRo
         return 1;
     }
     view->topRow = topRow;
+    ClearLinkFocus();  // the ring belongs to the article left
     return 0;
 }
 

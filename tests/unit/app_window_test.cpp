@@ -9,6 +9,7 @@
 #include "app_fixture.h"
 #include "platform/message_box.h"
 #include "resources/menu.h"
+#include "view/link_focus.h"
 
 namespace tavrel::testing {
 namespace {
@@ -99,8 +100,12 @@ TEST_F(MainWindowTest, HomeAndEndInAShortArticleMoveByAPageAtTheEnds) {
 
 TEST_F(MainWindowTest, KeyResults) {
     ASSERT_NE(Open(6), nullptr);
-    // The nine keys give 0 (Enter too, with an empty pattern, doing nothing); all others 1.
-    for (unsigned key : {12u, 14u, 32u, 41u, 0x41u, kVkF1, kVkF3}) EXPECT_EQ(Key(key), 1) << key;
+    // The nine keys give 0 (Enter too, with an empty pattern, doing nothing), and so do the link
+    // keys Tab and Space (here without a focused link: nothing happens); all others 1.
+    for (unsigned key : {8u, 12u, 14u, 31u, 41u, 0x41u, kVkF1, kVkF3})
+        EXPECT_EQ(Key(key), 1) << key;
+    EXPECT_EQ(Key(kVkSpace), 0);
+    EXPECT_EQ(g_app.Lesson, 6);
     const int updates = fake::ScrollBarOf(window_).updates;
     EXPECT_EQ(Key(kVkReturn), 0);
     EXPECT_EQ(Top(), 0);

@@ -1,6 +1,7 @@
 // Everything a unit test can steer in the fake platform, one header per family.
 #pragma once
 
+#include "platform/fake/fake_accessibility.h"
 #include "platform/fake/fake_chooser_controls.h"
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_clock.h"

@@ -31,6 +31,7 @@
 #include "platform/font_dialog_controls.h"
 #include "platform/fonts.h"
 #include "platform/qt/dialog_host.h"
+#include "platform/qt/qt_accessible.h"
 #include "platform/qt/qt_font.h"
 #include "platform/qt/qt_surface.h"
 #include "platform/qt/qt_window.h"
@@ -385,6 +386,7 @@ void FontDialogSetText(WindowHandle dialog, int id, const char16_t* text) {
     if (!box) return;
     box->text = text ? text : u"";
     box->setProperty("tavrelText", QString::fromStdU16String(box->text));  // for tests
+    qt::SetAccessibleReadingText(box, QString::fromStdU16String(box->text), false);
     box->update();
 }
 

@@ -18,6 +18,7 @@
 
 #include "platform/fonts.h"
 #include "platform/qt/dialog_host.h"
+#include "platform/qt/qt_accessible.h"
 #include "platform/qt/qt_surface.h"
 #include "platform/qt/qt_window.h"
 #include "platform/search_dialog_controls.h"
@@ -48,6 +49,8 @@ class SearchBoxWidget : public QWidget {
         text_ = QString::fromUtf16(text, length);
         selStart_ = selStart;
         selEnd_ = selEnd;
+        SetAccessibleReadingText(this, text_, true, selStart_ == selEnd_ ? selStart_ : selEnd_,
+                                 selStart_, selEnd_);
         update();
     }
 

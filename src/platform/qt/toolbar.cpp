@@ -52,7 +52,9 @@ ToolBar::ToolBar(QWidget* parent, MainWindow* target, int controlId, const Toolb
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setGeometry(x, (kHeight - kButtonHeight) / 2, kButtonWidth, kButtonHeight);
-        button->setAccessibleName(QStringLiteral("command %1").arg(buttons[i].command));
+        button->setAccessibleName(buttons[i].name
+                                      ? QString::fromUtf8(buttons[i].name)
+                                      : QStringLiteral("command %1").arg(buttons[i].command));
         button->setObjectName(QStringLiteral("toolbutton%1").arg(i));
         const unsigned command = buttons[i].command;
         QPointer<MainWindow> window = target;

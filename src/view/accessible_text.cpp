@@ -1,0 +1,313 @@
+// Accessible text of the main view; see accessible_text.h.
+#include "view/accessible_text.h"
+
+#include <algorithm>
+
+#include "content/article_format.h"
+#include "content/reading_order.h"
+#include "content/records.h"
+#include "platform/memory.h"
+#include "platform/surface.h"
+#include "settings/app_state.h"
+#include "view/link_focus.h"
+#include "view/render.h"
+#include "view/viewport.h"
+
+namespace tavrel {
+namespace {
+
+constexpr std::int32_t kUnicodeBase = 0x5D0;
+
+// `count` stored bytes as the reader reads them: a Hebrew run in Unicode letters and reading
+// order, another run unit for byte. `map` gets the stored offset (from `offset`) of each unit.
+std::u16string ReadingText(const std::uint8_t* bytes, std::size_t count, bool hebrew,
+                           std::size_t offset, std::vector<std::uint16_t>* map) {
+    const std::uint32_t flags = g_app.Flags;
+    g_app.Flags &= ~kFlagReverse;  // the turn below is the only one
+    g_convBuffer.letterBase = hebrew ? kUnicodeBase : kNoMapping;
+    const char16_t* chars =
+        ConvertRun(bytes, nullptr, &g_convBuffer, static_cast<std::int32_t>(count));
+    g_convBuffer.letterBase = kNoMapping;
+    g_app.Flags = flags;
+    if (chars == nullptr) return {};
+    std::u16string s(chars, count);
+    std::vector<std::uint16_t> m(count);
+    for (std::size_t i = 0; i < count; ++i) m[i] = static_cast<std::uint16_t>(offset + i);
+    if (hebrew) ToReadingOrder(s.data(), s.size(), m.data());
+    if (map) map->insert(map->end(), m.begin(), m.end());
+    return s;
+}
+
+std::u16string Number(unsigned n) {
+    std::u16string s;
+    do {
+        s.insert(s.begin(), static_cast<char16_t>(u'0' + n % 10));
+        n /= 10;
+    } while (n != 0);
+    return s;
+}
+
+std::u16string TitleOf(const std::uint8_t* text) {
+    TitleRecord title{}, subtitle{};
+    if (text == nullptr) return {};
+    FindTitles(text, &title, &subtitle);
+    const TitleRecord& t = title.length > 0 ? title : subtitle;
+    if (t.length <= 0) return {};
+    return ReadingText(t.bytes, static_cast<std::size_t>(t.length), (t.attr & kAttrHebrew) != 0, 0,
+                       nullptr);
+}
+
+std::u16string TitleOfArticle(std::uint16_t number) {
+    std::uint8_t* text = LoadRecord(number, nullptr);
+    std::u16string title = TitleOf(text);
+    RtFree(text);
+    return title;
+}
+
+// The shown line holding stored byte `b`, or null.
+const ShownLine* LineHolding(const std::vector<ShownLine>& shown, std::uint16_t b) {
+    for (const ShownLine& s : shown)
+        if (s.line->length > 0 && b >= s.line->offset && b < s.line->offset + s.line->length)
+            return &s;
+    return nullptr;
+}
+
+// The characters of `line` as drawn, in its font, on the view's surface. The caller measures,
+// then calls Done.
+struct DrawnLine {
+    DrawnLine(const TextView* view, const LineRecord& line) : dc(view->dc) {
+        const bool link = IsSpecialItem(line.attr);
+        const auto key =
+            static_cast<std::uint16_t>(link ? (line.attr & kAttrHebrew) + 2 : line.attr & 0x1F);
+        oldFont = SelectViewFont(const_cast<TextView*>(view), key);
+        hebrew = (line.attr & kAttrHebrew) != 0;
+        reversed = hebrew && (g_app.Flags & kFlagReverse) != 0;
+        g_convBuffer.letterBase = hebrew ? g_app.font.FontAsciiBase : kNoMapping;
+        chars = ConvertRun(view->text + line.offset, nullptr, &g_convBuffer, line.length);
+        g_convBuffer.letterBase = kNoMapping;
+    }
+    ~DrawnLine() { SelectFont(dc, oldFont); }
+    std::int32_t Extent(std::int32_t n) const {
+        Size s;
+        if (n <= 0 || chars == nullptr || !MeasureText(dc, chars, n, &s)) return 0;
+        return s.cx;
+    }
+    SurfaceHandle dc;
+    FontHandle oldFont;
+    const char16_t* chars = nullptr;
+    bool hebrew = false, reversed = false;
+};
+
+}  // namespace
+
+void BuildAccessibleText(const TextView* view, AccessibleText* out) {
+    *out = AccessibleText{};
+    if (view == nullptr || view->text == nullptr) return;
+    std::size_t pos = 0;
+    ArticleItem item;
+    struct Paragraph {
+        int start, end;
+        std::size_t from, to;  // stored bytes
+        std::uint16_t link;
+    };
+    std::vector<Paragraph> paragraphs;
+    while (NextItem(view->text, pos, item)) {
+        const std::uint8_t* bytes = item.text;
+        std::size_t count = item.length;
+        std::uint16_t link = 0;
+        if (IsSpecialItem(item.attr)) {
+            if (item.param == 0 || count == 0) continue;  // skipped, or a rule
+            const LinkInfo info = ParseLink(item.text, item.length);
+            if (info.number == 0) continue;
+            if (info.number == kBackLink && !(view->options & kViewShowBackLinks)) continue;
+            link = info.number;
+            bytes += info.numberBytes;
+            count -= info.numberBytes;
+        }
+        const auto from = static_cast<std::size_t>(bytes - view->text);
+        if (!out->text.empty()) {
+            out->text.push_back(u'\n');
+            out->stored.push_back(kNotStored);
+        }
+        const int start = static_cast<int>(out->text.size());
+        out->text += ReadingText(bytes, count, (item.attr & kAttrHebrew) != 0, from, &out->stored);
+        paragraphs.push_back({start, static_cast<int>(out->text.size()), from, from + count, link});
+    }
+    out->title = TitleOf(view->text);
+
+    for (const LineRecord* first : ViewLinks(view)) {
+        AccessibleTextLink l{0, 0, first->link, {}, {}};
+        for (const Paragraph& p : paragraphs)
+            if (p.link == first->link && first->offset >= p.from && first->offset <= p.to) {
+                l.start = p.start;
+                l.end = p.end;
+                break;
+            }
+        if (first->link == kBackLink) {
+            const std::uint16_t back = g_app.PreviousLesson;
+            l.name = u"Back to " + (back ? TitleOfArticle(back) : std::u16string());
+            l.description = u"Returns to article " + Number(back);
+        } else {
+            l.name = out->text.substr(static_cast<std::size_t>(l.start),
+                                      static_cast<std::size_t>(l.end - l.start));
+            // The caption is stored after a space, which the turn puts at its end.
+            while (!l.name.empty() && l.name.back() == u' ') l.name.pop_back();
+            while (!l.name.empty() && l.name.front() == u' ') l.name.erase(l.name.begin());
+            l.description =
+                u"Opens article " + Number(first->link) + u": " + TitleOfArticle(first->link);
+        }
+        out->links.push_back(std::move(l));
+    }
+}
+
+bool AccessibleCharacterRect(const TextView* view, const AccessibleText& model, int offset,
+                             Rect* box) {
+    if (view == nullptr || offset < 0 || offset >= static_cast<int>(model.stored.size()))
+        return false;
+    const std::uint16_t b = model.stored[static_cast<std::size_t>(offset)];
+    if (b == kNotStored) return false;
+    const std::vector<ShownLine> shown = ShownLines(view, view->topRow);
+    const ShownLine* s = LineHolding(shown, b);
+    if (s == nullptr) return false;
+    const DrawnLine drawn(view, *s->line);
+    const int k = b - s->line->offset;
+    const int d = drawn.reversed ? s->line->length - 1 - k : k;
+    *box = Rect{s->line->x + drawn.Extent(d), s->y, s->line->x + drawn.Extent(d + 1),
+                s->y + s->line->height};
+    return true;
+}
+
+int AccessibleOffsetAt(const TextView* view, const AccessibleText& model, int x, int y) {
+    if (view == nullptr) return -1;
+    for (const ShownLine& s : ShownLines(view, view->topRow)) {
+        const LineRecord& l = *s.line;
+        if (l.length == 0 || y < s.y || y >= s.y + l.height || x < l.x || x >= l.x + l.width)
+            continue;
+        const DrawnLine drawn(view, l);
+        std::int32_t fit = 0;
+        if (drawn.chars == nullptr ||
+            !MeasureTextFit(view->dc, drawn.chars, l.length, x - l.x, &fit, nullptr))
+            return -1;
+        const int d = std::min<int>(fit, l.length - 1);
+        const auto b =
+            static_cast<std::uint16_t>(l.offset + (drawn.reversed ? l.length - 1 - d : d));
+        const auto it = std::find(model.stored.begin(), model.stored.end(), b);
+        return it == model.stored.end() ? -1 : static_cast<int>(it - model.stored.begin());
+    }
+    return -1;
+}
+
+void AccessibleVisibleRange(const TextView* view, const AccessibleText& model, int* start,
+                            int* end) {
+    *start = *end = 0;
+    if (view == nullptr) return;
+    std::vector<bool> shownByte(0x10000, false);
+    for (const ShownLine& s : ShownLines(view, view->topRow))
+        for (int i = 0; i < s.line->length; ++i) shownByte[s.line->offset + i] = true;
+    bool any = false;
+    for (std::size_t i = 0; i < model.stored.size(); ++i) {
+        const std::uint16_t b = model.stored[i];
+        if (b == kNotStored || !shownByte[b]) continue;
+        if (!any) *start = static_cast<int>(i);
+        *end = static_cast<int>(i) + 1;
+        any = true;
+    }
+}
+
+// ---- the main view's source --------------------------------------------------------------------
+
+namespace {
+
+struct Cache {
+    AccessibleText model;
+    std::uint32_t generation = 0;
+    const std::uint8_t* text = nullptr;
+    std::uint16_t options = 0;
+    bool built = false;
+};
+Cache g_cache;
+
+const AccessibleText& Model() {
+    const TextView* view = g_app.view;
+    const std::uint8_t* text = view ? view->text : nullptr;
+    const std::uint16_t options = view ? view->options : 0;
+    if (!g_cache.built || g_cache.generation != ArticleGeneration() || g_cache.text != text ||
+        g_cache.options != options) {
+        BuildAccessibleText(view, &g_cache.model);
+        g_cache.generation = ArticleGeneration();
+        g_cache.text = text;
+        g_cache.options = options;
+        g_cache.built = true;
+    }
+    return g_cache.model;
+}
+
+// Cheap: what the model is built from, without building it (no screen reader may be asking).
+std::uint32_t SourceGeneration() {
+    const TextView* view = g_app.view;
+    const auto text = reinterpret_cast<std::uintptr_t>(view ? view->text : nullptr);
+    const std::uint32_t options = view ? view->options : 0;
+    return (ArticleGeneration() * 2654435761u) ^ static_cast<std::uint32_t>(text) ^
+           static_cast<std::uint32_t>(text >> 32) ^ (options << 30);
+}
+
+std::uint32_t SourceViewStamp() {
+    const std::uint32_t top = g_app.view ? g_app.view->topRow : 0;
+    return (top << 12) ^ static_cast<std::uint32_t>(FocusedLink() + 1);
+}
+
+std::u16string_view SourceText() {
+    return Model().text;
+}
+std::u16string_view SourceTitle() {
+    return Model().title;
+}
+int SourceLinkCount() {
+    return static_cast<int>(Model().links.size());
+}
+bool SourceLink(int index, AccessibleLinkInfo* info) {
+    const AccessibleText& m = Model();
+    if (index < 0 || index >= static_cast<int>(m.links.size())) return false;
+    const AccessibleTextLink& l = m.links[static_cast<std::size_t>(index)];
+    *info = AccessibleLinkInfo{l.start, l.end, l.name, l.description};
+    return true;
+}
+bool SourceLinkRect(int index, Rect* box) {
+    const std::vector<const LineRecord*> links = ViewLinks(g_app.view);
+    if (index < 0 || index >= static_cast<int>(links.size())) return false;
+    return LinkBox(g_app.view, links[static_cast<std::size_t>(index)], box);
+}
+void SourceOpenLink(int index) {
+    OpenLink(g_app.mainWindow, index);
+}
+bool SourceCharacterRect(int offset, Rect* box) {
+    return AccessibleCharacterRect(g_app.view, Model(), offset, box);
+}
+int SourceOffsetAt(int x, int y) {
+    return AccessibleOffsetAt(g_app.view, Model(), x, y);
+}
+void SourceVisibleRange(int* start, int* end) {
+    AccessibleVisibleRange(g_app.view, Model(), start, end);
+}
+void SourceScrollTo(int offset) {
+    const AccessibleText& m = Model();
+    if (g_app.view == nullptr || offset < 0 || offset >= static_cast<int>(m.stored.size())) return;
+    std::uint16_t b = m.stored[static_cast<std::size_t>(offset)];
+    if (b == kNotStored && offset > 0) b = m.stored[static_cast<std::size_t>(offset) - 1];
+    if (b == kNotStored || !ScrollToOffset(g_app.view, b)) return;
+    RepaintView(g_app.mainWindow, kPaintEraseAll);
+}
+
+const AccessibleViewSource kSource = {
+    SourceGeneration, SourceViewStamp,    SourceText,     SourceTitle,    SourceLinkCount,
+    SourceLink,       SourceLinkRect,     FocusedLink,    SourceOpenLink, SourceCharacterRect,
+    SourceOffsetAt,   SourceVisibleRange, SourceScrollTo,
+};
+
+}  // namespace
+
+const AccessibleViewSource* MainViewAccessibleSource() {
+    return &kSource;
+}
+
+}  // namespace tavrel

@@ -1,0 +1,52 @@
+// Accessible text of the main view: what a screen reader is told the article says and where.
+//
+// The text is the article in reading order, one paragraph per item (headings, paragraphs, notes
+// and link captions; rules and the back links the view hides are left out), paragraphs ended by
+// '\n'. Hebrew items are turned into reading order as the Unicode copy turns them, with the
+// Unicode letters whatever letter base the display uses; Latin items stay as stored. Every unit
+// remembers the stored byte it came from, so that its box on screen comes from the view's own
+// line table and font (the render's geometry), and a point on screen leads back to it.
+//
+// The model is rebuilt when the article changes (ArticleGeneration) and is read-only otherwise;
+// geometry is worked out on each question from the current top row.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/accessibility.h"
+#include "view/text_view.h"
+
+namespace tavrel {
+
+inline constexpr std::uint16_t kNotStored = 0xFFFF;  // a paragraph end
+
+struct AccessibleTextLink {
+    int start, end;  // the caption's paragraph
+    std::uint16_t number;
+    std::u16string name, description;
+};
+
+struct AccessibleText {
+    std::u16string text;
+    std::vector<std::uint16_t> stored;      // per unit of text: the byte offset in the view's text
+    std::vector<AccessibleTextLink> links;  // in the order of ViewLinks
+    std::u16string title;                   // the title item, else the subtitle
+};
+
+// The model of `view` (empty without a view or text).
+void BuildAccessibleText(const TextView* view, AccessibleText* out);
+// The box unit `offset` is drawn in, from the current top row; false when it is not shown.
+bool AccessibleCharacterRect(const TextView* view, const AccessibleText& model, int offset,
+                             Rect* box);
+// The unit drawn at (x, y), or -1.
+int AccessibleOffsetAt(const TextView* view, const AccessibleText& model, int x, int y);
+// The units of the lines shown, [start, end); both 0 when none.
+void AccessibleVisibleRange(const TextView* view, const AccessibleText& model, int* start,
+                            int* end);
+
+// The source the main window hands the platform: the model of g_app.view, rebuilt on demand.
+const AccessibleViewSource* MainViewAccessibleSource();
+
+}  // namespace tavrel
