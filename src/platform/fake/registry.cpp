@@ -3,16 +3,15 @@
 #include <map>
 #include <memory>
 
-#include "platform/fake/fake_registry.h"
+#include "platform/fake/fake.h"
 #include "platform/registry.h"
+#include "platform/shared/registry_name.h"
 
 namespace tavrel {
 
 namespace {
 std::u16string Fold(const char16_t* s) {
-    std::u16string out;
-    for (; s && *s; ++s) out += (*s >= u'A' && *s <= u'Z') ? char16_t(*s + 32) : *s;
-    return out;
+    return FoldRegistryName(std::u16string_view(s ? s : u""));
 }
 
 using Values = std::map<std::u16string, fake::RegistryValue>;
