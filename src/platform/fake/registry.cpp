@@ -49,7 +49,7 @@ RegistryKeyHandle OpenRegistryKey(const char16_t* keyPath) {
 
 bool QueryRegistryValue(RegistryKeyHandle key, const char16_t* name, std::uint32_t* type,
                         std::uint32_t* size) {
-    if (key == nullptr) return false;
+    if (key == nullptr || name == nullptr) return false;
     auto it = key->values.find(Fold(name));
     if (it == key->values.end()) return false;
     if (type) *type = it->second.type;
@@ -59,7 +59,7 @@ bool QueryRegistryValue(RegistryKeyHandle key, const char16_t* name, std::uint32
 
 bool ReadRegistryValue(RegistryKeyHandle key, const char16_t* name, std::uint32_t* type,
                        void* buffer, std::uint32_t* size) {
-    if (key == nullptr || size == nullptr) return false;
+    if (key == nullptr || name == nullptr || size == nullptr) return false;
     auto it = key->values.find(Fold(name));
     if (it == key->values.end()) return false;
     const auto& bytes = it->second.bytes;
@@ -76,7 +76,7 @@ void CloseRegistryKey(RegistryKeyHandle key) {
 
 bool WriteRegistryValue(const char16_t* keyPath, const char16_t* name, std::uint32_t type,
                         const void* data, std::uint32_t size) {
-    if (keyPath == nullptr || name == nullptr) return false;
+    if (keyPath == nullptr || name == nullptr || (data == nullptr && size != 0)) return false;
     Store& s = S();
     s.writes.push_back(std::u16string(keyPath) + u"\\" + name);
     fake::RegistryValue v{type, {}};
