@@ -48,10 +48,10 @@ bool OnKeyDown(WindowHandle window, unsigned key) {
             if (g_app.SearchString[0] != 0) SearchNext(window);
             return true;
         case kVkLeft:
-            PreviousArticle(window);
+            StepArticle(window, -1);
             return true;
         case kVkRight:
-            NextArticle(window);
+            StepArticle(window, 1);
             return true;
         case kVkPrior:
         case kVkNext:

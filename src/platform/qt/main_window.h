@@ -81,9 +81,8 @@ class MainWindow : public QWidget {
     // what it drew.
     LResult Send(unsigned message, WParam wParam, LParam lParam);
     // The window's input: handed to the window class's typed events when it has them, else sent
-    // as messages. `code` is the command's source (0 menu, 1 accelerator).
+    // as messages (keys: ForwardKey). `code` is the command's source (0 menu, 1 accelerator).
     void SendSize(int width, int height);
-    void SendKey(unsigned virtualKey);
     void SendWheel(int delta);
     void SendScroll(unsigned request, int position);
     void SendCommand(unsigned command, unsigned code);
@@ -116,9 +115,8 @@ class MainWindow : public QWidget {
   private:
     void BuildMenu();
 
-    // Runs one typed event (nothing once the window is destroyed) and shows what it drew.
-    template <typename Event>
-    void Deliver(Event&& event);
+    // Shows what the reader drew (nothing once the window is destroyed).
+    void ShowDrawn();
 
     WindowProc proc_;
     const MainWindowEvents* events_;

@@ -238,59 +238,52 @@ MainWindow::~MainWindow() {
 LResult MainWindow::Send(unsigned message, WParam wParam, LParam lParam) {
     if (destroyed_ || !proc_) return 0;
     const LResult result = proc_(HandleOf(this), message, wParam, lParam);
-    if (view_ && !destroyed_) view_->ShowDrawing();
+    ShowDrawn();
     return result;
 }
 
-template <typename Event>
-void MainWindow::Deliver(Event&& event) {
-    if (destroyed_) return;
-    event(HandleOf(this));
+void MainWindow::ShowDrawn() {
     if (view_ && !destroyed_) view_->ShowDrawing();
 }
 
 void MainWindow::SendSize(int width, int height) {
     if (!events_) {
         Send(kWmSize, 0, MakeLParam(static_cast<unsigned>(width), static_cast<unsigned>(height)));
-        return;
+    } else if (!destroyed_) {
+        events_->size(HandleOf(this), width & 0xFFFF, height & 0xFFFF);
+        ShowDrawn();
     }
-    Deliver([&](WindowHandle w) { events_->size(w, width & 0xFFFF, height & 0xFFFF); });
-}
-
-void MainWindow::SendKey(unsigned virtualKey) {
-    if (!events_) {
-        Send(kWmKeyDown, virtualKey, 0);
-        return;
-    }
-    Deliver([&](WindowHandle w) { events_->key(w, virtualKey); });
 }
 
 void MainWindow::SendWheel(int delta) {
     const auto clamped = static_cast<std::int16_t>(std::clamp(delta, -32768, 32767));
     if (!events_) {
         Send(kWmMouseWheel, MakeWParam(0, static_cast<unsigned>(clamped)), 0);
-        return;
+    } else if (!destroyed_) {
+        events_->wheel(HandleOf(this), clamped);
+        ShowDrawn();
     }
-    Deliver([&](WindowHandle w) { events_->wheel(w, clamped); });
 }
 
 void MainWindow::SendScroll(unsigned request, int position) {
     if (!events_) {
         Send(kWmVScroll, MakeWParam(request, static_cast<unsigned>(position)), 0);
-        return;
+    } else if (!destroyed_) {
+        // As the message would carry it: 16 bits, signed.
+        events_->scroll(HandleOf(this), request,
+                        static_cast<std::int16_t>(static_cast<unsigned>(position) & 0xFFFF));
+        ShowDrawn();
     }
-    // As the message would carry it: 16 bits, signed.
-    const auto pos = static_cast<std::int16_t>(static_cast<unsigned>(position) & 0xFFFF);
-    Deliver([&](WindowHandle w) { events_->scroll(w, request, pos); });
 }
 
 void MainWindow::SendCommand(unsigned command, unsigned code) {
     if (!events_) {
         Send(kWmCommand, MakeWParam(command, code), 0);
-        return;
+    } else if (!destroyed_) {
+        // An unhandled command has no default processing here (DefWindowProc ignores it).
+        events_->command(HandleOf(this), static_cast<std::uint16_t>(command));
+        ShowDrawn();
     }
-    // Unhandled commands have no default processing here (DefWindowProc ignores them).
-    Deliver([&](WindowHandle w) { events_->command(w, static_cast<std::uint16_t>(command)); });
 }
 
 void MainWindow::Destroy() {
@@ -379,7 +372,12 @@ bool MainWindow::MenuCheck(unsigned command) const {
 void MainWindow::ForwardKey(QKeyEvent* event) {
     const unsigned vk = VirtualKeyOf(event->key());
     if (vk == 0) return;
-    SendKey(vk);
+    if (!events_) {
+        Send(kWmKeyDown, vk, 0);
+    } else if (!destroyed_) {
+        events_->key(HandleOf(this), vk);
+        ShowDrawn();
+    }
     if (vk == kVkF1) Send(kWmHelp, 0, 0);
 }
 
