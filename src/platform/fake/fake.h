@@ -27,8 +27,9 @@
 
 namespace tavrel::fake {
 
-// Every family of the fake back to its defaults: no windows, dialogs, records, registry values,
-// clipboard contents, print jobs or scripted failures; the default metrics, clock and time zone.
+// Every family of the fake back to its defaults: no windows, dialogs, registry values, clipboard
+// contents, print jobs or scripted failures; the default metrics, clock and time zone. The records
+// stay as installed (they are the test's volume, which no run changes; ClearRecords empties them).
 void Reset();
 
 // ==== memory =====================================================================================

@@ -19,7 +19,6 @@ void Reset() {
     ResetPrinting();
     ResetDialogControls();
     ResetSearchDialogControls();
-    ClearRecords();
 }
 
 }  // namespace tavrel::fake
