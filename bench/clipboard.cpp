@@ -15,7 +15,6 @@
 #include "export/clipboard.h"
 #include "export/rtf_writer.h"
 #include "platform/fake/fake.h"
-#include "platform/fake/fake_surface.h"
 #include "platform/memory.h"
 #include "settings/app_state.h"
 #include "view/text_view.h"

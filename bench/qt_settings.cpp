@@ -1,5 +1,5 @@
 // Benchmark: a start's and an exit's settings traffic on the real per-user registry file
-// (platform/qt/registry.cpp): the gutter, LoadSettings, the Israel flag and the five placement
+// (platform/posix/registry.cpp): the gutter, LoadSettings, the Israel flag and the five placement
 // values; then the placement batch and SaveSettings, each rewriting the file (written, flushed to
 // disk, renamed). The baseline is the same path over a file
 // that holds only the reader's own key; the second case adds a key of another program with

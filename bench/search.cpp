@@ -20,9 +20,7 @@
 #include <vector>
 
 #include "content/records.h"
-#include "platform/fake/fake_message_box.h"
-#include "platform/fake/fake_records.h"
-#include "platform/fake/fake_surface.h"
+#include "platform/fake/fake.h"
 #include "platform/memory.h"
 #include "search/matcher.h"
 #include "search/search.h"

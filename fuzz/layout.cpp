@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "content/article_format.h"
-#include "platform/fake/fake_surface.h"
+#include "platform/fake/fake.h"
 #include "platform/memory.h"
 #include "settings/app_state.h"
 #include "view/layout.h"

@@ -15,7 +15,6 @@
 #include "content/records.h"
 #include "export/clipboard.h"
 #include "platform/fake/fake.h"
-#include "platform/fake/fake_surface.h"
 #include "platform/memory.h"
 #include "search/matcher.h"
 #include "settings/app_state.h"

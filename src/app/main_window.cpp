@@ -30,29 +30,29 @@ std::int32_t KeyPage(const TextView* view) {
     return PageRows(view, (g_app.Flags & kFlagKeyPageMask) >> 20);
 }
 
-LResult OnKeyDown(WindowHandle window, unsigned key) {
+bool OnKeyDown(WindowHandle window, unsigned key) {
     // Tab and Shift+Tab move the focus ring from link to link; Space follows the focused link.
     if (key == kVkTab) {
         MoveLinkFocus(window, !ShiftKeyDown());
-        return 0;
+        return true;
     }
     if (key == kVkSpace) {
         OpenFocusedLink(window);
-        return 0;
+        return true;
     }
-    if (key < kVkReturn || key > kVkDown) return 1;
+    if (key < kVkReturn || key > kVkDown) return false;
     TextView* view = g_app.view;
     std::int32_t rows = 0;
     switch (key) {
         case kVkReturn:
             if (g_app.SearchString[0] != 0) SearchNext(window);
-            return 0;
+            return true;
         case kVkLeft:
-            PreviousArticle(window);
-            return 0;
+            StepArticle(window, -1);
+            return true;
         case kVkRight:
-            NextArticle(window);
-            return 0;
+            StepArticle(window, 1);
+            return true;
         case kVkPrior:
         case kVkNext:
         case kVkEnd:
@@ -61,9 +61,9 @@ LResult OnKeyDown(WindowHandle window, unsigned key) {
         case kVkDown:
             break;
         default:
-            return 1;
+            return false;
     }
-    if (view == nullptr) return 0;
+    if (view == nullptr) return true;
     switch (key) {
         case kVkPrior:
             rows = -KeyPage(view);
@@ -86,11 +86,10 @@ LResult OnKeyDown(WindowHandle window, unsigned key) {
     }
     ScrollMain(rows);
     UpdateScrollBar(window);  // also when nothing moved
-    return 0;
+    return true;
 }
 
-LResult OnMouseWheel(WindowHandle window, WParam wParam) {
-    auto delta = static_cast<std::int16_t>((wParam >> 16) & 0xFFFF);
+void OnMouseWheel(WindowHandle window, int delta) {
     if ((delta < 0) != (g_wheelRemainder < 0)) g_wheelRemainder = 0;
     g_wheelRemainder += delta;
     // A turn toward the user (negative delta) moves forward; truncation keeps the part of a notch.
@@ -98,13 +97,10 @@ LResult OnMouseWheel(WindowHandle window, WParam wParam) {
     g_wheelRemainder += rows * kWheelNotch;
     ScrollMain(rows);
     UpdateScrollBar(window);
-    return 0;
 }
 
-LResult OnVScroll(WindowHandle window, WParam wParam, LParam lParam) {
+void OnVScroll(WindowHandle window, unsigned request, int position) {
     const TextView* view = g_app.view;
-    unsigned request = wParam & 0xFFFF;
-    auto position = static_cast<std::int16_t>((wParam >> 16) & 0xFFFF);
     std::int32_t rows = 0;
     if (view) {
         switch (request) {
@@ -135,10 +131,19 @@ LResult OnVScroll(WindowHandle window, WParam wParam, LParam lParam) {
         }
     }
     if (rows != 0) ScrollMain(rows);
-    DefWindowProc(window, kWmVScroll, wParam, lParam);
     if (rows != 0) UpdateScrollBar(window);
-    return 1;
 }
+
+void OnSize(WindowHandle window, int width, int height) {
+    ResizeMainView(window, width, height);
+}
+
+bool OnCommand(WindowHandle window, std::uint16_t command) {
+    return DispatchCommand(window, command) == 0;
+}
+
+constexpr MainWindowEvents kMainWindowEvents = {OnSize, OnKeyDown, OnMouseWheel, OnVScroll,
+                                                OnCommand};
 
 }  // namespace
 
@@ -151,6 +156,7 @@ MainWindowSpec RegisterMainClass() {
     windowClass.className = kMainClassName;
     windowClass.title = kMainClassName;
     windowClass.proc = MainWindowProc;
+    windowClass.events = &kMainWindowEvents;
     windowClass.iconId = kMainIconId;
     windowClass.menuId = kMainMenuId;
     windowClass.verticalScrollBar = (g_app.Flags & (kFlagScrollBar | kFlagScrollBarLeft)) != 0;
@@ -217,31 +223,17 @@ LResult MainWindowProc(WindowHandle window, unsigned message, WParam wParam, LPa
             SaveWindowPlacement(window);
             SaveSettings();  // destroys the view and posts the quit message
             return 0;
-        case kWmSize: {
-            auto size = static_cast<std::uint32_t>(lParam);
-            ResizeMainView(window, size & 0xFFFF, (size >> 16) & 0xFFFF);
-            return 0;
-        }
         case kWmPaint:
             PaintView(reinterpret_cast<SurfaceHandle>(wParam), window, kPaintAll);
             return 0;
         case kWmHelp:
             ShowAboutDialog(window);
             return 0;
-        case kWmKeyDown:
-            return OnKeyDown(window, static_cast<unsigned>(wParam));
-        case kWmCommand:
-            if (DispatchCommand(window, static_cast<std::uint16_t>(wParam & 0xFFFF)) == 0) return 0;
-            return DefWindowProc(window, message, wParam, lParam);
-        case kWmVScroll:
-            return OnVScroll(window, wParam, lParam);
         case kWmLButtonDown:
             if (g_app.view) OnViewClick(window, wParam, lParam);
             return 0;
-        case kWmMouseWheel:
-            return OnMouseWheel(window, wParam);
-        default:
-            return DefWindowProc(window, message, wParam, lParam);
+        default:  // size, keys, wheel, scroll bar and commands, typed
+            return DispatchMainWindowMessage(kMainWindowEvents, window, message, wParam, lParam);
     }
 }
 

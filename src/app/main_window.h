@@ -1,8 +1,10 @@
 // The main window: its class, its creation with the single-instance rule, and its procedure.
 //
-// MainWindowProc turns window messages into calls on the viewport (size, paint, scroll bar,
-// wheel, keys, clicks) and on DispatchCommand (menu, accelerators, toolbar). Scrolling always
-// goes through ScrollRows on g_app.view with redraw and clamping, then UpdateScrollBar.
+// The window's input arrives typed (MainWindowEvents: size, keys, wheel, scroll bar, commands from
+// the menu, accelerators and toolbar), on the viewport and DispatchCommand; MainWindowProc keeps
+// the messages the reader dispatches on (creation, destruction, paint, help, clicks) and hands
+// the others to DispatchMainWindowMessage. Scrolling always goes through ScrollRows on g_app.view
+// with redraw and clamping, then UpdateScrollBar.
 #pragma once
 
 #include <cstdint>

@@ -7,8 +7,8 @@
 // a key's values through one open costs one pass over the store); writing names
 // the key path and creates the key when it is missing. Nothing is ever deleted.
 //
-// The program's implementation (platform/qt/registry.cpp) keeps the values in one per-user text
-// file, settings/registry_file.h; the fake (platform/fake/registry.cpp) keeps them in memory.
+// The program's implementation (platform/posix/registry.cpp) keeps the values in one per-user text
+// file, platform/posix/registry_file.h; the fake (platform/fake/registry.cpp) keeps them in memory.
 #pragma once
 
 #include <cstdint>

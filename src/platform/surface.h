@@ -7,7 +7,7 @@
 // bottom. Text is always drawn in the order the characters are given, left to right, with no
 // bidirectional reordering and no shaping across characters: what MeasureText reports for a run
 // is exactly the width it takes when drawn. Surfaces are made by the window, dialog and printing
-// code of each platform (platform/qt/qt_surface.h, platform/fake/fake_surface.h).
+// code of each platform (platform/qt/qt_surface.h, platform/fake/fake.h).
 #pragma once
 
 #include <cstdint>

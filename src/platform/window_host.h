@@ -1,11 +1,12 @@
 // Window-host family: the main window, its toolbar and menu, painting surfaces, the scroll bar,
 // modal dialogs and the message loop, in the shape of a message-driven window system.
 //
-// The reader's window logic is a window procedure: the host turns everything that happens to a
-// window (creation, size, paint, keys, wheel, scroll bar, clicks, commands from the menu, toolbar
-// and accelerators, close, destruction) into a message with the system's numbers and calls the
-// procedure; the procedure, not the host, decides. What the procedure does not handle goes to
-// DefWindowProc. Coordinates are client coordinates in logical pixels.
+// The reader's window logic is a window procedure: the host turns what happens to a window
+// (creation, paint, clicks, close, destruction) into a message with the system's numbers and calls
+// the procedure; the procedure, not the host, decides. What the procedure does not handle goes to
+// DefWindowProc. The main window's input (size, keys, wheel, scroll bar, commands from the menu,
+// toolbar and accelerators) reaches the reader as typed events (MainWindowEvents); sent as a
+// message it comes to the same events. Coordinates are client coordinates in logical pixels.
 #pragma once
 
 #include <cstdint>
@@ -61,14 +62,32 @@ inline LParam MakeLParam(unsigned low, unsigned high) {
 // platform/window_placement.h (GetWindowOuterRect, ...).
 inline constexpr int kSwShowNormal = 1, kSwShowMinimized = 2, kSwShowMaximized = 3;
 
+// The main window's input with its parameters unpacked. A host with these calls them directly;
+// a message sent with SendMessage reaches them through DispatchMainWindowMessage.
+struct MainWindowEvents {
+    void (*size)(WindowHandle window, int width, int height);  // the new client size
+    bool (*key)(WindowHandle window, unsigned virtualKey);     // false: not one of the reader's
+    void (*wheel)(WindowHandle window, int delta);             // 120 a notch, < 0 toward the user
+    void (*scroll)(WindowHandle window, unsigned request, int position);  // a kSb request
+    bool (*command)(WindowHandle window, std::uint16_t command);  // false: default processing
+};
+
+// The window procedure's side of the events above: kWmSize, kWmKeyDown, kWmMouseWheel, kWmVScroll
+// and kWmCommand unpacked and handed to `events`, answering as a window procedure would (a scroll
+// request and an unhandled command then go to DefWindowProc); every other message goes to
+// DefWindowProc.
+LResult DispatchMainWindowMessage(const MainWindowEvents& events, WindowHandle window,
+                                  unsigned message, WParam wParam, LParam lParam);
+
 struct MainWindowSpec {
     const char* className;  // also what the single-instance check looks for
     const char* title;
-    WindowProc proc;
-    int iconId;              // icon resource (101)
-    int menuId;              // menu resource (102)
-    bool verticalScrollBar;  // a vertical scroll bar outside the client area
-    bool scrollBarLeft;      // ... on the left side
+    WindowProc proc;                           // creation, destruction, paint, help, clicks, close
+    const MainWindowEvents* events = nullptr;  // input, when the procedure hands it on typed
+    int iconId;                                // icon resource (101)
+    int menuId;                                // menu resource (102)
+    bool verticalScrollBar;                    // a vertical scroll bar outside the client area
+    bool scrollBarLeft;                        // ... on the left side
 };
 
 // Creates the main window (hidden), sends it WM_CREATE and returns it, or null when creation

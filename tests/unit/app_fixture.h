@@ -10,12 +10,6 @@
 
 #include "app/main_window.h"
 #include "platform/fake/fake.h"
-#include "platform/fake/fake_clock.h"
-#include "platform/fake/fake_shell.h"
-#include "platform/fake/fake_single_instance.h"
-#include "platform/fake/fake_surface.h"
-#include "platform/fake/fake_time_zone.h"
-#include "platform/fake/fake_window_host.h"
 #include "platform/records.h"
 #include "settings/app_state.h"
 #include "settings/bookmarks.h"
@@ -35,17 +29,7 @@ inline std::vector<std::uint8_t> RecordCopy(std::uint16_t id) {
 }
 
 inline void ResetPlatform() {
-    fake::ResetWindowHost();
-    fake::ResetMessageBoxes();
-    fake::ResetMessageLoop();
-    fake::ResetSingleInstance();
-    fake::ResetShell();
-    fake::ResetWindowPlacements();
-    fake::ResetRegistry();
-    fake::ResetAllocations();
-    fake::ResetClock();
-    fake::ResetTimeZone();
-    fake::ResetSurfaceFake();
+    fake::Reset();
     ResetWheelRemainder();
 }
 

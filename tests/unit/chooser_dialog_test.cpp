@@ -9,7 +9,7 @@
 #include "chooser/choose_dialog.h"
 #include "content/index_data.h"
 #include "platform/chooser_controls.h"
-#include "platform/fake/fake_window_placement.h"
+#include "platform/fake/fake.h"
 #include "platform/memory.h"
 #include "platform/message_box.h"
 #include "resources/chooser_images.h"

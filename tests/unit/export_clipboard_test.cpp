@@ -9,7 +9,6 @@
 #include "export/clipboard.h"
 #include "export/rtf_writer.h"
 #include "platform/fake/fake.h"
-#include "platform/fake/fake_surface.h"
 #include "platform/message_box.h"
 #include "platform/records.h"
 #include "settings/app_state.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "export/rtf_writer.h"
-#include "platform/fake/fake_clipboard.h"
+#include "platform/fake/fake.h"
 #include "resources/menu.h"
 #include "unit/app_fixture.h"
 

@@ -7,9 +7,7 @@
 #include <new>
 
 #include "app/out_of_memory.h"
-#include "platform/fake/fake_memory.h"
-#include "platform/fake/fake_message_box.h"
-#include "platform/fake/fake_message_loop.h"
+#include "platform/fake/fake.h"
 #include "platform/memory.h"
 #include "platform/message_box.h"
 #include "settings/settings_hooks.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/registry_file.h"
+#include "platform/posix/registry_file.h"
 
 namespace tavrel {
 namespace {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/registry_file.h"
+#include "platform/posix/registry_file.h"
 
 namespace tavrel {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "content/article_format.h"
-#include "platform/fake/fake_message_box.h"
+#include "platform/fake/fake.h"
 #include "platform/window_host.h"
 #include "search/key_map.h"
 #include "search/search_box.h"

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake/fake_memory.h"
-#include "platform/fake/fake_message_box.h"
+#include "platform/fake/fake.h"
 #include "search/matcher.h"
 #include "settings/app_state.h"
 #include "settings/settings_hooks.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/registry_file.h"
+#include "platform/posix/registry_file.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/clipboard.h"
-#include "platform/fake/fake_clipboard.h"
+#include "platform/fake/fake.h"
 
 namespace tavrel {
 

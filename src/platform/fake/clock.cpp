@@ -1,6 +1,6 @@
 // Fake clock family: a date a test sets.
 #include "platform/clock.h"
-#include "platform/fake/fake_clock.h"
+#include "platform/fake/fake.h"
 
 namespace tavrel {
 namespace {

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "platform/about_dialog_controls.h"
+#include "platform/fake/fake.h"
 #include "platform/fake/fake_dialog_controls.h"
-#include "platform/fake/fake_window_host.h"
 #include "platform/fake/gdi_objects.h"
 #include "platform/font_dialog_controls.h"
 

@@ -1,21 +1,426 @@
-// Everything a unit test can steer in the fake platform, one header per family.
+// Everything a unit test can steer in the fake platform, one section per family, and Reset, which
+// puts all of it back to its defaults at once (a test fixture calls it in SetUp and TearDown).
+//
+// The dialog families' controls keep headers of their own (included below).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/clipboard.h"
 #include "platform/fake/fake_accessibility.h"
 #include "platform/fake/fake_chooser_controls.h"
-#include "platform/fake/fake_clipboard.h"
-#include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_dialog_controls.h"
-#include "platform/fake/fake_memory.h"
-#include "platform/fake/fake_message_box.h"
-#include "platform/fake/fake_message_loop.h"
-#include "platform/fake/fake_printing.h"
-#include "platform/fake/fake_records.h"
-#include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_search_dialog_controls.h"
-#include "platform/fake/fake_shell.h"
-#include "platform/fake/fake_single_instance.h"
-#include "platform/fake/fake_surface.h"
-#include "platform/fake/fake_time_zone.h"
-#include "platform/fake/fake_window_host.h"
-#include "platform/fake/fake_window_placement.h"
+#include "platform/fonts.h"
+#include "platform/handles.h"
+#include "platform/printing.h"
+#include "platform/records.h"
+#include "platform/registry.h"
+#include "platform/single_instance.h"
+#include "platform/surface.h"
+#include "platform/window_host.h"
+#include "platform/window_placement.h"
+
+namespace tavrel::fake {
+
+// Every family of the fake back to its defaults: no windows, dialogs, registry values, clipboard
+// contents, print jobs or scripted failures; the default metrics, clock and time zone. The records
+// stay as installed (they are the test's volume, which no run changes; ClearRecords empties them).
+void Reset();
+
+// ==== memory =====================================================================================
+// Test controls of the fake memory family: make allocations fail on purpose.
+
+// The next `skip` allocations succeed, then the following `count` fail (count < 0: all fail).
+void FailAllocations(int skip, int count = 1);
+// Every allocation of at least `size` bytes fails (0 turns the rule off).
+void FailAllocationsOfAtLeast(std::size_t size);
+// The reserve held now (0: none), and how often one was given back since the last reset.
+std::size_t HeldReserve();
+int ReserveReleases();
+// Back to allocations that always succeed (and no reserve).
+void ResetAllocations();
+// Allocations asked for since the last reset (successful or not).
+int AllocationCount();
+
+// ==== records ====================================================================================
+// Test controls of the fake records family.
+
+// Replaces the whole record set. The fake keeps its own copy of the bytes.
+void SetRecords(const RecordTable& table);
+// Adds or replaces one record (an empty vector makes a record of size 0).
+void PutRecord(std::uint16_t id, std::vector<std::uint8_t> bytes);
+void RemoveRecord(std::uint16_t id);
+void ClearRecords();
+
+// ==== registry ===================================================================================
+// Test controls of the fake registry family: an in-memory store a test fills and inspects.
+
+struct RegistryValue {
+    std::uint32_t type = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
+// Sets one value under any key path (creating the key), as if edited by hand. Not counted as a
+// write of the program.
+void SetRegistryValue(const char16_t* keyPath, const char16_t* name, std::uint32_t type,
+                      std::vector<std::uint8_t> bytes);
+void SetRegistryDword(const char16_t* keyPath, const char16_t* name, std::uint32_t value);
+// REG_SZ holding `text` and its terminator.
+void SetRegistryString(const char16_t* keyPath, const char16_t* name, const std::u16string& text);
+void SetRegistryBinary(const char16_t* keyPath, const char16_t* name,
+                       std::vector<std::uint8_t> bytes);
+// Creates an empty key.
+void CreateRegistryKey(const char16_t* keyPath);
+
+// The stored value, when there is one.
+bool GetRegistryValue(const char16_t* keyPath, const char16_t* name, RegistryValue* out);
+bool HasRegistryValue(const char16_t* keyPath, const char16_t* name);
+
+// The names the program wrote through WriteRegistryValue, in order, as "key path\name" (a queued
+// batch write is listed when it is queued).
+const std::vector<std::u16string>& RegistryWrites();
+// Batches stored by EndRegistryBatch since the last reset.
+int RegistryBatchCount();
+// The name OpenRegistryStore and failed writes give for the fake store.
+inline constexpr const char* kRegistryStoreName = "fake/registry.reg";
+// Makes every later write fail (the store is left unchanged), for `reason` (a full disk).
+void FailRegistryWrites(bool fail, const std::string& reason = "No space left on device");
+// What OpenRegistryStore reports, and why. kUnreadable also makes every open fail; both it and
+// kLocked make every write fail.
+void SetRegistryStoreState(RegistryStoreState state, const std::string& reason);
+// OpenRegistryStore and OpenRegistryKey calls since the last reset (opens that failed by
+// FailRegistryOpens are not counted).
+int RegistryStoreOpenCount();
+int RegistryKeyOpenCount();
+// Makes every later open fail, as an unreadable store would.
+void FailRegistryOpens(bool fail);
+// Empties the store and forgets the recorded writes and failure settings.
+void ResetRegistry();
+
+// ==== clock ======================================================================================
+// Test controls of the fake clock family.
+
+// Sets the date GetLocalDate returns until the next call or reset.
+void SetLocalDate(std::int32_t year, std::int32_t month, std::int32_t day);
+// Back to the fixed default date, Monday 1 January 2001.
+void ResetClock();
+
+// ==== time zone ==================================================================================
+// Test controls of the fake time-zone family.
+
+// Sets the standard-time name GetStandardTimeName returns (kept to 31 units, as the system does).
+void SetStandardTimeName(std::u16string name);
+// Back to the default name, "GMT Standard Time".
+void ResetTimeZone();
+
+// ==== shell ======================================================================================
+// Test controls of the fake shell family: addresses opened and the platform id.
+
+void SetPlatformId(int id);  // 2 unless a test says otherwise
+const std::vector<std::string>& OpenedAddresses();
+void FailOpenAddress(bool fail);
+void ResetShell();
+
+// ==== message box ================================================================================
+// Test controls of the fake message-box family: scripted answers and a record of what was shown.
+
+struct ShownMessage {
+    WindowHandle owner;
+    std::string text;
+    std::string caption;  // "Error" when the caller passed the default (null)
+    bool defaultCaption;
+    unsigned style;
+};
+
+// Answers to give, in order; when they run out the box answers IDOK (or IDYES for Yes/No sets).
+void QueueMessageBoxAnswers(std::vector<int> answers);
+const std::vector<ShownMessage>& ShownMessages();
+void ResetMessageBoxes();
+
+// ==== message loop ===============================================================================
+// Test controls of the fake message-loop family.
+
+bool QuitPosted();
+int QuitExitCode();
+// Runs the tasks PostTask queued (also those they post), in order; returns how many ran.
+int RunPostedTasks();
+void ResetMessageLoop();
+
+// ==== clipboard ==================================================================================
+// Test controls of the fake clipboard family: contents by format, scripted failures and a record
+// of the calls made.
+
+// The bytes the clipboard holds for `format`, exactly as set (a UTF-16 text with its 0 unit).
+void SetClipboardBytes(ClipFormat format, std::vector<std::uint8_t> bytes);
+void SetClipboardText(const std::u16string& text);  // Unicode text, a 0 unit added
+bool ClipboardHas(ClipFormat format);
+std::vector<std::uint8_t> ClipboardBytes(ClipFormat format);  // empty when absent
+// Unicode text up to its first 0 unit; the named format's bytes up to the first 0 byte.
+std::u16string ClipboardText();
+std::string ClipboardNamed(const char* name);
+// The formats the clipboard holds, in the order they were set.
+std::vector<ClipFormat> ClipboardFormats();
+
+// The next `count` opens fail (< 0: all of them).
+void FailClipboardOpens(int count);
+// The next `skip` block allocations succeed, the following `count` fail (< 0: all).
+void FailClipBlockAllocations(int skip, int count = 1);
+void FailClipBlockLocks(int count);
+
+// Calls in order: "open", "open failed", "empty", "get <n>", "set <n>", "close".
+const std::vector<std::string>& ClipboardCalls();
+bool ClipboardIsOpen();
+int LiveClipBlocks();  // blocks allocated and neither freed nor taken by the clipboard
+
+void ResetClipboard();
+
+// ==== surface ====================================================================================
+// Test controls of the fake surface and fonts families: fixed metrics and a record of draw calls.
+//
+// Metrics: every character advances the same width (SetCharWidth, default 8 px), whatever the
+// font; a font's tmHeight is |height|, or 16 for height 0; tmMaxCharWidth is SetMaxCharWidth's
+// value (default 8). So a test can say "a width that fits seven characters" as 7 * 8 = 56.
+
+// A surface with the given LOGPIXELSY (and LOGPIXELSX) and drawable size.
+SurfaceHandle CreateSurface(std::int32_t dpi = 96, std::int32_t width = 800,
+                            std::int32_t height = 600);
+void DestroySurface(SurfaceHandle dc);
+
+void SetCharWidth(std::int32_t px);
+void SetMaxCharWidth(std::int32_t px);
+// Pens and brushes that cannot be made (CreatePen / CreateSolidBrush give null).
+void FailPenAndBrushCreation(bool fail);
+// Back to the default metrics, working pens and brushes, and the default face list.
+void ResetSurfaceFake();
+
+enum class DrawKind { Text, Fill, Rectangle, RoundRect, Bitmap };
+
+struct DrawCall {
+    DrawKind kind;
+    Rect box;               // the text box, the filled box, the shape's bounds or the bitmap's box
+    std::u16string text;    // Text: the characters, in the order given
+    std::int32_t textLeft;  // Text: where the first character lands (after the alignment)
+    unsigned format;        // Text: the kDt flags
+    ColorRef textColour;    // Text and Bitmap
+    ColorRef bkColour;      // Text and Bitmap
+    BkMode bkMode;          // Text
+    FontHandle font;        // Text: the selected font
+    std::int32_t fontHeight;  // Text: tmHeight of that font
+    ColorRef penColour;       // Rectangle, RoundRect
+    bool penNull;
+    ColorRef brushColour;  // Rectangle, RoundRect, Fill
+    bool brushHollow;
+    std::int32_t ellipseWidth, ellipseHeight;  // RoundRect
+    BitmapHandle bitmap;                       // Bitmap
+};
+
+const std::vector<DrawCall>& DrawCalls(SurfaceHandle dc);
+void ClearDrawCalls(SurfaceHandle dc);
+// Text calls only, in order.
+std::vector<DrawCall> TextCalls(SurfaceHandle dc);
+
+struct FontInfo {
+    std::u16string face;
+    std::int32_t height;
+    std::int32_t weight;
+};
+FontInfo FontInfoOf(FontHandle font);
+int LiveFontCount();  // fonts created and not yet released
+int FontsCreated();   // since the last reset
+void SetFontFaces(std::vector<FontFace> faces);
+
+// ==== printing ===================================================================================
+// Test controls of the fake printing family: scripted page-setup answers, a fake printer with a
+// settable resolution and page size, and the recorded jobs with their pages and draw calls.
+//
+// The printer surface is a fake surface (above: fixed character widths) of the set
+// resolution and printable size. Each page records the draw calls made between its start and its
+// end; a page that was begun and never ended stays in the record with `ended` false.
+
+// What the next page-setup dialog does.
+struct PageSetupAnswer {
+    bool ok = true;
+    std::uint32_t error = 0;          // with ok false: what PageSetupError reports (0 = cancelled)
+    bool keepMargins = true;          // give back the margins it was opened with
+    PrintMargins margins{};           // ... or these
+    bool noBlock = false;             // give back no set-up block
+    std::vector<std::uint8_t> block;  // the block to give back; empty: the one it was opened
+                                      // with, or kDefaultSetupBlock when it got none
+};
+inline const std::vector<std::uint8_t> kDefaultSetupBlock = {'F', 'a', 'k', 'e', 0};
+
+// Answers in order; when they run out the dialog answers with a default PageSetupAnswer (OK).
+void QueuePageSetupAnswers(std::vector<PageSetupAnswer> answers);
+
+// What each dialog was opened with.
+struct PageSetupCall {
+    WindowHandle owner;
+    PrintMargins margins;
+    bool hadBlock;
+    std::vector<std::uint8_t> block;
+};
+const std::vector<PageSetupCall>& PageSetupCalls();
+
+// The printer: resolution (LOGPIXELSX and LOGPIXELSY) and printable size in pixels.
+void SetPrinter(std::int32_t dpi, std::int32_t width, std::int32_t height);
+// Steps that fail: CreatePrinterSurface, StartPrintDocument, and StartPrintPage / EndPrintPage
+// from their n-th call in a job on (1 = the first; 0 = never).
+void FailPrinterCreation(bool fail);
+void FailStartDocument(bool fail);
+// EndPrintDocument reports that the document could not be completed (a full disk).
+void FailEndDocument(bool fail);
+void FailStartPageFrom(int n);
+void FailEndPageFrom(int n);
+
+struct PrintedPage {
+    std::vector<DrawCall> calls;
+    bool ended = false;
+};
+struct PrintJob {
+    std::vector<std::uint8_t> setup;  // the block the surface was made from
+    std::u16string documentName;
+    bool documentStarted = false;
+    bool documentEnded = false;
+    bool aborted = false;
+    bool deleted = false;
+    std::vector<PrintedPage> pages;
+    // Pages that were ended (what a printer would print).
+    int EndedPages() const;
+};
+// Every printer surface made since the reset, in order.
+const std::vector<PrintJob>& PrintJobs();
+// Printer surfaces made and not yet deleted.
+int LivePrinterSurfaces();
+
+// Back to OK answers, a 600 DPI printer of 8.5 x 11 inches less a quarter inch on every side
+// (4800 x 6300 pixels), nothing failing and no jobs.
+void ResetPrinting();
+
+// ==== window host ================================================================================
+// Test controls of the fake window host: windows with a settable client size, a recorded scroll
+// bar, menu check marks, a recorded toolbar, scripted modal dialogs and a settable foreground.
+//
+// The fake runs everything synchronously: CreateMainWindow sends WM_CREATE before it returns,
+// DestroyWindow sends WM_DESTROY, ResizeClient sends WM_SIZE. Windows stay allocated until
+// ResetWindowHost, so a test may still look at a destroyed one.
+
+// What the non-client part adds to the client size in a main window's outer rectangle (kept in
+// the fake window-placement family, so GetWindowOuterRect answers it).
+inline constexpr int kFrameWidth = 16;   // left + right border
+inline constexpr int kFrameHeight = 60;  // caption, menu bar and bottom border
+inline constexpr int kDefaultToolbarHeight = 28;
+
+struct ScrollBarState {
+    int minimum = 0, maximum = 0, position = 0;
+    bool redraw = false;
+    int updates = 0;  // SetVerticalScrollInfo calls
+};
+
+struct ToolbarRecord {
+    WindowHandle parent = nullptr;
+    int controlId = 0, bitmapId = 0;
+    std::vector<ToolbarButton> buttons;
+    Rect rect;  // in the parent's client area, as last moved
+    int moves = 0;
+    bool destroyed = false;
+};
+
+struct DialogCall {
+    int dialogId;
+    WindowHandle owner;
+    DialogProc proc;
+    LParam param;
+};
+
+// Client size given to the next main window (default 640 x 480).
+void SetNextClientSize(int width, int height);
+// The next CreateMainWindow fails (returns null without sending WM_CREATE).
+void FailNextWindowCreation();
+// Height of toolbars created from now on (default kDefaultToolbarHeight).
+void SetToolbarHeight(int height);
+
+// Sets the client size and sends WM_SIZE with it, as a resize by the user would.
+void ResizeClient(WindowHandle window, int width, int height);
+// The last main window made by CreateMainWindow (null before the first).
+WindowHandle LastMainWindow();
+const MainWindowSpec* WindowSpecOf(WindowHandle window);
+bool IsWindowDestroyed(WindowHandle window);
+
+const ScrollBarState& ScrollBarOf(WindowHandle window);
+// The toolbar made for `parent`, or null.
+const ToolbarRecord* ToolbarOf(WindowHandle parent);
+// Calls of DefWindowProc with this message, over all windows.
+int DefaultProcessed(unsigned message);
+// UpdateWindow calls on the window.
+int UpdateCount(WindowHandle window);
+// GetDC/BeginPaint hand-outs not yet given back (ReleaseDC/EndPaint).
+int SurfacesHeld();
+int BeginPaintCount();
+
+// Dialogs: results are taken in order for the dialog id, each optionally with an action run
+// while the dialog is "open" (with the dialog's owner); without a queued result the dialog
+// returns 0 (cancelled).
+void QueueDialogResult(int dialogId, std::intptr_t result, std::function<void()> whileOpen = {});
+const std::vector<DialogCall>& DialogCalls();
+// EndDialog calls, in order.
+struct EndDialogCall {
+    WindowHandle dialog;
+    std::intptr_t result;
+};
+const std::vector<EndDialogCall>& EndDialogCalls();
+
+// Accelerators the last RunMessageLoop was given.
+const std::vector<Accelerator>& LoopAccelerators();
+// Actions RunMessageLoop performs in order (each as if a message arrived) until the quit message
+// is posted or they run out; it then returns the quit code (0 when none was posted).
+void QueueLoopAction(std::function<void()> action);
+bool MessageLoopRan();
+
+void SetForeground(WindowHandle window);
+// Makes `child` a window whose parent is `parent` (for GetParent), e.g. a dialog of the reader.
+WindowHandle MakeChildWindow(WindowHandle parent);
+const std::vector<WindowHandle>& ForegroundRequests();
+
+// The window's one surface (what GetDC and BeginPaint hand out), made on first use.
+SurfaceHandle SurfaceOf(WindowHandle window);
+
+void ResetWindowHost();
+
+// ==== window placement ===========================================================================
+// Test controls of the fake window-placement family: per-window state a test sets and inspects.
+
+struct WindowMove {
+    std::int32_t x, y, width, height;
+    bool repaint;
+};
+
+// Gives a window (any non-null handle a test makes up) its placement and outer rectangle.
+void SetWindowPlacementState(WindowHandle window, int showCmd, Rect normalPosition, Rect outerRect);
+// The frame size GetWindowFrameSize answers (4 by 4 until set).
+void SetWindowFrameSize(std::int32_t cx, std::int32_t cy);
+// Every MoveWindowOuter call on the window, in order.
+std::vector<WindowMove> WindowMoves(WindowHandle window);
+// The show states passed to ShowWindowState on the window, in order.
+std::vector<int> WindowShowStates(WindowHandle window);
+void ResetWindowPlacements();
+
+// ==== single instance ============================================================================
+// Test controls of the fake single-instance family: a scripted running reader.
+
+// The running reader FindRunningReader reports; while one runs, the name is taken.
+void SetRunningReader(RunningReader answer);
+// The answers of the next ClaimSingleInstance calls, ahead of the rule above.
+void ScriptClaims(std::vector<InstanceClaim> answers);
+int ClaimCount();
+const std::vector<unsigned>& CommandsSentToRunningReader();
+int BringForwardRequests();
+// The window the reader started listening for, or null.
+WindowHandle ListeningWindow();
+void ResetSingleInstance();
+
+}  // namespace tavrel::fake

@@ -1,9 +1,10 @@
 // Fake fonts family: fonts are plain records; metrics come from fake/surface.cpp.
 #include <algorithm>
 
-#include "platform/fake/fake_surface.h"
+#include "platform/fake/fake.h"
 #include "platform/fake/gdi_objects.h"
 #include "platform/fonts.h"
+#include "platform/shared/drawing_state.h"
 
 namespace tavrel {
 namespace {
@@ -16,6 +17,12 @@ struct FontState {
 FontState& State() {
     static FontState s;
     return s;
+}
+// Frees a deleted font once no surface holds it.
+void ReleaseFontIfUnused(Font* font) {
+    if (font == nullptr || font->stock || !font->deleted || font->selected > 0) return;
+    --State().live;
+    delete font;
 }
 std::vector<FontFace> DefaultFaces() {
     return {{u"David CLM", true}, {u"DejaVu Sans", true}, {u"Latin Only", false}};
@@ -33,7 +40,7 @@ FontHandle CreateFont(const char16_t* face, std::int32_t height, std::int32_t we
 void DeleteFont(FontHandle font) {
     if (font == nullptr || font->stock || font->deleted) return;
     font->deleted = true;
-    fake::ReleaseFontIfUnused(font);
+    ReleaseFontIfUnused(font);
 }
 
 std::vector<FontFace> EnumerateFontFaces() {
@@ -43,12 +50,15 @@ std::vector<FontFace> EnumerateFontFaces() {
     return faces;
 }
 
-namespace fake {
-void ReleaseFontIfUnused(Font* font) {
-    if (font == nullptr || font->stock || !font->deleted || font->selected > 0) return;
-    --State().live;
-    delete font;
+void FontSelected(Font* font) {
+    ++font->selected;
 }
+void FontDeselected(Font* font) {
+    --font->selected;
+    ReleaseFontIfUnused(font);
+}
+
+namespace fake {
 std::int32_t FontCellHeight(const Font* font) {
     if (font == nullptr || font->height == 0) return 16;
     return font->height < 0 ? -font->height : font->height;

@@ -1,4 +1,4 @@
-// The fake's font, pen, brush and bitmap objects, shared by fake/surface.cpp and fake/fonts.cpp.
+// The fake's font object, shared by fake/surface.cpp, fake/fonts.cpp and the dialog controls.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +19,6 @@ struct Font {
 };
 
 namespace fake {
-// Frees a deleted font once no surface holds it.
-void ReleaseFontIfUnused(Font* font);
 std::int32_t FontCellHeight(const Font* font);
 void ResetFontFaces();  // default face list, creation count back to 0
 }  // namespace fake

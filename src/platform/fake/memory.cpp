@@ -1,7 +1,7 @@
 // Fake memory family: malloc with scripted failures.
 #include <cstdlib>
 
-#include "platform/fake/fake_memory.h"
+#include "platform/fake/fake.h"
 #include "platform/memory.h"
 
 namespace tavrel {

@@ -1,7 +1,7 @@
 // Fake message-box family.
 #include <deque>
 
-#include "platform/fake/fake_message_box.h"
+#include "platform/fake/fake.h"
 #include "platform/message_box.h"
 
 namespace tavrel {

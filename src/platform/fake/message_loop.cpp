@@ -1,5 +1,5 @@
 #include "platform/message_loop.h"
-#include "platform/fake/fake_message_loop.h"
+#include "platform/fake/fake.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include <deque>
 #include <unordered_map>
 
-#include "platform/fake/fake_printing.h"
+#include "platform/fake/fake.h"
 #include "platform/memory.h"
 #include "platform/printing.h"
 

@@ -1,7 +1,7 @@
 // Fake records family: an in-memory map from resource id to bytes.
 #include <map>
 
-#include "platform/fake/fake_records.h"
+#include "platform/fake/fake.h"
 
 namespace tavrel {
 namespace {

@@ -3,16 +3,15 @@
 #include <map>
 #include <memory>
 
-#include "platform/fake/fake_registry.h"
+#include "platform/fake/fake.h"
 #include "platform/registry.h"
+#include "platform/shared/registry_name.h"
 
 namespace tavrel {
 
 namespace {
 std::u16string Fold(const char16_t* s) {
-    std::u16string out;
-    for (; s && *s; ++s) out += (*s >= u'A' && *s <= u'Z') ? char16_t(*s + 32) : *s;
-    return out;
+    return FoldRegistryName(std::u16string_view(s ? s : u""));
 }
 
 using Values = std::map<std::u16string, fake::RegistryValue>;
@@ -50,7 +49,7 @@ RegistryKeyHandle OpenRegistryKey(const char16_t* keyPath) {
 
 bool QueryRegistryValue(RegistryKeyHandle key, const char16_t* name, std::uint32_t* type,
                         std::uint32_t* size) {
-    if (key == nullptr) return false;
+    if (key == nullptr || name == nullptr) return false;
     auto it = key->values.find(Fold(name));
     if (it == key->values.end()) return false;
     if (type) *type = it->second.type;
@@ -60,7 +59,7 @@ bool QueryRegistryValue(RegistryKeyHandle key, const char16_t* name, std::uint32
 
 bool ReadRegistryValue(RegistryKeyHandle key, const char16_t* name, std::uint32_t* type,
                        void* buffer, std::uint32_t* size) {
-    if (key == nullptr || size == nullptr) return false;
+    if (key == nullptr || name == nullptr || size == nullptr) return false;
     auto it = key->values.find(Fold(name));
     if (it == key->values.end()) return false;
     const auto& bytes = it->second.bytes;
@@ -77,7 +76,7 @@ void CloseRegistryKey(RegistryKeyHandle key) {
 
 bool WriteRegistryValue(const char16_t* keyPath, const char16_t* name, std::uint32_t type,
                         const void* data, std::uint32_t size) {
-    if (keyPath == nullptr || name == nullptr) return false;
+    if (keyPath == nullptr || name == nullptr || (data == nullptr && size != 0)) return false;
     Store& s = S();
     s.writes.push_back(std::u16string(keyPath) + u"\\" + name);
     fake::RegistryValue v{type, {}};

@@ -1,8 +1,8 @@
 // Fake search-dialog family: dialogs made by tests, their boxes as records.
 #include <map>
 
+#include "platform/fake/fake.h"
 #include "platform/fake/fake_search_dialog_controls.h"
-#include "platform/fake/fake_window_host.h"
 
 namespace tavrel {
 namespace {

@@ -1,6 +1,6 @@
 // Fake shell family.
 #include "platform/shell.h"
-#include "platform/fake/fake_shell.h"
+#include "platform/fake/fake.h"
 
 namespace tavrel {
 namespace {

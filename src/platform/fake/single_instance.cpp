@@ -1,5 +1,5 @@
 // Fake single-instance family: the running reader is whatever the test scripted.
-#include "platform/fake/fake_single_instance.h"
+#include "platform/fake/fake.h"
 
 namespace tavrel {
 namespace {

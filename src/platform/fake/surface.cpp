@@ -4,41 +4,19 @@
 #include <utility>
 #include <vector>
 
-#include "platform/fake/fake_surface.h"
+#include "platform/fake/fake.h"
 #include "platform/fake/gdi_objects.h"
-#include "platform/selectable.h"
+#include "platform/shared/drawing_state.h"
 #include "platform/surface.h"
 
 namespace tavrel {
 
-struct Pen {
-    ColorRef colour;
-    bool null;
-    bool stock;
-    int selected;
-    bool deleted;
-};
-struct Brush {
-    ColorRef colour;
-    bool hollow;
-    bool stock;
-    int selected;
-    bool deleted;
-};
 struct Bitmap {
     std::int32_t width, height;
     std::vector<std::uint8_t> bits;
 };
 
 namespace {
-Font g_systemFont{u"System", 0, 400, 0, false, true};
-Pen g_blackPen{Rgb(0, 0, 0), false, true, 0, false};
-Pen g_whitePen{Rgb(255, 255, 255), false, true, 0, false};
-Pen g_nullPen{0, true, true, 0, false};
-Brush g_whiteBrush{Rgb(255, 255, 255), false, true, 0, false};
-Brush g_blackBrush{Rgb(0, 0, 0), false, true, 0, false};
-Brush g_hollowBrush{0, true, true, 0, false};
-
 struct Metrics {
     std::int32_t charWidth = 8;
     std::int32_t maxCharWidth = 8;
@@ -51,17 +29,20 @@ Metrics& M() {
 
 }  // namespace
 
-struct Surface {
+struct Surface : DrawingState {
     std::int32_t dpi;
     std::int32_t width, height;
-    Font* font = &g_systemFont;
-    Pen* pen = &g_blackPen;
-    Brush* brush = &g_whiteBrush;
-    ColorRef text = 0;
-    ColorRef bk = Rgb(255, 255, 255);
-    BkMode bkMode = BkMode::Opaque;
     std::vector<fake::DrawCall> calls;
 };
+
+DrawingState* DrawingStateOf(SurfaceHandle dc) {
+    return dc;
+}
+
+Font* SystemFont() {
+    static Font system{u"System", 0, 400, 0, false, true};
+    return &system;
+}
 
 namespace {
 fake::DrawCall Shape(Surface* s, fake::DrawKind kind, const Rect& box) {
@@ -94,22 +75,6 @@ std::int32_t GetDeviceCaps(SurfaceHandle dc, DeviceCap cap) {
             return dc->height;
     }
     return 0;
-}
-
-FontHandle SelectFont(SurfaceHandle dc, FontHandle font) {
-    if (dc == nullptr || font == nullptr) return nullptr;
-    Font* old = dc->font;
-    ++font->selected;
-    dc->font = font;
-    --old->selected;
-    fake::ReleaseFontIfUnused(old);
-    // A deleted font handed back for reselection is gone by now; the caller never sees it again
-    // unless it was still selected elsewhere, which the reader never does.
-    return old;
-}
-
-FontHandle CurrentFont(SurfaceHandle dc) {
-    return dc ? dc->font : nullptr;
 }
 
 bool GetTextMetrics(SurfaceHandle dc, TextMetrics* metrics) {
@@ -157,68 +122,14 @@ std::int32_t DrawText(SurfaceHandle dc, const char16_t* chars, std::int32_t coun
     return fake::FontCellHeight(dc->font);
 }
 
-ColorRef SetTextColor(SurfaceHandle dc, ColorRef colour) {
-    if (dc == nullptr) return 0;
-    return std::exchange(dc->text, colour);
-}
-ColorRef GetTextColor(SurfaceHandle dc) {
-    return dc ? dc->text : 0;
-}
-ColorRef SetBkColor(SurfaceHandle dc, ColorRef colour) {
-    if (dc == nullptr) return 0;
-    return std::exchange(dc->bk, colour);
-}
-ColorRef GetBkColor(SurfaceHandle dc) {
-    return dc ? dc->bk : 0;
-}
-BkMode SetBkMode(SurfaceHandle dc, BkMode mode) {
-    if (dc == nullptr) return BkMode::Opaque;
-    return std::exchange(dc->bkMode, mode);
-}
-
-BrushHandle GetStockBrush(StockBrush which) {
-    switch (which) {
-        case StockBrush::White:
-            return &g_whiteBrush;
-        case StockBrush::Black:
-            return &g_blackBrush;
-        case StockBrush::Hollow:
-            return &g_hollowBrush;
-    }
-    return &g_whiteBrush;
-}
-PenHandle GetStockPen(StockPen which) {
-    switch (which) {
-        case StockPen::Black:
-            return &g_blackPen;
-        case StockPen::White:
-            return &g_whitePen;
-        case StockPen::Null:
-            return &g_nullPen;
-    }
-    return &g_blackPen;
-}
-PenHandle CreatePen(ColorRef colour, std::int32_t) {
+PenHandle CreatePen(ColorRef colour, std::int32_t width) {
     if (M().failPens) return nullptr;
-    return new Pen{colour, false, false, 0, false};
+    return new Pen{colour, width < 1 ? 1 : width, false, false, 0, false};
 }
 BrushHandle CreateSolidBrush(ColorRef colour) {
     if (M().failPens) return nullptr;
     return new Brush{colour, false, false, 0, false};
 }
-void DeletePen(PenHandle pen) {
-    DeleteSelectable(pen);
-}
-void DeleteBrush(BrushHandle brush) {
-    DeleteSelectable(brush);
-}
-PenHandle SelectPen(SurfaceHandle dc, PenHandle pen) {
-    return dc ? SelectInto(dc->pen, pen) : nullptr;
-}
-BrushHandle SelectBrush(SurfaceHandle dc, BrushHandle brush) {
-    return dc ? SelectInto(dc->brush, brush) : nullptr;
-}
-
 void FillRect(SurfaceHandle dc, const Rect& box, BrushHandle brush) {
     if (dc == nullptr || brush == nullptr) return;
     fake::DrawCall c = Shape(dc, fake::DrawKind::Fill, box);
@@ -265,22 +176,11 @@ SurfaceHandle CreateSurface(std::int32_t dpi, std::int32_t width, std::int32_t h
     s->dpi = dpi;
     s->width = width;
     s->height = height;
-    ++s->font->selected;
-    ++s->pen->selected;
-    ++s->brush->selected;
     return s;
 }
 void DestroySurface(SurfaceHandle dc) {
     if (dc == nullptr) return;
-    Font* f = dc->font;
-    Pen* p = dc->pen;
-    Brush* b = dc->brush;
-    --f->selected;
-    --p->selected;
-    --b->selected;
-    ReleaseFontIfUnused(f);
-    ReleaseIfUnused(p);
-    ReleaseIfUnused(b);
+    dc->Release();
     delete dc;
 }
 void SetCharWidth(std::int32_t px) {

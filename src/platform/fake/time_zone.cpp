@@ -1,6 +1,6 @@
 // Fake time-zone family: a name a test sets.
 #include "platform/time_zone.h"
-#include "platform/fake/fake_time_zone.h"
+#include "platform/fake/fake.h"
 
 #include <cstddef>
 #include <utility>

@@ -4,10 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/fake/fake_message_loop.h"
-#include "platform/fake/fake_surface.h"
-#include "platform/fake/fake_window_host.h"
-#include "platform/fake/fake_window_placement.h"
+#include "platform/fake/fake.h"
 #include "platform/window_host.h"
 
 namespace tavrel {

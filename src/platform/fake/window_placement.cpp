@@ -1,7 +1,7 @@
 // Fake window-placement family: window state kept per handle.
 #include <map>
 
-#include "platform/fake/fake_window_placement.h"
+#include "platform/fake/fake.h"
 #include "platform/window_placement.h"
 
 namespace tavrel {

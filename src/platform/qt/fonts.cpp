@@ -10,9 +10,18 @@
 #include "platform/fonts.h"
 #include "platform/qt/qt_font.h"
 #include "platform/qt/qt_surface.h"
+#include "platform/shared/drawing_state.h"
 #include "platform/surface.h"
 
 namespace tavrel {
+namespace {
+// Frees a deleted font once no surface holds it.
+void ReleaseFontIfUnused(Font* font) {
+    if (font == nullptr || font->stock || !font->deleted || font->selected > 0) return;
+    delete font;
+}
+}  // namespace
+
 namespace qt {
 namespace {
 
@@ -73,22 +82,25 @@ ResolvedFont& Resolve(Font* font, int dpiY) {
     return *font->sizes.back();
 }
 
-void ReleaseFontIfUnused(Font* font) {
-    if (font == nullptr || font->stock || !font->deleted || font->selected > 0) return;
-    delete font;
-}
-
-Font* SystemFont() {
-    static Font system{QString(), 0, 400, 0, false, true, {}};
-    return &system;
-}
-
 QFont QFontOf(FontHandle font, int dpiY) {
     if (font == nullptr) font = SystemFont();
     return Resolve(font, dpiY).font;
 }
 
 }  // namespace qt
+
+void FontSelected(Font* font) {
+    ++font->selected;
+}
+void FontDeselected(Font* font) {
+    --font->selected;
+    ReleaseFontIfUnused(font);
+}
+
+Font* SystemFont() {
+    static Font system{QString(), 0, 400, 0, false, true, {}};
+    return &system;
+}
 
 FontHandle CreateFont(const char16_t* face, std::int32_t height, std::int32_t weight) {
     auto* f = new Font;
@@ -101,7 +113,7 @@ FontHandle CreateFont(const char16_t* face, std::int32_t height, std::int32_t we
 void DeleteFont(FontHandle font) {
     if (font == nullptr || font->stock || font->deleted) return;
     font->deleted = true;
-    qt::ReleaseFontIfUnused(font);
+    ReleaseFontIfUnused(font);
 }
 
 // Qt names a family that more than one foundry installs "Family [Foundry]", once per foundry;

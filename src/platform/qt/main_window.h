@@ -80,6 +80,12 @@ class MainWindow : public QWidget {
     // Hands a message to the window procedure (nothing once the window is destroyed) and shows
     // what it drew.
     LResult Send(unsigned message, WParam wParam, LParam lParam);
+    // The window's input: handed to the window class's typed events when it has them, else sent
+    // as messages (keys: ForwardKey). `code` is the command's source (0 menu, 1 accelerator).
+    void SendSize(int width, int height);
+    void SendWheel(int delta);
+    void SendScroll(unsigned request, int position);
+    void SendCommand(unsigned command, unsigned code);
     // WM_DESTROY, then the widget goes away once the current event is done.
     void Destroy();
     bool destroyed() const { return destroyed_; }
@@ -94,7 +100,7 @@ class MainWindow : public QWidget {
     std::vector<QAction*> ActionsFor(unsigned command) const;
     void SetMenuCheck(unsigned command, bool checked);
     bool MenuCheck(unsigned command) const;
-    // Turns a key press into WM_KEYDOWN (and F1 into WM_HELP).
+    // Turns a key press into the key event (and F1 into WM_HELP).
     void ForwardKey(QKeyEvent* event);
     void ForwardWheel(QWheelEvent* event);
 
@@ -109,7 +115,11 @@ class MainWindow : public QWidget {
   private:
     void BuildMenu();
 
+    // Shows what the reader drew (nothing once the window is destroyed).
+    void ShowDrawn();
+
     WindowProc proc_;
+    const MainWindowEvents* events_;
     bool scrollBarLeft_;
     bool destroyed_ = false;
     bool minimized_ = false;

@@ -52,9 +52,6 @@ struct Font {
 namespace qt {
 // The font at the pixel size it has on a surface of `dpiY`.
 ResolvedFont& Resolve(Font* font, int dpiY);
-// Frees a deleted font once no surface holds it.
-void ReleaseFontIfUnused(Font* font);
-Font* SystemFont();
 // A family name as the face list shows it: without the " [Foundry]" tag Qt adds to a family that
 // more than one foundry installs.
 QString PlainFamilyName(const QString& family);

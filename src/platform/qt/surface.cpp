@@ -19,39 +19,17 @@
 
 #include "platform/qt/qt_font.h"
 #include "platform/qt/qt_surface.h"
-#include "platform/selectable.h"
+#include "platform/shared/drawing_state.h"
 #include "platform/surface.h"
 
 namespace tavrel {
 
-struct Pen {
-    ColorRef colour;
-    std::int32_t width;
-    bool null;
-    bool stock;
-    int selected;
-    bool deleted;
-};
-struct Brush {
-    ColorRef colour;
-    bool hollow;
-    bool stock;
-    int selected;
-    bool deleted;
-};
 struct Bitmap {
     std::int32_t width, height;
     std::vector<std::uint8_t> bits;
 };
 
 namespace {
-Pen g_blackPen{Rgb(0, 0, 0), 1, false, true, 0, false};
-Pen g_whitePen{Rgb(255, 255, 255), 1, false, true, 0, false};
-Pen g_nullPen{0, 0, true, true, 0, false};
-Brush g_whiteBrush{Rgb(255, 255, 255), false, true, 0, false};
-Brush g_blackBrush{Rgb(0, 0, 0), false, true, 0, false};
-Brush g_hollowBrush{0, true, true, 0, false};
-
 QColor ToQColor(ColorRef c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
@@ -72,19 +50,13 @@ void EndPainting(QImage* image) {
     if (it != Painters().end() && it->second->painter.isActive()) it->second->painter.end();
 }
 
-struct Surface {
+struct Surface : DrawingState {
     std::unique_ptr<QImage> owned;    // an image the surface made itself
     QImage* image = nullptr;          // the image drawn on (owned or borrowed), or null
     QPainter* external = nullptr;     // or a painter someone else keeps active
     std::function<QPainter*()> page;  // or one asked for at each drawing (a printer page)
     std::int32_t dpiX = 96, dpiY = 96;
     QSize drawable;  // for painter surfaces and owned images; borrowed images report their own
-    Font* font = qt::SystemFont();
-    Pen* pen = &g_blackPen;
-    Brush* brush = &g_whiteBrush;
-    ColorRef text = 0;
-    ColorRef bk = Rgb(255, 255, 255);
-    BkMode bkMode = BkMode::Opaque;
 
     QPainter* P() {
         if (external) return external;
@@ -105,13 +77,11 @@ struct Surface {
     qt::ResolvedFont& F() { return qt::Resolve(font, dpiY); }
 };
 
-namespace {
-Surface* Init(Surface* s) {
-    ++s->font->selected;
-    ++s->pen->selected;
-    ++s->brush->selected;
-    return s;
+DrawingState* DrawingStateOf(SurfaceHandle dc) {
+    return dc;
 }
+
+namespace {
 std::int32_t RunWidth(qt::ResolvedFont& f, const char16_t* chars, std::int32_t count) {
     std::int32_t w = 0;
     for (std::int32_t i = 0; i < count; ++i) w += f.Of(chars[i]).advance;
@@ -160,20 +130,6 @@ std::int32_t GetDeviceCaps(SurfaceHandle dc, DeviceCap cap) {
             return dc->Drawable().height();
     }
     return 0;
-}
-
-FontHandle SelectFont(SurfaceHandle dc, FontHandle font) {
-    if (dc == nullptr || font == nullptr) return nullptr;
-    Font* old = dc->font;
-    ++font->selected;
-    dc->font = font;
-    --old->selected;
-    qt::ReleaseFontIfUnused(old);
-    return old;
-}
-
-FontHandle CurrentFont(SurfaceHandle dc) {
-    return dc ? dc->font : nullptr;
 }
 
 bool GetTextMetrics(SurfaceHandle dc, TextMetrics* metrics) {
@@ -252,63 +208,12 @@ std::int32_t DrawText(SurfaceHandle dc, const char16_t* chars, std::int32_t coun
     return h;
 }
 
-ColorRef SetTextColor(SurfaceHandle dc, ColorRef colour) {
-    return dc ? std::exchange(dc->text, colour) : 0;
-}
-ColorRef GetTextColor(SurfaceHandle dc) {
-    return dc ? dc->text : 0;
-}
-ColorRef SetBkColor(SurfaceHandle dc, ColorRef colour) {
-    return dc ? std::exchange(dc->bk, colour) : 0;
-}
-ColorRef GetBkColor(SurfaceHandle dc) {
-    return dc ? dc->bk : 0;
-}
-BkMode SetBkMode(SurfaceHandle dc, BkMode mode) {
-    return dc ? std::exchange(dc->bkMode, mode) : BkMode::Opaque;
-}
-
-BrushHandle GetStockBrush(StockBrush which) {
-    switch (which) {
-        case StockBrush::White:
-            return &g_whiteBrush;
-        case StockBrush::Black:
-            return &g_blackBrush;
-        case StockBrush::Hollow:
-            return &g_hollowBrush;
-    }
-    return &g_whiteBrush;
-}
-PenHandle GetStockPen(StockPen which) {
-    switch (which) {
-        case StockPen::Black:
-            return &g_blackPen;
-        case StockPen::White:
-            return &g_whitePen;
-        case StockPen::Null:
-            return &g_nullPen;
-    }
-    return &g_blackPen;
-}
 PenHandle CreatePen(ColorRef colour, std::int32_t width) {
     return new Pen{colour, width < 1 ? 1 : width, false, false, 0, false};
 }
 BrushHandle CreateSolidBrush(ColorRef colour) {
     return new Brush{colour, false, false, 0, false};
 }
-void DeletePen(PenHandle pen) {
-    DeleteSelectable(pen);
-}
-void DeleteBrush(BrushHandle brush) {
-    DeleteSelectable(brush);
-}
-PenHandle SelectPen(SurfaceHandle dc, PenHandle pen) {
-    return dc ? SelectInto(dc->pen, pen) : nullptr;
-}
-BrushHandle SelectBrush(SurfaceHandle dc, BrushHandle brush) {
-    return dc ? SelectInto(dc->brush, brush) : nullptr;
-}
-
 void FillRect(SurfaceHandle dc, const Rect& box, BrushHandle brush) {
     if (dc == nullptr || brush == nullptr || brush->hollow) return;
     if (box.right <= box.left || box.bottom <= box.top) return;
@@ -410,7 +315,6 @@ void Detach(Surface* s) {
 SurfaceHandle CreateImageSurface(QSize size, qreal devicePixelRatio, int logicalDpi) {
     auto* s = new Surface;
     s->dpiX = s->dpiY = logicalDpi;
-    Init(s);
     s->owned = std::make_unique<QImage>();
     Attach(s, s->owned.get());
     ResizeImageSurface(s, size, devicePixelRatio);
@@ -420,7 +324,6 @@ SurfaceHandle CreateImageSurface(QImage* image, int logicalDpi) {
     if (image == nullptr) return nullptr;
     auto* s = new Surface;
     s->dpiX = s->dpiY = logicalDpi;
-    Init(s);
     Attach(s, image);
     return s;
 }
@@ -450,7 +353,7 @@ SurfaceHandle CreatePainterSurface(QPainter* painter, int dpiX, int dpiY, QSize 
     s->dpiX = dpiX;
     s->dpiY = dpiY;
     s->drawable = drawable;
-    return Init(s);
+    return s;
 }
 SurfaceHandle CreatePageSurface(std::function<QPainter*()> page, int dpiX, int dpiY,
                                 QSize drawable) {
@@ -460,20 +363,12 @@ SurfaceHandle CreatePageSurface(std::function<QPainter*()> page, int dpiX, int d
     s->dpiX = dpiX;
     s->dpiY = dpiY;
     s->drawable = drawable;
-    return Init(s);
+    return s;
 }
 void DestroySurface(SurfaceHandle dc) {
     if (dc == nullptr) return;
     Detach(dc);
-    Font* f = dc->font;
-    Pen* p = dc->pen;
-    Brush* b = dc->brush;
-    --f->selected;
-    --p->selected;
-    --b->selected;
-    ReleaseFontIfUnused(f);
-    ReleaseIfUnused(p);
-    ReleaseIfUnused(b);
+    dc->Release();
     delete dc;
 }
 }  // namespace qt

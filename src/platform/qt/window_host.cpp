@@ -146,13 +146,12 @@ void ViewWidget::ShowDrawing() {
 void ViewWidget::Reshape() {
     ResizeImageSurface(surface_, size(), devicePixelRatioF());
     shaped_ = true;
-    owner_->Send(kWmSize, 0,
-                 MakeLParam(static_cast<unsigned>(width()), static_cast<unsigned>(height())));
+    owner_->SendSize(width(), height());
     owner_->Send(kWmPaint, 0, 0);
 }
 
 void ViewWidget::SendMinimized() {
-    owner_->Send(kWmSize, 1, MakeLParam(0, 0));
+    owner_->SendSize(0, 0);
 }
 
 void ViewWidget::paintEvent(QPaintEvent* event) {
@@ -205,7 +204,9 @@ void ViewWidget::wheelEvent(QWheelEvent* event) {
 // ---- MainWindow --------------------------------------------------------------------------------
 
 MainWindow::MainWindow(const MainWindowSpec& windowClass)
-    : proc_(windowClass.proc), scrollBarLeft_(windowClass.scrollBarLeft) {
+    : proc_(windowClass.proc),
+      events_(windowClass.events),
+      scrollBarLeft_(windowClass.scrollBarLeft) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(QString::fromUtf8(windowClass.title));
     setObjectName(QString::fromUtf8(windowClass.className));
@@ -220,9 +221,8 @@ MainWindow::MainWindow(const MainWindowSpec& windowClass)
         scrollBar_->setRange(0, 0);
         scrollBar_->setPageStep(1);
         scrollBar_->installEventFilter(this);
-        ConnectScrollBar(scrollBar_, [this](unsigned request, int position) {
-            Send(kWmVScroll, MakeWParam(request, static_cast<unsigned>(position)), 0);
-        });
+        ConnectScrollBar(scrollBar_,
+                         [this](unsigned request, int position) { SendScroll(request, position); });
     }
     // The platform's default size, replaced by the stored placement when there is one.
     resize(760, 560);
@@ -238,8 +238,52 @@ MainWindow::~MainWindow() {
 LResult MainWindow::Send(unsigned message, WParam wParam, LParam lParam) {
     if (destroyed_ || !proc_) return 0;
     const LResult result = proc_(HandleOf(this), message, wParam, lParam);
-    if (view_ && !destroyed_) view_->ShowDrawing();
+    ShowDrawn();
     return result;
+}
+
+void MainWindow::ShowDrawn() {
+    if (view_ && !destroyed_) view_->ShowDrawing();
+}
+
+void MainWindow::SendSize(int width, int height) {
+    if (!events_) {
+        Send(kWmSize, 0, MakeLParam(static_cast<unsigned>(width), static_cast<unsigned>(height)));
+    } else if (!destroyed_) {
+        events_->size(HandleOf(this), width & 0xFFFF, height & 0xFFFF);
+        ShowDrawn();
+    }
+}
+
+void MainWindow::SendWheel(int delta) {
+    const auto clamped = static_cast<std::int16_t>(std::clamp(delta, -32768, 32767));
+    if (!events_) {
+        Send(kWmMouseWheel, MakeWParam(0, static_cast<unsigned>(clamped)), 0);
+    } else if (!destroyed_) {
+        events_->wheel(HandleOf(this), clamped);
+        ShowDrawn();
+    }
+}
+
+void MainWindow::SendScroll(unsigned request, int position) {
+    if (!events_) {
+        Send(kWmVScroll, MakeWParam(request, static_cast<unsigned>(position)), 0);
+    } else if (!destroyed_) {
+        // As the message would carry it: 16 bits, signed.
+        events_->scroll(HandleOf(this), request,
+                        static_cast<std::int16_t>(static_cast<unsigned>(position) & 0xFFFF));
+        ShowDrawn();
+    }
+}
+
+void MainWindow::SendCommand(unsigned command, unsigned code) {
+    if (!events_) {
+        Send(kWmCommand, MakeWParam(command, code), 0);
+    } else if (!destroyed_) {
+        // An unhandled command has no default processing here (DefWindowProc ignores it).
+        events_->command(HandleOf(this), static_cast<std::uint16_t>(command));
+        ShowDrawn();
+    }
 }
 
 void MainWindow::Destroy() {
@@ -282,7 +326,7 @@ void MainWindow::BuildMenu() {
             connect(action, &QAction::triggered, this, [this, action, command](bool checked) {
                 // Only SetMenuItemChecked changes a check mark: undo the toggle Qt just made.
                 if (action->isCheckable()) action->setChecked(!checked);
-                Send(kWmCommand, MakeWParam(command, 0), 0);
+                SendCommand(command, 0);
             });
             actions_.emplace_back(command, action);
         }
@@ -301,7 +345,7 @@ void MainWindow::InstallAccelerators(const Accelerator* accelerators, int count)
         shortcut->setAutoRepeat(true);
         const unsigned command = a.command;
         connect(shortcut, &QShortcut::activated, this,
-                [this, command] { Send(kWmCommand, MakeWParam(command, 1), 0); });
+                [this, command] { SendCommand(command, 1); });
         shortcuts_.push_back(shortcut);
     }
 }
@@ -328,17 +372,19 @@ bool MainWindow::MenuCheck(unsigned command) const {
 void MainWindow::ForwardKey(QKeyEvent* event) {
     const unsigned vk = VirtualKeyOf(event->key());
     if (vk == 0) return;
-    Send(kWmKeyDown, vk, 0);
+    if (!events_) {
+        Send(kWmKeyDown, vk, 0);
+    } else if (!destroyed_) {
+        events_->key(HandleOf(this), vk);
+        ShowDrawn();
+    }
     if (vk == kVkF1) Send(kWmHelp, 0, 0);
 }
 
 void MainWindow::ForwardWheel(QWheelEvent* event) {
     const int delta = event->angleDelta().y();
     if (delta == 0) return;
-    Send(kWmMouseWheel,
-         MakeWParam(
-             0, static_cast<unsigned>(static_cast<std::int16_t>(std::clamp(delta, -32768, 32767)))),
-         0);
+    SendWheel(delta);
     event->accept();
 }
 

@@ -1,4 +1,4 @@
-// Registry family on the per-user registry file (settings/registry_file.h).
+// Registry family on the per-user registry file (platform/posix/registry_file.h).
 //
 // Every open reads the file afresh and keeps a copy of the key's values, gathered in one pass
 // that parses only that key's lines (and gathered again only when the file's bytes changed); every
@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/registry_file.h"
 #include "platform/registry.h"
-#include "settings/registry_file.h"
+#include "platform/shared/registry_name.h"
 
 namespace tavrel {
 
@@ -26,10 +27,7 @@ struct RegistryKey {
 namespace {
 
 std::string FoldedName(const char16_t* name) {
-    std::string s = Utf16ToUtf8(name);
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c + 32);
-    return s;
+    return FoldRegistryName(std::string_view(Utf16ToUtf8(name)));
 }
 
 // The file's bytes at the last open, and the keys gathered from them (nullopt: no such key), so

@@ -2,7 +2,8 @@
 //
 // Sections: text helpers; parsing one entry; the document; formatting values; the file's
 // encoding; the file store.
-#include "settings/registry_file.h"
+#include "platform/posix/registry_file.h"
+#include "platform/shared/registry_name.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -24,14 +25,10 @@ namespace {
 constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
 constexpr std::string_view kCurrentUser = "HKEY_CURRENT_USER";
 
-char FoldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
-}
-
 bool EqualsFolded(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+        if (FoldRegistryChar(a[i]) != FoldRegistryChar(b[i])) return false;
     return true;
 }
 
@@ -453,9 +450,8 @@ bool CollectRegistryKeyValues(std::string_view text, std::string_view keyPath,
         RegistryEntry e;
         i = ParseEntry(lines, i, &e);
         if (!ours || e.kind != RegistryEntry::kValue) continue;
-        std::string folded = std::move(e.name);
-        for (char& c : folded) c = FoldAscii(c);
-        (*values)[std::move(folded)] = {e.type, std::move(e.data)};  // a later one wins
+        (*values)[FoldRegistryName(std::string_view(e.name))] = {
+            e.type, std::move(e.data)};  // a later one wins
     }
     return found;
 }

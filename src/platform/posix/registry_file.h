@@ -1,7 +1,7 @@
 // The per-user registry file: its text format (parsed from memory, edited one value at a time,
 // written back) and the file store around it (where it lives, reading it, replacing it
-// atomically). The program's registry family (platform/qt/registry.cpp) is a thin layer over this;
-// nothing here knows about AppState.
+// atomically). The program's registry family (platform/posix/registry.cpp) is a thin layer over
+// this; nothing here knows about AppState.
 //
 // Format: the registry editor's export format, in UTF-8 (or UTF-16 with a byte order mark:
 // "the file's encoding" below).

@@ -1,0 +1,24 @@
+// The one reset of the whole fake platform.
+#include "platform/fake/fake.h"
+
+namespace tavrel::fake {
+
+void Reset() {
+    ResetWindowHost();
+    ResetMessageBoxes();
+    ResetMessageLoop();
+    ResetSingleInstance();
+    ResetShell();
+    ResetWindowPlacements();
+    ResetRegistry();
+    ResetAllocations();
+    ResetClock();
+    ResetTimeZone();
+    ResetSurfaceFake();
+    ResetClipboard();
+    ResetPrinting();
+    ResetDialogControls();
+    ResetSearchDialogControls();
+}
+
+}  // namespace tavrel::fake

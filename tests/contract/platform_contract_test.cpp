@@ -1,0 +1,271 @@
+// The same cases against each platform implementation: built into unit_tests with the fake side
+// (tests/unit/contract_side.h) and into qt_tests with the Qt side (tests/qt/contract_side.h). A
+// case that passes on one side and fails on the other is a fake that no longer behaves like the
+// program's platform.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "contract_side.h"
+#include "platform/clipboard.h"
+#include "platform/fonts.h"
+#include "platform/registry.h"
+#include "platform/surface.h"
+
+namespace tavrel {
+namespace {
+
+template <typename Side>
+class PlatformContract : public ::testing::Test {
+  protected:
+    void SetUp() override { side_.SetUp(); }
+    void TearDown() override { side_.TearDown(); }
+    Side side_;
+};
+
+TYPED_TEST_SUITE(PlatformContract, ::testing::Types<testing::ContractSide>);
+
+// ---- surface: device, measuring, drawing state
+// ---------------------------------------------------
+
+TYPED_TEST(PlatformContract, SurfaceReportsItsResolutionAndSize) {
+    SurfaceHandle dc = this->side_.MakeSurface(120, 300, 200);
+    EXPECT_EQ(GetDeviceCaps(dc, DeviceCap::LogPixelsX), 120);
+    EXPECT_EQ(GetDeviceCaps(dc, DeviceCap::LogPixelsY), 120);
+    EXPECT_EQ(GetDeviceCaps(dc, DeviceCap::HorzRes), 300);
+    EXPECT_EQ(GetDeviceCaps(dc, DeviceCap::VertRes), 200);
+    EXPECT_EQ(GetDeviceCaps(nullptr, DeviceCap::HorzRes), 0);
+    this->side_.DestroySurface(dc);
+}
+
+TYPED_TEST(PlatformContract, MeasuringAddsUpAndFitStopsAtTheLimit) {
+    SurfaceHandle dc = this->side_.MakeSurface(96, 400, 100);
+    FontHandle font = CreateFont(u"DejaVu Sans", -16, kFontWeightNormal);
+    ASSERT_NE(font, nullptr);
+    FontHandle old = SelectFont(dc, font);
+    const char16_t text[] = u"abcdef";
+    TextMetrics tm{};
+    ASSERT_TRUE(GetTextMetrics(dc, &tm));
+    EXPECT_GT(tm.tmHeight, 0);
+    EXPECT_LE(tm.tmAscent, tm.tmHeight);
+
+    Size all{}, first3{}, last3{};
+    ASSERT_TRUE(MeasureText(dc, text, 6, &all));
+    ASSERT_TRUE(MeasureText(dc, text, 3, &first3));
+    ASSERT_TRUE(MeasureText(dc, text + 3, 3, &last3));
+    EXPECT_EQ(all.cx, first3.cx + last3.cx);  // no kerning or shaping across characters
+    EXPECT_EQ(all.cy, tm.tmHeight);
+
+    std::int32_t fit = -1;
+    Size size{};
+    ASSERT_TRUE(MeasureTextFit(dc, text, 6, first3.cx, &fit, &size));
+    EXPECT_EQ(fit, 3);  // exactly the width of three: three fit
+    EXPECT_EQ(size.cx, all.cx);
+    ASSERT_TRUE(MeasureTextFit(dc, text, 6, first3.cx - 1, &fit, nullptr));
+    EXPECT_LT(fit, 3);
+    ASSERT_TRUE(MeasureTextFit(dc, text, 6, 0, &fit, nullptr));
+    EXPECT_EQ(fit, 0);
+
+    Size none{1, 1};
+    EXPECT_TRUE(MeasureText(dc, nullptr, 0, &none));
+    EXPECT_EQ(none.cx, 0);
+    EXPECT_FALSE(MeasureText(dc, text, -1, &none));
+    EXPECT_FALSE(MeasureText(dc, nullptr, 2, &none));
+    EXPECT_FALSE(MeasureText(nullptr, text, 2, &none));
+
+    EXPECT_EQ(DrawText(dc, text, 6, {0, 0, 400, 100}, kDtLeft | kDtSingleLine), tm.tmHeight);
+    EXPECT_EQ(DrawText(nullptr, text, 6, {0, 0, 400, 100}, kDtLeft), 0);
+
+    EXPECT_EQ(SelectFont(dc, old), font);
+    DeleteFont(font);
+    this->side_.DestroySurface(dc);
+}
+
+TYPED_TEST(PlatformContract, SurfaceStartsWithTheDefaultStateAndSettersGiveThePrevious) {
+    SurfaceHandle dc = this->side_.MakeSurface(96, 100, 100);
+    EXPECT_EQ(GetTextColor(dc), Rgb(0, 0, 0));
+    EXPECT_EQ(GetBkColor(dc), Rgb(255, 255, 255));
+    EXPECT_EQ(SetBkMode(dc, BkMode::Transparent), BkMode::Opaque);
+    EXPECT_EQ(SetBkMode(dc, BkMode::Opaque), BkMode::Transparent);
+    EXPECT_EQ(SetTextColor(dc, Rgb(1, 2, 3)), Rgb(0, 0, 0));
+    EXPECT_EQ(GetTextColor(dc), Rgb(1, 2, 3));
+    EXPECT_EQ(SetBkColor(dc, Rgb(4, 5, 6)), Rgb(255, 255, 255));
+    EXPECT_EQ(GetBkColor(dc), Rgb(4, 5, 6));
+
+    EXPECT_EQ(SelectPen(dc, GetStockPen(StockPen::Null)), GetStockPen(StockPen::Black));
+    EXPECT_EQ(SelectBrush(dc, GetStockBrush(StockBrush::Hollow)), GetStockBrush(StockBrush::White));
+    EXPECT_EQ(SelectPen(dc, nullptr), nullptr);  // null selects nothing
+    EXPECT_EQ(SelectPen(dc, GetStockPen(StockPen::Black)), GetStockPen(StockPen::Null));
+
+    FontHandle system = CurrentFont(dc);
+    EXPECT_NE(system, nullptr);
+    EXPECT_EQ(SelectFont(dc, nullptr), nullptr);
+    EXPECT_EQ(CurrentFont(dc), system);
+
+    // Null surfaces answer the defaults and change nothing.
+    EXPECT_EQ(SetTextColor(nullptr, Rgb(9, 9, 9)), 0u);
+    EXPECT_EQ(SetBkMode(nullptr, BkMode::Transparent), BkMode::Opaque);
+    EXPECT_EQ(CurrentFont(nullptr), nullptr);
+    EXPECT_EQ(SelectBrush(nullptr, GetStockBrush(StockBrush::Black)), nullptr);
+    this->side_.DestroySurface(dc);
+}
+
+TYPED_TEST(PlatformContract, ObjectsDeletedWhileSelectedStayUsableUntilSelectedOut) {
+    SurfaceHandle dc = this->side_.MakeSurface(96, 100, 100);
+    PenHandle pen = CreatePen(Rgb(10, 20, 30), 2);
+    BrushHandle brush = CreateSolidBrush(Rgb(40, 50, 60));
+    FontHandle font = CreateFont(u"DejaVu Sans", -20, kFontWeightBold);
+    ASSERT_NE(pen, nullptr);
+    ASSERT_NE(brush, nullptr);
+    PenHandle oldPen = SelectPen(dc, pen);
+    BrushHandle oldBrush = SelectBrush(dc, brush);
+    FontHandle oldFont = SelectFont(dc, font);
+    DeletePen(pen);
+    DeleteBrush(brush);
+    DeleteFont(font);
+    Rectangle(dc, 0, 0, 10, 10);  // still selected: still drawable
+    Size s{};
+    EXPECT_TRUE(MeasureText(dc, u"x", 1, &s));
+    EXPECT_GT(s.cy, 0);
+    EXPECT_EQ(SelectPen(dc, oldPen), pen);
+    EXPECT_EQ(SelectBrush(dc, oldBrush), brush);
+    EXPECT_EQ(SelectFont(dc, oldFont), font);
+    DeletePen(GetStockPen(StockPen::White));  // stock objects ignore deletion
+    EXPECT_EQ(SelectPen(dc, GetStockPen(StockPen::White)), oldPen);
+    this->side_.DestroySurface(dc);
+}
+
+// ---- registry
+// -------------------------------------------------------------------------------------
+
+constexpr const char16_t* kKey = u"Software\\Korvane\\Contract";
+
+TYPED_TEST(PlatformContract, RegistryValuesComeBackWithTypeAndBytesWhateverTheCase) {
+    const std::uint8_t dword[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(WriteRegistryValue(kKey, u"Flags", kRegDword, dword, 4));
+    ASSERT_TRUE(WriteRegistryValue(kKey, u"Empty", kRegBinary, nullptr, 0));
+
+    RegistryKeyHandle key = OpenRegistryKey(u"SOFTWARE\\korvane\\CONTRACT");
+    ASSERT_NE(key, nullptr);
+    std::uint32_t type = 0, size = 0;
+    ASSERT_TRUE(QueryRegistryValue(key, u"fLAGS", &type, &size));
+    EXPECT_EQ(type, kRegDword);
+    EXPECT_EQ(size, 4u);
+    std::uint8_t buffer[8] = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+    size = sizeof buffer;
+    ASSERT_TRUE(ReadRegistryValue(key, u"Flags", &type, buffer, &size));
+    EXPECT_EQ(size, 4u);
+    EXPECT_EQ(std::memcmp(buffer, dword, 4), 0);
+    EXPECT_EQ(buffer[4], 0xEE);  // never past the value
+
+    ASSERT_TRUE(QueryRegistryValue(key, u"Empty", &type, &size));
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(type, kRegBinary);
+    EXPECT_FALSE(QueryRegistryValue(key, u"Missing", nullptr, nullptr));
+    EXPECT_FALSE(QueryRegistryValue(nullptr, u"Flags", nullptr, nullptr));
+    CloseRegistryKey(key);
+    CloseRegistryKey(nullptr);
+    EXPECT_EQ(OpenRegistryKey(u"Software\\Korvane\\Nowhere"), nullptr);
+}
+
+TYPED_TEST(PlatformContract, RegistryRefusesWhatCannotBeRead) {
+    const std::uint8_t bytes[6] = {1, 2, 3, 4, 5, 6};
+    ASSERT_TRUE(WriteRegistryValue(kKey, u"Six", kRegBinary, bytes, 6));
+    ASSERT_TRUE(WriteRegistryValue(kKey, u"", kRegBinary, bytes, 2));  // the unnamed value
+    EXPECT_FALSE(WriteRegistryValue(kKey, u"Bad", kRegBinary, nullptr, 4));
+    EXPECT_FALSE(WriteRegistryValue(nullptr, u"Bad", kRegBinary, bytes, 1));
+    EXPECT_FALSE(WriteRegistryValue(kKey, nullptr, kRegBinary, bytes, 1));
+
+    RegistryKeyHandle key = OpenRegistryKey(kKey);
+    ASSERT_NE(key, nullptr);
+    EXPECT_FALSE(QueryRegistryValue(key, u"Bad", nullptr, nullptr));
+    // Too small a buffer: refused, untouched.
+    std::uint8_t small[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+    std::uint32_t size = sizeof small;
+    EXPECT_FALSE(ReadRegistryValue(key, u"Six", nullptr, small, &size));
+    EXPECT_EQ(small[0], 0xEE);
+    EXPECT_EQ(size, 4u);
+    // A null name is no name at all, not the unnamed value.
+    EXPECT_TRUE(QueryRegistryValue(key, u"", nullptr, &size));
+    EXPECT_FALSE(QueryRegistryValue(key, nullptr, nullptr, &size));
+    size = sizeof small;
+    EXPECT_FALSE(ReadRegistryValue(key, nullptr, nullptr, small, &size));
+    EXPECT_FALSE(ReadRegistryValue(key, u"Six", nullptr, small, nullptr));
+    CloseRegistryKey(key);
+}
+
+TYPED_TEST(PlatformContract, RegistryKeySnapshotAndBatchReadTheOldStore) {
+    const std::uint8_t one[1] = {1}, two[1] = {2};
+    ASSERT_TRUE(WriteRegistryValue(kKey, u"V", kRegBinary, one, 1));
+    RegistryKeyHandle before = OpenRegistryKey(kKey);
+    ASSERT_NE(before, nullptr);
+
+    BeginRegistryBatch();
+    EXPECT_TRUE(WriteRegistryValue(kKey, u"V", kRegBinary, two, 1));
+    EXPECT_TRUE(WriteRegistryValue(kKey, u"W", kRegBinary, two, 1));
+    RegistryKeyHandle during = OpenRegistryKey(kKey);
+    ASSERT_NE(during, nullptr);
+    EXPECT_FALSE(QueryRegistryValue(during, u"W", nullptr, nullptr));
+    CloseRegistryKey(during);
+    EXPECT_TRUE(EndRegistryBatch());
+    EXPECT_TRUE(EndRegistryBatch());  // no batch open: nothing to do
+
+    std::uint8_t b = 0;
+    std::uint32_t size = 1;
+    ASSERT_TRUE(ReadRegistryValue(before, u"V", nullptr, &b, &size));
+    EXPECT_EQ(b, 1);  // an open key is a snapshot
+    CloseRegistryKey(before);
+    RegistryKeyHandle after = OpenRegistryKey(kKey);
+    ASSERT_NE(after, nullptr);
+    size = 1;
+    ASSERT_TRUE(ReadRegistryValue(after, u"V", nullptr, &b, &size));
+    EXPECT_EQ(b, 2);
+    EXPECT_TRUE(QueryRegistryValue(after, u"W", nullptr, nullptr));
+    CloseRegistryKey(after);
+}
+
+// ---- clipboard
+// ------------------------------------------------------------------------------------
+
+TYPED_TEST(PlatformContract, ClipboardSessionReplacesTheContentOnClose) {
+    const ClipFormat rtf = RegisterClipboardFormat("Rich Text Format");
+    EXPECT_NE(rtf, 0u);
+    EXPECT_EQ(RegisterClipboardFormat("Rich Text Format"), rtf);
+    EXPECT_NE(rtf, kClipUnicodeText);
+
+    EXPECT_FALSE(EmptyClipboard());  // not open
+    EXPECT_EQ(GetClipboardData(kClipUnicodeText), nullptr);
+
+    const char16_t text[] = u"ab";
+    ClipBlockHandle block = AllocClipBlock(sizeof text);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(ClipBlockSize(block), sizeof text);
+    void* p = LockClipBlock(block);
+    ASSERT_NE(p, nullptr);
+    std::memcpy(p, text, sizeof text);
+    UnlockClipBlock(block);
+    EXPECT_FALSE(SetClipboardData(kClipUnicodeText, AllocClipBlock(4)));  // not open: freed
+
+    ASSERT_TRUE(OpenClipboard());
+    EXPECT_TRUE(EmptyClipboard());
+    EXPECT_TRUE(SetClipboardData(kClipUnicodeText, block));
+    CloseClipboard();
+
+    ASSERT_TRUE(OpenClipboard());
+    ClipBlockHandle got = GetClipboardData(kClipUnicodeText);
+    ASSERT_NE(got, nullptr);
+    ASSERT_GE(ClipBlockSize(got), sizeof text);
+    const void* q = LockClipBlock(got);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(std::memcmp(q, text, sizeof text), 0);
+    UnlockClipBlock(got);
+    EXPECT_EQ(GetClipboardData(rtf), nullptr);  // the new content holds only what was set
+    CloseClipboard();
+    FreeClipBlock(nullptr);
+}
+
+}  // namespace
+}  // namespace tavrel
