@@ -34,11 +34,13 @@ DISPLAY=$XDISPLAY xdotool windowfocus "$WESTON_WIN" 2>/dev/null || true
 # The reader sees Wayland only.
 wl() { env -u DISPLAY WAYLAND_DISPLAY=tavrel-e2e QT_QPA_PLATFORM=wayland "$@"; }
 titles() { grep -c 'set_title("Tavrel - 33")' "$WLOG" || true; }
+enters() { grep -cE 'wl_keyboard@[0-9]+\.enter\(' "$WLOG" || true; }
 
 # start_wl LOG: starts the reader and waits until its main window has a title and a buffer.
 start_wl() {
-  local before
+  local before focused
   before=$(titles)
+  focused=$(enters)
   wl "$BIN" >"$1" 2>&1 &
   READER_PID=$!
   E2E_PIDS+=($READER_PID)
@@ -48,7 +50,10 @@ start_wl() {
     sleep 0.1
   done
   [ "$(titles)" -gt "$before" ] || fail "no Wayland window appeared: $(cat "$1")"
-  sleep 1.5  # its first frame, and the compositor's focus
+  # weston gives a new window the keyboard: wait until it has.
+  for _ in $(seq 150); do [ "$(enters)" -gt "$focused" ] && break; sleep 0.1; done
+  [ "$(enters)" -gt "$focused" ] || fail "the reader's window never got the keyboard"
+  sleep 1  # its first frame
 }
 # Keys go through XTEST to weston's window, which holds the X input focus (a sent event would be
 # marked synthetic, and weston takes none of those).
@@ -62,8 +67,14 @@ shot() {
   fi
 }
 quit_reader() {  # Ctrl+Q, the Exit command: the window's own close
-  keys ctrl+q
-  wait_exit "$READER_PID" 15
+  local try
+  for try in 1 2 3; do
+    # A loaded machine may drop a key between the X server and weston: ask again, as a user would.
+    keys ctrl+q
+    wait_exit "$READER_PID" 10
+    [ "$EXIT_CODE" != timeout ] && break
+    echo "note: Ctrl+Q number $try was not seen; again"
+  done
   [ "$EXIT_CODE" = 0 ] || fail "the reader did not end with 0 (got $EXIT_CODE)"
 }
 

@@ -84,6 +84,8 @@ TEST_F(SingleInstanceTest, TheSecondStartLearnsWhereTheRunningReadersWindowsStan
     dialog.show();
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    // A dialog counts as active while its owner is, before its own activation has arrived.
+    QTRY_COMPARE(QApplication::activeWindow(), &dialog);
     EXPECT_EQ(FromSecondStart([] { return FindRunningReader("Tavrel - 33", "Tavrel - 33"); }),
               RunningReader::kOwnWindowInFront);
 }

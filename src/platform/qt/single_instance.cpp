@@ -8,13 +8,16 @@
 //
 // The listener is our own descriptor under a QSocketNotifier, not a QLocalServer: a failed
 // accept (no descriptors left) must never close it. At most kMaxConnections connections are
-// served at a time, each for at most kIdleMs; every peer's user id is checked.
+// served at a time, each for at most kIdleMs; every peer's user id is checked. Each connection is
+// a plain descriptor under a notifier too: one short line in, one short word out, for which Qt
+// Network (and the libraries it loads at start) would be a lot to carry.
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include <QApplication>
 #include <QByteArray>
-#include <QLocalSocket>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QThread>
@@ -42,6 +45,69 @@ constexpr int kIdleMs = 1000;  // a real peer sends its line at once
 constexpr int kMaxConnections = 8;
 constexpr int kAcceptPauseMs = 100;
 constexpr unsigned kThisWeekCommand = 108;
+
+// One accepted connection: reads one request line (at most kMaxLine bytes and its end), then
+// is answered or dropped; a peer that has not finished its line within kIdleMs is dropped.
+class Connection : public QObject {
+    Q_OBJECT
+
+  public:
+    Connection(int fd, QObject* parent)
+        : QObject(parent), fd_(fd), notifier_(fd, QSocketNotifier::Read, this) {
+        connect(&notifier_, &QSocketNotifier::activated, this, &Connection::ReadAvailable);
+        QTimer::singleShot(kIdleMs, this, &Connection::Drop);
+    }
+    ~Connection() override { ::close(fd_); }
+
+    void ReadAvailable() {
+        if (done_) return;
+        char buffer[instance::kMaxLine + 2];
+        for (;;) {
+            const std::size_t room = sizeof buffer - received_.size();
+            if (room == 0) break;
+            const ssize_t n = ::read(fd_, buffer, room);
+            if (n > 0) {
+                received_.append(buffer, std::size_t(n));
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+            Drop();  // the peer left, or the connection failed
+            return;
+        }
+        const instance::Request request =
+            instance::ParseRequest(received_.data(), received_.size());
+        if (request == instance::Request::kIncomplete) return;
+        done_ = true;
+        notifier_.setEnabled(false);
+        emit Line(request);
+    }
+
+    // The answer is a word and a newline, which a fresh socket's buffer always takes whole.
+    void Answer(const QByteArray& answer) {
+        const QByteArray line = answer + '\n';
+        ssize_t n;
+        do n = ::send(fd_, line.constData(), std::size_t(line.size()), MSG_NOSIGNAL);
+        while (n < 0 && errno == EINTR);
+        ::shutdown(fd_, SHUT_RDWR);
+        Drop();
+    }
+
+    void Drop() {
+        done_ = true;
+        notifier_.setEnabled(false);
+        deleteLater();
+    }
+
+  signals:
+    void Line(instance::Request request);
+
+  private:
+    int fd_;
+    QSocketNotifier notifier_;
+    std::string received_;
+    bool done_ = false;
+};
 
 class InstanceServer : public QObject {
   public:
@@ -91,49 +157,30 @@ class InstanceServer : public QObject {
     }
 
     void Serve(int fd) {
-        auto* socket = new QLocalSocket(this);
-        if (!socket->setSocketDescriptor(fd)) {
-            ::close(fd);
-            delete socket;
-            return;
-        }
+        auto* connection = new Connection(fd, this);
         ++connections_;
-        connect(socket, &QObject::destroyed, this, [this] {
+        connect(connection, &QObject::destroyed, this, [this] {
             --connections_;
             Resume();
         });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        auto received = std::make_shared<QByteArray>();
-        connect(socket, &QLocalSocket::readyRead, this,
-                [this, socket, received] { Read(socket, received.get()); });
-        // A peer that never finishes its line is dropped.
-        QTimer::singleShot(kIdleMs, socket, [socket] { Drop(socket); });
-        if (socket->bytesAvailable() > 0) Read(socket, received.get());
+        connect(connection, &Connection::Line, this,
+                [this, connection](instance::Request request) { Handle(connection, request); });
+        connection->ReadAvailable();
     }
 
-    static void Drop(QLocalSocket* socket) {
-        socket->abort();
-        socket->deleteLater();
-    }
-
-    void Read(QLocalSocket* socket, QByteArray* received) {
-        if (socket->state() != QLocalSocket::ConnectedState) return;
-        *received += socket->read(instance::kMaxLine + 2 - received->size());
-        const instance::Request request =
-            instance::ParseRequest(received->constData(), std::size_t(received->size()));
-        if (request == instance::Request::kIncomplete) return;
+    void Handle(Connection* connection, instance::Request request) {
         // Without a main window there is nobody to hand over to yet (or any more): the other
         // start asks again.
         if (request == instance::Request::kInvalid || !MainWindowShown()) {
-            Drop(socket);
+            connection->Drop();
             return;
         }
         switch (request) {
             case instance::Request::kWhere:
-                Answer(socket, Where());
+                connection->Answer(Where());
                 break;
             case instance::Request::kThisWeek: {
-                Answer(socket, "ok");
+                connection->Answer("ok");
                 // After the answer, so the second start is not kept waiting on a dialog.
                 QPointer<QWidget> main = main_;
                 QTimer::singleShot(0, this, [main] {
@@ -144,11 +191,11 @@ class InstanceServer : public QObject {
                 break;
             }
             case instance::Request::kRaise:
-                Answer(socket, "ok");
+                connection->Answer("ok");
                 SetForegroundWindow(qt::HandleOf(main_));
                 break;
             default:
-                Drop(socket);
+                connection->Drop();
         }
     }
 
@@ -158,12 +205,6 @@ class InstanceServer : public QObject {
         QWidget* active = QApplication::activeWindow();
         if (!active) return "background";
         return active == main_.data() ? "main" : "own";
-    }
-
-    static void Answer(QLocalSocket* socket, const QByteArray& answer) {
-        socket->write(answer + '\n');
-        socket->flush();
-        socket->disconnectFromServer();
     }
 
     int fd_;
@@ -302,3 +343,5 @@ int SingleInstanceConnections() {
 }  // namespace qt
 
 }  // namespace tavrel
+
+#include "single_instance.moc"

@@ -260,6 +260,15 @@ bool GetWindowOuterRect(WindowHandle window, Rect* out) {
                     r.bottom + origin.y()};
         return true;
     }
+    if (!PlacesItself() && w->isWindow()) {
+        // Where the compositor put the window is not known to it: the position it asked for,
+        // at the size it has.
+        const QRect asked = RectProperty(w, kNormalOuter);
+        if (asked.isValid()) {
+            *out = ToRect(WithAskedPosition(w->frameGeometry(), asked));
+            return true;
+        }
+    }
     *out = ToRect(w->frameGeometry());
     return true;
 }
