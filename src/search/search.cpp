@@ -2,8 +2,8 @@
 #include "search/search.h"
 
 #include "app/commands.h"
+#include "content/articles.h"
 #include "content/records.h"
-#include "libhebcal/this_week.h"
 #include "platform/memory.h"
 #include "platform/message_box.h"
 #include "search/matcher.h"

@@ -64,12 +64,8 @@ void LoadSearchBox(SearchBox& box) {
     const auto* pattern = reinterpret_cast<const std::uint8_t*>(g_app.SearchString);
     const auto count = static_cast<std::int32_t>(strnlen(g_app.SearchString, kSearchBoxLimit));
     // Stored order, whatever the Reverse option says.
-    const std::uint32_t flags = g_app.Flags;
-    g_app.Flags &= ~kFlagReverse;
-    g_convBuffer.letterBase = g_app.font.FontAsciiBase;
-    const char16_t* shown = ConvertRun(pattern, nullptr, &g_convBuffer, count);
-    g_convBuffer.letterBase = kNoMapping;
-    g_app.Flags = flags;
+    const char16_t* shown =
+        ConvertRun(pattern, nullptr, &g_convBuffer, count, g_app.font.FontAsciiBase, false);
     SetSearchBoxText(box, shown);
 }
 

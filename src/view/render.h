@@ -41,7 +41,8 @@ int RenderMark(TextView* view);
 // on yellow, shifted right by the width of the characters drawn left of it: those before
 // markStart, or with Reverse on in a Hebrew run those after the highlight.
 void DrawMarkSegment(TextView* view, const std::uint8_t* text, const std::uint8_t* run,
-                     std::int32_t count, std::int32_t x, std::int32_t y);
+                     std::int32_t count, std::int32_t letterBase, bool reverse, std::int32_t x,
+                     std::int32_t y);
 // The link number of the link line under (x, y), with a margin of 10 pixels left and right, 2 above
 // and 3 below; 0 when none.
 std::uint16_t HitTestLink(const TextView* view, std::int32_t x, std::int32_t y);
@@ -54,14 +55,16 @@ std::int32_t ScreenPixels(SurfaceHandle dc, std::int32_t n);
 // it moved without redraw, else RenderView's result (with erasing).
 int ScrollRows(TextView* view, std::int32_t delta, bool redraw, bool clamp);
 
-// `count` bytes converted with the shared buffer, drawn centred in the box (x, y, w, h) on one
-// line; returns the text height drawn.
+// `count` bytes converted with the shared buffer, `letterBase` and `reverse` (ConvertRun), drawn
+// centred in the box (x, y, w, h) on one line; returns the text height drawn.
 std::int32_t DrawRun(SurfaceHandle dc, const std::uint8_t* bytes, std::int32_t count,
-                     std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
+                     std::int32_t letterBase, bool reverse, std::int32_t x, std::int32_t y,
+                     std::int32_t w, std::int32_t h);
 // DrawRun in the given colours; the surface's colours are restored after.
 std::int32_t DrawRunColored(SurfaceHandle dc, const std::uint8_t* bytes, std::int32_t count,
-                            std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-                            ColorRef textColour, ColorRef backColour);
+                            std::int32_t letterBase, bool reverse, std::int32_t x, std::int32_t y,
+                            std::int32_t w, std::int32_t h, ColorRef textColour,
+                            ColorRef backColour);
 // Fills the box (left, top, width, height) with a stock brush.
 void FillViewRect(SurfaceHandle dc, std::int32_t left, std::int32_t top, std::int32_t width,
                   std::int32_t height, StockBrush brush);

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "app/commands.h"
+#include "content/articles.h"
 #include "content/records.h"
-#include "libhebcal/this_week.h"
 #include "platform/memory.h"
 #include "platform/message_box.h"
 #include "platform/surface.h"
