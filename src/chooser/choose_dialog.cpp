@@ -18,6 +18,12 @@ ChooserState g_chooser;
 
 namespace {
 
+void UpdateChooserScrollBar() {
+    if (g_chooser.view == nullptr) return;
+    SetChooserScrollInfo(g_chooser.dialog, 0, g_chooser.view->maxTopLine, g_chooser.view->topLine,
+                         true);
+}
+
 void FillClientWhite(SurfaceHandle dc) {
     if (dc == nullptr || g_chooser.dialog == nullptr) return;
     FillRect(dc, GetClientRect(g_chooser.dialog), GetStockBrush(StockBrush::White));
@@ -102,14 +108,8 @@ std::intptr_t OnVScroll(WindowHandle dialog, WParam wParam, LParam lParam) {
     return 1;
 }
 
-}  // namespace
-
-void UpdateChooserScrollBar() {
-    if (g_chooser.view == nullptr) return;
-    SetChooserScrollInfo(g_chooser.dialog, 0, g_chooser.view->maxTopLine, g_chooser.view->topLine,
-                         true);
-}
-
+// Loads the index data (with the bookmark section), makes and lays out the view and reveals the
+// current article's entry.
 void BuildIndexView() {
     std::uint8_t* data = LoadIndexData();
     g_chooser.view = CreateIndexView(g_chooser.dc, &g_chooser.listRect, g_chooser.font, 100);
@@ -192,6 +192,8 @@ std::intptr_t ChooseArticleProc(WindowHandle dialog, unsigned message, WParam wP
             return 0;
     }
 }
+
+}  // namespace
 
 std::uint16_t ChooseArticle(void*, WindowHandle owner, std::uint16_t lesson, const FontSpec& font) {
     g_chooser = ChooserState{};

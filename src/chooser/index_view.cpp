@@ -262,6 +262,7 @@ int ComputeMaxTopLine(IndexView* view) {
 
 // ---- painting ----------------------------------------------------------------------------------
 
+namespace {
 void DrawEntryIcon(IndexView* view, const IndexLine* line, std::int32_t y) {
     if (view == nullptr || line == nullptr) return;
     int image = 2;
@@ -277,6 +278,7 @@ void DrawEntryIcon(IndexView* view, const IndexLine* line, std::int32_t y) {
     SetTextColor(view->dc, text);
     SetBkColor(view->dc, back);
 }
+}  // namespace
 
 int PaintIndex(IndexView* view, bool erase) {
     if (view == nullptr || view->text == nullptr || view->lines == nullptr) return -1;
@@ -400,6 +402,7 @@ std::int32_t ToggleGroup(IndexView* view, IndexLine* heading) {
     return -std::int32_t(heading->id & kIndexNumberMask);
 }
 
+namespace {
 void RevealEntry(IndexView* view, IndexLine* line, int step) {
     if (view == nullptr || view->lines == nullptr || line == nullptr) return;
     const std::uint16_t id = line->id;
@@ -412,6 +415,7 @@ void RevealEntry(IndexView* view, IndexLine* line, int step) {
         if (p.id & kIndexGroup) p.kind &= static_cast<std::uint8_t>(~kIndexExpanded);
     }
 }
+}  // namespace
 
 void RevealArticle(IndexView* view, std::uint16_t number) {
     if (view == nullptr || view->text == nullptr || view->lines == nullptr || number == 0 ||

@@ -79,7 +79,6 @@ int ComputeMaxTopLine(IndexView* view);
 // Selects the font of `key` (kind bits 0-4) and returns the previous one; with 0x100 in key the
 // text colour is set too: blue for bold large titles, else black.
 FontHandle SelectIndexFont(IndexView* view, std::uint16_t key);
-void DrawEntryIcon(IndexView* view, const IndexLine* line, std::int32_t y);
 void DestroyIndexView(IndexView* view, bool freeSelf);
 
 // ---- 6.3 groups and clicks ---------------------------------------------------------------------
@@ -92,7 +91,6 @@ struct ExpansionPair {
 // > 0 the article chosen; 0 nothing; < 0 a group toggled (-group number) or kHitBelow.
 std::int32_t HitTestIndex(IndexView* view, std::int32_t x, std::int32_t y);
 std::int32_t ToggleGroup(IndexView* view, IndexLine* heading);
-void RevealEntry(IndexView* view, IndexLine* line, int step);
 void RevealArticle(IndexView* view, std::uint16_t number);
 // The visible entries' {id, expanded} pairs, ended by id 0; null when none. Freed with RtFree.
 ExpansionPair* SaveExpansion(const IndexView* view);

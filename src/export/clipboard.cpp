@@ -136,6 +136,9 @@ void* ReadClipboardCopy(ClipFormat format, std::size_t* length, ClipRead* status
     return copy;
 }
 
+namespace {
+// The text (ending in a 0 unit) onto the clipboard as Unicode text, after the clipboard's own
+// Unicode text when `append`; or, when FontAsciiBase is above 256, as RTF through PutRtf.
 void PutUnicodeText(const char16_t* text, bool append) {
     if (g_app.font.FontAsciiBase > 256) {
         PutRtf(text, append);
@@ -175,6 +178,7 @@ void PutUnicodeText(const char16_t* text, bool append) {
     SetClipboardData(kClipUnicodeText, block);
     CloseClipboard();
 }
+}  // namespace
 
 int CopyArticle(TextView* view, bool append) {
     if (view == nullptr || view->text == nullptr) return -1;

@@ -45,10 +45,6 @@ std::size_t ArticleTextCapacity(const ArticleTextSums& sums);
 int ExtractArticleText(const std::uint8_t* text, char16_t* buffer, std::size_t sizeBytes,
                        bool reverse);
 
-// The text (ending in a 0 unit) onto the clipboard as Unicode text, after the clipboard's own
-// Unicode text when `append`; or, when FontAsciiBase is above 256, as RTF through PutRtf.
-void PutUnicodeText(const char16_t* text, bool append);
-
 // How ReadClipboardCopy went, for the callers that must not go on after a failed read.
 enum class ClipRead { kCopied, kNoData, kNotOpened, kOutOfMemory };
 

@@ -103,6 +103,9 @@ int GrowLineTable(TextView* view, std::uint16_t index) {
 
 // ---- ComputeMaxTopRow --------------------------------------------------------------------------
 
+namespace {
+// The largest top row with which the last rows still fill the text area; stored in maxTopRow.
+// -1 when nothing is laid out.
 int ComputeMaxTopRow(TextView* view) {
     if (view == nullptr || view->lines == nullptr || view->rowCount == 0 || view->lineCount == 0)
         return -1;
@@ -125,6 +128,7 @@ int ComputeMaxTopRow(TextView* view) {
     view->maxTopRow = static_cast<std::uint16_t>(maxTop);
     return maxTop;
 }
+}  // namespace
 
 // ---- LayoutText --------------------------------------------------------------------------------
 

@@ -42,10 +42,6 @@ int LayoutText(TextView* view, std::uint8_t* text, bool replace);
 // 0, or -2 when memory runs out (the entry at `index` is then cleared, ending the table there).
 int GrowLineTable(TextView* view, std::uint16_t index);
 
-// The largest top row with which the last rows still fill the text area; stored in maxTopRow.
-// -1 when nothing is laid out.
-int ComputeMaxTopRow(TextView* view);
-
 // How many of `count` bytes, converted with the shared buffer and `letterBase`, fit `extent`
 // pixels on `dc` with its selected font: out `count` = the fit, `extent` = its width. The fit
 // counts from the run's start as stored, so the Reverse option plays no part.

@@ -245,6 +245,10 @@ int RenderView(TextView* view, bool erase) {
 
 // ---- RenderMark --------------------------------------------------------------------------------
 
+namespace {
+// The highlighted part of `count` characters at `run` (a pointer into `text`) drawn from x, blue
+// on yellow, shifted right by the width of the characters drawn left of it: those before
+// markStart, or with Reverse on in a Hebrew run those after the highlight.
 void DrawMarkSegment(TextView* view, const std::uint8_t* text, const std::uint8_t* run,
                      std::int32_t count, std::int32_t letterBase, bool reverse, std::int32_t x,
                      std::int32_t y) {
@@ -276,6 +280,7 @@ void DrawMarkSegment(TextView* view, const std::uint8_t* text, const std::uint8_
     DrawRunColored(dc, run + begin, marked, letterBase, reverse, x + skip, y, size.cx, size.cy,
                    kColourBlue, kColourYellow);
 }
+}  // namespace
 
 int RenderMark(TextView* view) {
     if (view == nullptr || view->text == nullptr || view->lines == nullptr) return -1;
@@ -384,6 +389,9 @@ void FindTitles(const std::uint8_t* text, TitleRecord* title, TitleRecord* subti
         *subtitle = {static_cast<std::int32_t>(item.length), 0, item.attr, item.text};
 }
 
+namespace {
+// n nested one-pixel rectangles in `colour`, each filled with the selected brush; the box shrinks
+// by n on every side (also when the pen cannot be made and nothing is drawn).
 void DrawFrame(SurfaceHandle dc, Rect& box, ColorRef colour, int n) {
     PenHandle pen = CreatePen(colour, 0);
     PenHandle oldPen = pen ? SelectPen(dc, pen) : nullptr;
@@ -399,6 +407,7 @@ void DrawFrame(SurfaceHandle dc, Rect& box, ColorRef colour, int n) {
         DeletePen(pen);
     }
 }
+}  // namespace
 
 int DrawTitleBox(TextView* view) {
     if (view == nullptr) return 0;
