@@ -97,7 +97,7 @@ std::intptr_t OnVScroll(WindowHandle dialog, WParam wParam, LParam lParam) {
             step = -topLine;
             break;
         case kSbBottom:
-            step = 1;  // one line, as the system's own list did, not to the end
+            step = 1;  // one line, not to the end
             break;
         default:
             break;
@@ -195,7 +195,7 @@ std::intptr_t ChooseArticleProc(WindowHandle dialog, unsigned message, WParam wP
 
 }  // namespace
 
-std::uint16_t ChooseArticle(void*, WindowHandle owner, std::uint16_t lesson, const FontSpec& font) {
+std::uint16_t ChooseArticle(WindowHandle owner, std::uint16_t lesson, const FontSpec& font) {
     g_chooser = ChooserState{};
     g_chooser.choice = lesson;
     g_chooser.font = font;

@@ -60,8 +60,7 @@ enum : int {
     kIndexNoMemory = 0xFFFE,
 };
 
-// ---- 6.1 list
-// ------------------------------------------------------------------------------------
+// ---- the list ----------------------------------------------------------------------------------
 
 // Null without a surface or memory. `rect` may be null (left, top, width, height stay 0).
 IndexView* CreateIndexView(SurfaceHandle dc, const Rect* rect, const FontSpec& font,
@@ -81,7 +80,7 @@ int ComputeMaxTopLine(IndexView* view);
 FontHandle SelectIndexFont(IndexView* view, std::uint16_t key);
 void DestroyIndexView(IndexView* view, bool freeSelf);
 
-// ---- 6.3 groups and clicks ---------------------------------------------------------------------
+// ---- groups and clicks -------------------------------------------------------------------------
 
 struct ExpansionPair {
     std::uint16_t id;        // 0 ends the list

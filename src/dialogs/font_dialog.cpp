@@ -133,7 +133,7 @@ void UpdateFontChoice(WindowHandle dialog, int mode) {
         CopyFaceName(s.logFont.faceName, FontDialogListText(dialog, kIdFaceList, face).c_str());
     const int sizeIndex = FontDialogListSelection(dialog, kIdSizeList);
     if (sizeIndex >= 0) {
-        // Digits only ever stand in this list; the sum is kept as the system computed it.
+        // Digits only ever stand in this list: each unit adds its value less 48, unchecked.
         std::int32_t height = 0;
         for (const char16_t unit : FontDialogListText(dialog, kIdSizeList, sizeIndex))
             height = height * 10 + (static_cast<std::int32_t>(unit) - 48);

@@ -246,9 +246,10 @@ int RenderView(TextView* view, bool erase) {
 // ---- RenderMark --------------------------------------------------------------------------------
 
 namespace {
-// The highlighted part of `count` characters at `run` (a pointer into `text`) drawn from x, blue
-// on yellow, shifted right by the width of the characters drawn left of it: those before
-// markStart, or with Reverse on in a Hebrew run those after the highlight.
+// The highlighted part of `count` characters at `run` (a pointer into `text`), converted with
+// `letterBase` and `reverse`, drawn from x, blue on yellow, shifted right by the width of the
+// characters drawn left of it: those before markStart, or with `reverse` in a Hebrew run those
+// after the highlight.
 void DrawMarkSegment(TextView* view, const std::uint8_t* text, const std::uint8_t* run,
                      std::int32_t count, std::int32_t letterBase, bool reverse, std::int32_t x,
                      std::int32_t y) {
