@@ -16,13 +16,13 @@ namespace tavrel {
 
 ChooserState g_chooser;
 
-namespace {
-
 void UpdateChooserScrollBar() {
     if (g_chooser.view == nullptr) return;
     SetChooserScrollInfo(g_chooser.dialog, 0, g_chooser.view->maxTopLine, g_chooser.view->topLine,
                          true);
 }
+
+namespace {
 
 void FillClientWhite(SurfaceHandle dc) {
     if (dc == nullptr || g_chooser.dialog == nullptr) return;

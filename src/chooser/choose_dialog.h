@@ -28,4 +28,7 @@ struct ChooserState {
 // The one chooser state (for the dialog procedure and tests).
 extern ChooserState g_chooser;
 
+// Sets the dialog's scroll bar from the list's top line and last useful top line.
+void UpdateChooserScrollBar();
+
 }  // namespace tavrel

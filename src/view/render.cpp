@@ -390,7 +390,6 @@ void FindTitles(const std::uint8_t* text, TitleRecord* title, TitleRecord* subti
         *subtitle = {static_cast<std::int32_t>(item.length), 0, item.attr, item.text};
 }
 
-namespace {
 // n nested one-pixel rectangles in `colour`, each filled with the selected brush; the box shrinks
 // by n on every side (also when the pen cannot be made and nothing is drawn).
 void DrawFrame(SurfaceHandle dc, Rect& box, ColorRef colour, int n) {
@@ -408,7 +407,8 @@ void DrawFrame(SurfaceHandle dc, Rect& box, ColorRef colour, int n) {
         DeletePen(pen);
     }
 }
-}  // namespace
+
+namespace {}  // namespace
 
 int DrawTitleBox(TextView* view) {
     if (view == nullptr) return 0;

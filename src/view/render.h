@@ -59,6 +59,9 @@ std::int32_t DrawRunColored(SurfaceHandle dc, const std::uint8_t* bytes, std::in
                             std::int32_t letterBase, bool reverse, std::int32_t x, std::int32_t y,
                             std::int32_t w, std::int32_t h, ColorRef textColour,
                             ColorRef backColour);
+// n nested one-pixel rectangles in `colour`, each filled with the selected brush; the box shrinks
+// by n on every side (also when the pen cannot be made and nothing is drawn).
+void DrawFrame(SurfaceHandle dc, Rect& box, ColorRef colour, int n);
 // Fills the box (left, top, width, height) with a stock brush.
 void FillViewRect(SurfaceHandle dc, std::int32_t left, std::int32_t top, std::int32_t width,
                   std::int32_t height, StockBrush brush);
