@@ -261,7 +261,6 @@ int GoToArticle(WindowHandle window, std::uint16_t article, std::uint16_t topRow
     return 0;
 }
 
-namespace {
 // One article forward or back (47 wraps to 1, 1 to 47), at row 0, without history.
 void StepArticle(WindowHandle window, int delta) {
     int n = g_app.Lesson + delta;
@@ -269,7 +268,6 @@ void StepArticle(WindowHandle window, int delta) {
     if (n < 1) n = kArticleCount;
     GoToArticle(window, static_cast<std::uint16_t>(n), 0, false);
 }
-}  // namespace
 
 void NextArticle(WindowHandle window) {
     StepArticle(window, 1);

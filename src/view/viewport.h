@@ -64,4 +64,7 @@ int GoToArticle(WindowHandle window, std::uint16_t article, std::uint16_t topRow
 void NextArticle(WindowHandle window);
 void PreviousArticle(WindowHandle window);
 
+// One article forward or back (47 wraps to 1, 1 to 47), at row 0, without history.
+void StepArticle(WindowHandle window, int delta);
+
 }  // namespace tavrel
