@@ -51,7 +51,6 @@ struct Fixture {
     Fixture() {
         ClearAppState();
         g_app.font = {u"David", 12, 1488};
-        g_convBuffer.letterBase = kNoMapping;
         bytes = LongArticle();
         MeasureArticleText(bytes.data(), &sums);
         buffer.resize(ArticleTextCapacity(sums) + 1);
@@ -79,7 +78,8 @@ void BM_ExtractArticleText(benchmark::State& state) {
         ArticleTextSums sums;
         MeasureArticleText(f.bytes.data(), &sums);
         std::vector<char16_t> out(ArticleTextCapacity(sums) + 1);
-        benchmark::DoNotOptimize(ExtractArticleText(f.bytes.data(), out.data(), out.size() * 2));
+        benchmark::DoNotOptimize(
+            ExtractArticleText(f.bytes.data(), out.data(), out.size() * 2, state.range(0) != 0));
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(f.bytes.size()));
     state.SetLabel(state.range(0) ? "turned to reading order" : "stored order");
@@ -88,7 +88,7 @@ void BM_ExtractArticleText(benchmark::State& state) {
 void BM_BuildRtfBody(benchmark::State& state) {
     Fixture f;
     g_app.Flags = kFlagReverse;
-    ExtractArticleText(f.bytes.data(), f.buffer.data(), f.buffer.size() * 2);
+    ExtractArticleText(f.bytes.data(), f.buffer.data(), f.buffer.size() * 2, true);
     for (auto _ : state) {
         char* body = BuildRtfBody(f.buffer.data());
         benchmark::DoNotOptimize(body);

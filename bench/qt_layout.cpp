@@ -21,7 +21,6 @@ struct Fixture {
     Fixture() {
         ClearAppState();
         g_app.font = {u"David CLM", 16, 1488};
-        g_convBuffer.letterBase = kNoMapping;
         number = 36;
         text = bench::ShippedArticle(number, &size);
     }

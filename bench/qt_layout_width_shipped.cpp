@@ -17,7 +17,6 @@ std::uint8_t* Article() {
     static std::uint8_t* text = [] {
         ClearAppState();
         g_app.font = {u"David CLM", 16, 1488};
-        g_convBuffer.letterBase = kNoMapping;
         return LoadRecord(kArticle, nullptr);
     }();
     return text;

@@ -44,7 +44,6 @@ std::uint8_t* Article() {
     static std::uint8_t* text = [] {
         ClearAppState();
         g_app.font = {u"David CLM", 14, 1488};
-        g_convBuffer.letterBase = kNoMapping;
         std::uint32_t err = 0;
         return LoadRecord(kArticle, &err);
     }();

@@ -17,7 +17,6 @@ std::uint8_t* Article(std::size_t* size) {
     static std::uint8_t* text = [] {
         ClearAppState();
         g_app.font = {u"David CLM", 16, 1488};
-        g_convBuffer.letterBase = kNoMapping;
         return bench::ShippedArticle(36, &s);
     }();
     *size = s;

@@ -78,9 +78,9 @@ inline std::vector<Paragraph> Paragraphs(const std::uint8_t* text) {
             len -= link.numberBytes;
         }
         const bool hebrew = item.attr & kAttrHebrew;
-        g_convBuffer.letterBase = hebrew ? g_app.font.FontAsciiBase : kNoMapping;
-        char16_t* chars = ConvertRun(s, nullptr, &g_convBuffer, static_cast<std::int32_t>(len));
-        g_convBuffer.letterBase = kNoMapping;
+        char16_t* chars = ConvertRun(s, nullptr, &g_convBuffer, static_cast<std::int32_t>(len),
+                                     hebrew ? g_app.font.FontAsciiBase : kNoMapping,
+                                     (g_app.Flags & kFlagReverse) != 0);
         QString q = QString::fromUtf16(chars, static_cast<qsizetype>(len));
         if (hebrew) std::reverse(q.begin(), q.end());
         out.push_back({q, item.attr, item.param & 0x3F});

@@ -29,7 +29,6 @@ void Check(const tavrel::IndexView* view, std::size_t size) {
     }
     if (view->lines[view->lineCount].kind != 0) __builtin_trap();
     if (visible != view->visibleCount) __builtin_trap();
-    if (g_convBuffer.letterBase != kNoMapping) __builtin_trap();
 }
 
 }  // namespace

@@ -40,7 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ClearAppState();
     g_app.font = {u"David CLM", data[6] & 0x3F, 1488};
     g_app.Flags = (data[7] & 2) ? kFlagReverse : 0;
-    g_convBuffer.letterBase = kNoMapping;
     fake::ResetSurfaceFake();
     fake::SetCharWidth(data[4] & 0x0F);
     fake::SetMaxCharWidth(data[5]);

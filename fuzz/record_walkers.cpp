@@ -42,7 +42,8 @@ void WalkArticle(std::uint8_t* text, std::size_t t) {
     MeasureArticleText(text, &sums);
     const std::size_t units = ArticleTextCapacity(sums) + 1;
     std::vector<char16_t> plain(units);
-    if (ExtractArticleText(text, plain.data(), units * 2) != 0) __builtin_trap();
+    if (ExtractArticleText(text, plain.data(), units * 2, (g_app.Flags & kFlagReverse) != 0) != 0)
+        __builtin_trap();
 
     ItemNode* items = SplitParagraphs(text);
     FreeItemList(items);
@@ -82,7 +83,6 @@ void WalkIndex(std::uint8_t* index, std::size_t t) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ClearAppState();
     g_app.font = {u"David CLM", 12, 1488};
-    g_convBuffer.letterBase = kNoMapping;
     const std::vector<std::uint8_t> record(data, data + size);
     fake::ClearRecords();
     fake::PutRecord(1001, record);

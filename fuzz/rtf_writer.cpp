@@ -33,7 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g_app.font = {u"David", 12, kBases[(data[0] >> 1) & 3]};
     g_app.Flags = (data[0] & 1) ? kFlagReverse : 0;
     const std::uint32_t flags = g_app.Flags;
-    g_convBuffer.letterBase = kNoMapping;
     fake::ResetClipboard();
     fake::ResetSurfaceFake();
     if (data[0] & 8) {
@@ -51,8 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CopyArticle(view, false);
     for (int i = 0; i < (data[1] & 3); ++i) CopyArticle(view, true);
-    if (g_app.Flags != flags || g_convBuffer.letterBase != kNoMapping || fake::ClipboardIsOpen() ||
-        fake::LiveClipBlocks() != 0)
+    if (g_app.Flags != flags || fake::ClipboardIsOpen() || fake::LiveClipBlocks() != 0)
         std::abort();
 
     // The same bytes as UTF-16 units, straight into the body builder.

@@ -13,8 +13,7 @@ int DispatchCommand(WindowHandle mainWindow, std::uint16_t command) {
     switch (command) {
         case kCmdChooseArticleTool:
         case kCmdChooseArticle: {
-            std::uint16_t chosen =
-                ChooseArticle(g_app.instance, mainWindow, g_app.Lesson, g_app.font);
+            std::uint16_t chosen = ChooseArticle(mainWindow, g_app.Lesson, g_app.font);
             // The article already shown stays as it is: no reload, no position reset.
             if (chosen != 0 && chosen != g_app.Lesson) GoToArticle(mainWindow, chosen, 0, false);
             return 0;

@@ -35,8 +35,7 @@ void UpdateBookmarkCheck(WindowHandle mainWindow, CheckMode mode);
 // The dialogs' ids are those of resources/dialog_layout.h.
 
 // The Choose Section dialog over the index: the article picked, or 0 when cancelled.
-std::uint16_t ChooseArticle(void* instance, WindowHandle owner, std::uint16_t lesson,
-                            const FontSpec& font);
+std::uint16_t ChooseArticle(WindowHandle owner, std::uint16_t lesson, const FontSpec& font);
 // The Search dialog (resource 115), modal, owned by `owner`.
 void ShowSearchDialog(WindowHandle owner);
 // Search Again: SearchString searched from the current place.

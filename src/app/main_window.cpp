@@ -2,7 +2,7 @@
 #include "app/main_window.h"
 
 #include "app/commands.h"
-#include "libhebcal/this_week.h"
+#include "content/articles.h"
 #include "platform/accessibility.h"
 #include "platform/search_dialog_controls.h"  // ShiftKeyDown
 #include "platform/single_instance.h"

@@ -16,6 +16,12 @@ namespace tavrel {
 
 ChooserState g_chooser;
 
+void UpdateChooserScrollBar() {
+    if (g_chooser.view == nullptr) return;
+    SetChooserScrollInfo(g_chooser.dialog, 0, g_chooser.view->maxTopLine, g_chooser.view->topLine,
+                         true);
+}
+
 namespace {
 
 void FillClientWhite(SurfaceHandle dc) {
@@ -91,7 +97,7 @@ std::intptr_t OnVScroll(WindowHandle dialog, WParam wParam, LParam lParam) {
             step = -topLine;
             break;
         case kSbBottom:
-            step = 1;  // one line, as the system's own list did, not to the end
+            step = 1;  // one line, not to the end
             break;
         default:
             break;
@@ -102,14 +108,8 @@ std::intptr_t OnVScroll(WindowHandle dialog, WParam wParam, LParam lParam) {
     return 1;
 }
 
-}  // namespace
-
-void UpdateChooserScrollBar() {
-    if (g_chooser.view == nullptr) return;
-    SetChooserScrollInfo(g_chooser.dialog, 0, g_chooser.view->maxTopLine, g_chooser.view->topLine,
-                         true);
-}
-
+// Loads the index data (with the bookmark section), makes and lays out the view and reveals the
+// current article's entry.
 void BuildIndexView() {
     std::uint8_t* data = LoadIndexData();
     g_chooser.view = CreateIndexView(g_chooser.dc, &g_chooser.listRect, g_chooser.font, 100);
@@ -193,7 +193,9 @@ std::intptr_t ChooseArticleProc(WindowHandle dialog, unsigned message, WParam wP
     }
 }
 
-std::uint16_t ChooseArticle(void*, WindowHandle owner, std::uint16_t lesson, const FontSpec& font) {
+}  // namespace
+
+std::uint16_t ChooseArticle(WindowHandle owner, std::uint16_t lesson, const FontSpec& font) {
     g_chooser = ChooserState{};
     g_chooser.choice = lesson;
     g_chooser.font = font;

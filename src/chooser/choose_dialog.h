@@ -28,11 +28,7 @@ struct ChooserState {
 // The one chooser state (for the dialog procedure and tests).
 extern ChooserState g_chooser;
 
-std::intptr_t ChooseArticleProc(WindowHandle dialog, unsigned message, WParam wParam,
-                                LParam lParam);
-// Loads the index data (with the bookmark section), makes and lays out the view and reveals the
-// current article's entry.
-void BuildIndexView();
+// Sets the dialog's scroll bar from the list's top line and last useful top line.
 void UpdateChooserScrollBar();
 
 }  // namespace tavrel

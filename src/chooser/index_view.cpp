@@ -27,14 +27,6 @@ std::int32_t IndentOf(const IndexView* view, const IndexLine& line) {
     return view->left + view->width - line.x - line.width;
 }
 
-// Letter base for titles while a layout or paint runs; back to 97 when the guard ends.
-struct HebrewBase {
-    HebrewBase() { g_convBuffer.letterBase = g_app.font.FontAsciiBase; }
-    ~HebrewBase() { g_convBuffer.letterBase = kNoMapping; }
-    HebrewBase(const HebrewBase&) = delete;
-    HebrewBase& operator=(const HebrewBase&) = delete;
-};
-
 // The first line after the `topLine` visible lines scrolled past (the end entry when there are
 // not that many).
 IndexLine* FirstShown(IndexView* view) {
@@ -149,7 +141,7 @@ int LayoutIndex(IndexView* view, std::uint8_t* data, bool replace) {
         view->lineCapacity = 128;
     }
 
-    const HebrewBase base;
+    const std::int32_t base = g_app.font.FontAsciiBase;  // the titles are Hebrew
     SurfaceHandle dc = view->dc;
     FontHandle previous = SelectIndexFont(view, 1);
     TextMetrics tm{};
@@ -206,20 +198,20 @@ int LayoutIndex(IndexView* view, std::uint8_t* data, bool replace) {
             const std::int32_t room = view->width - indent;
             std::int32_t w = room;
             std::int32_t n = remaining;
-            MeasureFit(dc, copy + p, w, n);
+            MeasureFit(dc, copy + p, base, w, n);
             if (n <= 0) {
                 // Not even one letter fits: one letter per line, so that the layout goes on.
                 n = 1;
                 w = 0x7FFF;
                 std::int32_t one = 1;
-                MeasureFit(dc, copy + p, w, one);
+                MeasureFit(dc, copy + p, base, w, one);
             } else if (copy[p + std::size_t(n)] != 0 && copy[p + std::size_t(n)] != ' ') {
                 std::int32_t m = n - 1;
                 while (m >= 1 && copy[p + std::size_t(m)] != ' ') --m;
                 if (m >= 1) {
                     n = m;
                     w = room;
-                    MeasureFit(dc, copy + p, w, n);
+                    MeasureFit(dc, copy + p, base, w, n);
                 }
             }
             IndexLine& line = view->lines[i];
@@ -270,6 +262,7 @@ int ComputeMaxTopLine(IndexView* view) {
 
 // ---- painting ----------------------------------------------------------------------------------
 
+namespace {
 void DrawEntryIcon(IndexView* view, const IndexLine* line, std::int32_t y) {
     if (view == nullptr || line == nullptr) return;
     int image = 2;
@@ -285,6 +278,7 @@ void DrawEntryIcon(IndexView* view, const IndexLine* line, std::int32_t y) {
     SetTextColor(view->dc, text);
     SetBkColor(view->dc, back);
 }
+}  // namespace
 
 int PaintIndex(IndexView* view, bool erase) {
     if (view == nullptr || view->text == nullptr || view->lines == nullptr) return -1;
@@ -296,7 +290,7 @@ int PaintIndex(IndexView* view, bool erase) {
 
     SurfaceHandle dc = view->dc;
     const ColorRef colour = GetTextColor(dc);
-    const HebrewBase base;
+    const std::int32_t base = g_app.font.FontAsciiBase;  // the titles are Hebrew
     FontHandle previous = SelectIndexFont(view, p->kind + kIndexFontSetColour);
     std::uint8_t currentKind = p->kind;
     if (erase)
@@ -312,7 +306,8 @@ int PaintIndex(IndexView* view, bool erase) {
             DrawEntryIcon(view, p, y);
             lastId = p->id;
         }
-        DrawRun(dc, view->text + p->offset, p->length, p->x, y, p->width, p->height);
+        DrawRun(dc, view->text + p->offset, p->length, base, (g_app.Flags & kFlagReverse) != 0,
+                p->x, y, p->width, p->height);
         y += p->height;
         room -= p->height;
         ++view->linesShown;
@@ -407,6 +402,7 @@ std::int32_t ToggleGroup(IndexView* view, IndexLine* heading) {
     return -std::int32_t(heading->id & kIndexNumberMask);
 }
 
+namespace {
 void RevealEntry(IndexView* view, IndexLine* line, int step) {
     if (view == nullptr || view->lines == nullptr || line == nullptr) return;
     const std::uint16_t id = line->id;
@@ -419,6 +415,7 @@ void RevealEntry(IndexView* view, IndexLine* line, int step) {
         if (p.id & kIndexGroup) p.kind &= static_cast<std::uint8_t>(~kIndexExpanded);
     }
 }
+}  // namespace
 
 void RevealArticle(IndexView* view, std::uint16_t number) {
     if (view == nullptr || view->text == nullptr || view->lines == nullptr || number == 0 ||

@@ -60,8 +60,7 @@ enum : int {
     kIndexNoMemory = 0xFFFE,
 };
 
-// ---- 6.1 list
-// ------------------------------------------------------------------------------------
+// ---- the list ----------------------------------------------------------------------------------
 
 // Null without a surface or memory. `rect` may be null (left, top, width, height stay 0).
 IndexView* CreateIndexView(SurfaceHandle dc, const Rect* rect, const FontSpec& font,
@@ -79,10 +78,9 @@ int ComputeMaxTopLine(IndexView* view);
 // Selects the font of `key` (kind bits 0-4) and returns the previous one; with 0x100 in key the
 // text colour is set too: blue for bold large titles, else black.
 FontHandle SelectIndexFont(IndexView* view, std::uint16_t key);
-void DrawEntryIcon(IndexView* view, const IndexLine* line, std::int32_t y);
 void DestroyIndexView(IndexView* view, bool freeSelf);
 
-// ---- 6.3 groups and clicks ---------------------------------------------------------------------
+// ---- groups and clicks -------------------------------------------------------------------------
 
 struct ExpansionPair {
     std::uint16_t id;        // 0 ends the list
@@ -92,7 +90,6 @@ struct ExpansionPair {
 // > 0 the article chosen; 0 nothing; < 0 a group toggled (-group number) or kHitBelow.
 std::int32_t HitTestIndex(IndexView* view, std::int32_t x, std::int32_t y);
 std::int32_t ToggleGroup(IndexView* view, IndexLine* heading);
-void RevealEntry(IndexView* view, IndexLine* line, int step);
 void RevealArticle(IndexView* view, std::uint16_t number);
 // The visible entries' {id, expanded} pairs, ended by id 0; null when none. Freed with RtFree.
 ExpansionPair* SaveExpansion(const IndexView* view);

@@ -3,11 +3,10 @@
 #include <cstring>
 
 #include "platform/memory.h"
-#include "settings/app_state.h"
 
 namespace tavrel {
 
-ConvBuffer g_convBuffer = {nullptr, 0, 0};
+ConvBuffer g_convBuffer = {nullptr, 0};
 
 bool NextItem(const std::uint8_t* article, std::size_t& pos, ArticleItem& item) {
     const std::uint8_t* p = article + pos;
@@ -74,10 +73,8 @@ int ReverseRun(char16_t* characters, std::int32_t count) {
 }
 
 char16_t* ConvertRun(const std::uint8_t* bytes, void* toFree, ConvBuffer* buffer,
-                     std::int32_t count) {
+                     std::int32_t count, std::int32_t letterBase, bool reverse) {
     if (count < 0) count = 0;
-    std::int32_t base = buffer ? buffer->letterBase : 0;
-    if (base == 0) base = g_app.font.FontAsciiBase;
 
     char16_t* out = nullptr;
     if (buffer && buffer->characters && buffer->capacity >= count) {
@@ -99,10 +96,10 @@ char16_t* ConvertRun(const std::uint8_t* bytes, void* toFree, ConvBuffer* buffer
     std::int32_t n = 0;
     for (; n < count && bytes[n] != 0; ++n) {
         std::uint8_t b = bytes[n];
-        if (base == kNoMapping) {
+        if (letterBase == kNoMapping) {
             out[n] = b;
         } else if (b >= 0x61 && b <= 0x7B) {
-            out[n] = static_cast<char16_t>(base + (b - 0x61));
+            out[n] = static_cast<char16_t>(letterBase + (b - 0x61));
         } else if (b == 0x7E) {
             out[n] = u'{';
         } else {
@@ -111,7 +108,7 @@ char16_t* ConvertRun(const std::uint8_t* bytes, void* toFree, ConvBuffer* buffer
     }
     out[n] = 0;
     // Reverse only what was produced: a run cut short by a NUL must not pull the terminator in.
-    if (n > 0 && base != kNoMapping && (g_app.Flags & kFlagReverse)) ReverseRun(out, n);
+    if (n > 0 && letterBase != kNoMapping && reverse) ReverseRun(out, n);
     RtFree(toFree);
     return out;
 }

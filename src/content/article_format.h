@@ -15,8 +15,8 @@
 // byte 1. 0x3FFF is the back link.
 //
 // ConvertRun is the only place where LetterCode bytes become display characters. Everything that
-// measures, draws, copies or shows a run goes through it with the one shared ConvBuffer, setting
-// its letterBase just before and back to 97 right after.
+// measures, draws, copies or shows a run goes through it with the one shared ConvBuffer, and says
+// with which letter base and whether the Reverse option applies.
 #pragma once
 
 #include <cstddef>
@@ -34,7 +34,7 @@ inline constexpr std::uint8_t kAttrAlignRight = 0x20;
 inline constexpr std::uint8_t kAttrAlignCentre = 0x40;
 inline constexpr std::uint8_t kAttrGap = 0x80;
 inline constexpr std::uint16_t kBackLink = 0x3FFF;  // the link number of a back link
-constexpr std::int32_t kNoMapping = 97;  // letterBase value that leaves bytes as they are
+constexpr std::int32_t kNoMapping = 97;             // the letter base that leaves bytes as they are
 
 inline bool IsSpecialItem(std::uint8_t attr) {
     return (attr & kAttrSpecialMask) == 7;
@@ -70,22 +70,21 @@ struct LinkInfo {
 };
 LinkInfo ParseLink(const std::uint8_t* text, std::size_t length);
 
-// The shared conversion buffer: UTF-16 characters, capacity in characters, and the letter base
-// (0 = the FontAsciiBase setting, 97 = no mapping).
+// The shared conversion buffer: UTF-16 characters and their capacity in characters.
 struct ConvBuffer {
     char16_t* characters;
     std::int32_t capacity;
-    std::int32_t letterBase;
 };
 extern ConvBuffer g_convBuffer;
 
-// Converts at most `count` bytes (stopping at a NUL) into display characters, NUL-terminated.
-// With a buffer, the result lives in the buffer until the next conversion; without one it is a new
-// array the caller frees with RtFree and the base is the FontAsciiBase setting. `toFree`, when
-// given, is released before returning. Null when no storage can be had. With a base other than 97
-// and the Reverse option on, the produced characters are turned end to end.
+// Converts at most `count` bytes (stopping at a NUL) into display characters, NUL-terminated:
+// letters a-{ map to `letterBase` onwards and ~ shows as {; with kNoMapping every byte stays as it
+// is. With a buffer, the result lives in the buffer until the next conversion; without one it is a
+// new array the caller frees with RtFree. `toFree`, when given, is released before returning. Null
+// when no storage can be had. With `reverse` and a base other than kNoMapping, the produced
+// characters are turned end to end (ReverseRun).
 char16_t* ConvertRun(const std::uint8_t* bytes, void* toFree, ConvBuffer* buffer,
-                     std::int32_t count);
+                     std::int32_t count, std::int32_t letterBase, bool reverse);
 
 // Reverses `count` characters in place, swapping ( ) [ ] { } with their partners. Returns 0, or 1
 // when its scratch array cannot be had (the characters are then unchanged).

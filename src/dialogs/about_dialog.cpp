@@ -37,10 +37,12 @@ bool OpenLink(WindowHandle, const char16_t* address) {
     return OpenAddress(bytes.c_str());
 }
 
+namespace {
 bool OpenHomePage(WindowHandle owner) {
     return OpenLink(owner, kMakerWebAddress.data());
 }
 
+// The update address: base, the encoded product identifier, the version.
 std::u16string UpdateAddress() {
     std::u16string address = kMakerWebAddress.data();
     address += kUpdatePath;
@@ -62,6 +64,7 @@ std::u16string UpdateAddress() {
     if (address.size() >= kUpdateAddressUnits) address.resize(kUpdateAddressUnits - 1);
     return address;
 }
+}  // namespace
 
 void CheckForUpdates(WindowHandle owner) {
     OpenLink(owner, UpdateAddress().c_str());
@@ -77,6 +80,7 @@ LResult LinkButtonProc(WindowHandle button, unsigned message, WParam wParam, LPa
     return g_linkButtonPrevProc ? g_linkButtonPrevProc(button, message, wParam, lParam) : 0;
 }
 
+namespace {
 FontHandle PrepareLinkButton(WindowHandle dialog) {
     WindowHandle button = AboutControl(dialog, kIdLinkButton);
     if (button == nullptr) return nullptr;
@@ -120,6 +124,7 @@ void DrawLinkButton(WindowHandle dialog, int controlId, const AboutDrawItem* ite
     DrawText(item->surface, text.c_str(), static_cast<std::int32_t>(text.size()), box,
              kDtLeft | kDtSingleLine | kDtNoPrefix);
 }
+}  // namespace
 
 // ---- dialog ------------------------------------------------------------------------------------
 

@@ -24,15 +24,10 @@ extern WindowProc g_linkButtonPrevProc;
 // Asks the shell to open `address` (NUL-terminated UTF-16) without any error dialog; whether it
 // could. `owner` is the window the request comes from.
 bool OpenLink(WindowHandle owner, const char16_t* address);
-bool OpenHomePage(WindowHandle owner);
-// The update address: base, the encoded product identifier, the version.
-std::u16string UpdateAddress();
 void CheckForUpdates(WindowHandle owner);
 
 std::intptr_t AboutDialogProc(WindowHandle dialog, unsigned message, WParam wParam, LParam lParam);
-FontHandle PrepareLinkButton(WindowHandle dialog);
 LResult LinkButtonProc(WindowHandle button, unsigned message, WParam wParam, LParam lParam);
-void DrawLinkButton(WindowHandle dialog, int controlId, const AboutDrawItem* item);
 
 void ShowAboutDialog(WindowHandle owner);
 

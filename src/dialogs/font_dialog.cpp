@@ -33,6 +33,7 @@ std::u16string DecimalText(std::int32_t n) {
 
 // ---- face list ---------------------------------------------------------------------------------
 
+namespace {
 void ResetFaceList() {
     const FontHandle preview = g_fontDialog.previewFont;
     g_fontDialog = FontDialogState{};
@@ -40,6 +41,7 @@ void ResetFaceList() {
     g_fontDialog.previewFont = preview;
 }
 
+// Appends one enumerated face; 0 to stop the enumeration (no memory for a new block), else 1.
 int AddFace(const FontFace& face, std::uint8_t charset) {
     FontDialogState& s = g_fontDialog;
     if (s.freeCount == 0) {
@@ -74,18 +76,23 @@ void FreeFaceList() {
     }
     ResetFaceList();
 }
+}  // namespace
 
 // ---- preview -----------------------------------------------------------------------------------
 
+namespace {
+// The 27 letters of `base` from the last down to the first, then a 0 unit, into control 1002.
 void SetPreviewText(WindowHandle dialog, std::int32_t base) {
     char16_t text[28];
     for (int i = 0; i < 27; ++i) text[i] = static_cast<char16_t>(base + 26 - i);
     text[27] = 0;
     FontDialogSetText(dialog, kIdPreview, text);
 }
+}  // namespace
 
 // ---- choice ------------------------------------------------------------------------------------
 
+namespace {
 void InitFontDialog(WindowHandle dialog, FontSpec* fontSpec) {
     ResetFaceList();
     g_fontDialog.fontSpec = fontSpec;
@@ -126,7 +133,7 @@ void UpdateFontChoice(WindowHandle dialog, int mode) {
         CopyFaceName(s.logFont.faceName, FontDialogListText(dialog, kIdFaceList, face).c_str());
     const int sizeIndex = FontDialogListSelection(dialog, kIdSizeList);
     if (sizeIndex >= 0) {
-        // Digits only ever stand in this list; the sum is kept as the system computed it.
+        // Digits only ever stand in this list: each unit adds its value less 48, unchecked.
         std::int32_t height = 0;
         for (const char16_t unit : FontDialogListText(dialog, kIdSizeList, sizeIndex))
             height = height * 10 + (static_cast<std::int32_t>(unit) - 48);
@@ -168,6 +175,7 @@ void UpdateFontChoice(WindowHandle dialog, int mode) {
     s.previewFont = CreateFont(s.logFont.faceName, s.logFont.height, 0);
     FontDialogSetFont(dialog, kIdPreview, s.previewFont);
 }
+}  // namespace
 
 // ---- procedure ---------------------------------------------------------------------------------
 

@@ -48,14 +48,6 @@ inline constexpr std::int32_t kFontSizeTable[] = {10, 11, 12, 14, 16, 18, 20,
 enum FontChoiceMode : int { kChoiceBase = 0, kChoiceAccept = 1, kChoiceList = 2 };
 
 std::intptr_t FontDialogProc(WindowHandle dialog, unsigned message, WParam wParam, LParam lParam);
-void InitFontDialog(WindowHandle dialog, FontSpec* fontSpec);
-void UpdateFontChoice(WindowHandle dialog, int mode);
-// The 27 letters of `base` from the last down to the first, then a 0 unit, into control 1002.
-void SetPreviewText(WindowHandle dialog, std::int32_t base);
-// Appends one enumerated face; 0 to stop the enumeration (no memory for a new block), else 1.
-int AddFace(const FontFace& face, std::uint8_t charset);
-void ResetFaceList();
-void FreeFaceList();
 
 // Runs dialog 105 modally over `font` with `owner` as owner: 1 for OK, 2 for Cancel.
 std::intptr_t ShowFontDialog(WindowHandle owner, FontSpec* font);

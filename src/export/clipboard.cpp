@@ -64,7 +64,8 @@ std::size_t ArticleTextCapacity(const ArticleTextSums& s) {
     return s.indents + 2 * (s.items + s.gaps) + s.dashes + s.bytes + s.bytes / 2;
 }
 
-int ExtractArticleText(const std::uint8_t* text, char16_t* buffer, std::size_t sizeBytes) {
+int ExtractArticleText(const std::uint8_t* text, char16_t* buffer, std::size_t sizeBytes,
+                       bool reverse) {
     UnitWriter w{buffer, sizeBytes / 2};
     std::size_t pos = 0;
     ArticleItem item;
@@ -75,13 +76,12 @@ int ExtractArticleText(const std::uint8_t* text, char16_t* buffer, std::size_t s
             const bool hebrew = (item.attr & kAttrHebrew) != 0;
             const std::size_t indent = item.param & 0x3F;
             if (!hebrew) w.Repeat(u' ', indent);
-            g_convBuffer.letterBase = hebrew ? g_app.font.FontAsciiBase : kNoMapping;
             char16_t* line = ConvertRun(item.text, nullptr, &g_convBuffer,
-                                        static_cast<std::int32_t>(item.length));
-            g_convBuffer.letterBase = kNoMapping;
+                                        static_cast<std::int32_t>(item.length),
+                                        hebrew ? g_app.font.FontAsciiBase : kNoMapping, reverse);
             if (line == nullptr) return 2;
             // Turned for the RTF, which wants reading order: the left-to-right runs go back.
-            if (hebrew && g_app.font.FontAsciiBase > 256 && (g_app.Flags & kFlagReverse))
+            if (hebrew && g_app.font.FontAsciiBase > 256 && reverse)
                 RestoreLeftToRightRuns(line, item.length);
             for (const char16_t* c = line; *c; ++c) w.Put(*c);
             if (hebrew) w.Repeat(u' ', indent);
@@ -136,6 +136,9 @@ void* ReadClipboardCopy(ClipFormat format, std::size_t* length, ClipRead* status
     return copy;
 }
 
+namespace {
+// The text (ending in a 0 unit) onto the clipboard as Unicode text, after the clipboard's own
+// Unicode text when `append`; or, when FontAsciiBase is above 256, as RTF through PutRtf.
 void PutUnicodeText(const char16_t* text, bool append) {
     if (g_app.font.FontAsciiBase > 256) {
         PutRtf(text, append);
@@ -175,6 +178,7 @@ void PutUnicodeText(const char16_t* text, bool append) {
     SetClipboardData(kClipUnicodeText, block);
     CloseClipboard();
 }
+}  // namespace
 
 int CopyArticle(TextView* view, bool append) {
     if (view == nullptr || view->text == nullptr) return -1;
@@ -185,10 +189,9 @@ int CopyArticle(TextView* view, bool append) {
     if (buffer == nullptr) return 0;  // the program is shutting down
 
     // The Unicode base goes to RTF in reading order: the opposite of what the display draws.
-    const std::uint32_t savedFlags = g_app.Flags;
-    if (g_app.font.FontAsciiBase > 256) g_app.Flags ^= kFlagReverse;
-    const int result = ExtractArticleText(view->text, buffer, size);
-    g_app.Flags = savedFlags;
+    const bool reverseOn = (g_app.Flags & kFlagReverse) != 0;
+    const int result = ExtractArticleText(view->text, buffer, size,
+                                          g_app.font.FontAsciiBase > 256 ? !reverseOn : reverseOn);
 
     if (result == 0) PutUnicodeText(buffer, append);
     RtFree(buffer);

@@ -36,16 +36,14 @@ std::size_t MeasureArticleText(const std::uint8_t* text, ArticleTextSums* sums);
 std::size_t ArticleTextCapacity(const ArticleTextSums& sums);
 
 // Writes the article as UTF-16 text ending in a 0 unit into `buffer` of `sizeBytes` bytes, with
-// the letter conversion and Reverse option in force. A Hebrew line turned at the Unicode base
+// the FontAsciiBase setting as the Hebrew lines' letter base, turned end to end when `reverse`
+// (ConvertRun). A Hebrew line turned at the Unicode base
 // (the RTF's reading order) gets its numbers and Latin words back in left-to-right order and its
 // angle brackets swapped, as the turn alone would leave them backwards. 0 on success; 1 when the
 // text would not fit the buffer (nothing is written past it; a message box tells the main window);
 // 2 when the conversion found no storage (nothing is reported).
-int ExtractArticleText(const std::uint8_t* text, char16_t* buffer, std::size_t sizeBytes);
-
-// The text (ending in a 0 unit) onto the clipboard as Unicode text, after the clipboard's own
-// Unicode text when `append`; or, when FontAsciiBase is above 256, as RTF through PutRtf.
-void PutUnicodeText(const char16_t* text, bool append);
+int ExtractArticleText(const std::uint8_t* text, char16_t* buffer, std::size_t sizeBytes,
+                       bool reverse);
 
 // How ReadClipboardCopy went, for the callers that must not go on after a failed read.
 enum class ClipRead { kCopied, kNoData, kNotOpened, kOutOfMemory };

@@ -106,6 +106,11 @@ const char* PageSetupErrorText(std::uint32_t code) {
 
 // ---- StartPrintJob / FinishPrintJob -------------------------------------------------------------
 
+namespace {
+// Runs the page-setup dialog from the stored margins and set-up block and makes the printer
+// surface with its document and first page started; null when the dialog was cancelled or
+// failed, or the printer, document or page could not be started. DevMode is stored as soon as
+// the dialog has ended with a block; the margins only once the job has started.
 SurfaceHandle StartPrintJob(const char16_t* documentName, PrintMargins* margins) {
     PageSetup setup{};
     setup.owner = g_app.mainWindow;
@@ -163,15 +168,22 @@ SurfaceHandle StartPrintJob(const char16_t* documentName, PrintMargins* margins)
     return dc;
 }
 
+// Ends the document and releases the surface; nothing for null. Returns EndPrintDocument's result
+// (0 or less when the document could not be completed), 0 for null.
 int FinishPrintJob(SurfaceHandle dc) {
     if (dc == nullptr) return 0;
     const int result = EndPrintDocument(dc);
     DeletePrinterSurface(dc);
     return result;
 }
+}  // namespace
 
 // ---- header and footer --------------------------------------------------------------------------
 
+namespace {
+// The header and footer heights (the 8-point fonts' line heights); moves the print view's text
+// area down by the header and a gap and shrinks it by both bands and two gaps; the gap is 5 screen
+// pixels (96 DPI) at the printer's resolution.
 void ReserveHeaderFooter(TextView* view, std::int32_t* headerHeight, std::int32_t* footerHeight) {
     TextMetrics tm;
     FontHandle kept = SelectViewFont(view, kKeyHeader);
@@ -187,6 +199,8 @@ void ReserveHeaderFooter(TextView* view, std::int32_t* headerHeight, std::int32_
     *footerHeight = f;
 }
 
+// The footer (text at the left, " Page n" at the right) below the text area and the header mark
+// at the right above it, transparent, in the surface's text colour.
 void DrawHeaderFooter(TextView* view, std::int32_t headerHeight, std::int32_t footerHeight,
                       int pageNumber) {
     SurfaceHandle dc = view->dc;
@@ -221,6 +235,7 @@ void DrawHeaderFooter(TextView* view, std::int32_t headerHeight, std::int32_t fo
 
     SelectFont(dc, kept);
 }
+}  // namespace
 
 // ---- PrintArticle -------------------------------------------------------------------------------
 

@@ -15,6 +15,10 @@ constexpr std::int32_t kHebrewStartMonth[12] = {9, 10, 11, 12, 1, 2, 3, 4, 7, 7,
 // Day number of 1 Tishrei of year 1 is HebrewElapsedDays(1) + kHebrewEpochOffset + 1.
 constexpr std::int32_t kHebrewEpochOffset = -1373429;
 
+bool GregorianLeapYear(std::int32_t year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
 std::int32_t GregorianMonthDays(std::int32_t month, std::int32_t year) {
     if (month == 2 && GregorianLeapYear(year)) return 29;
     return kGregorianMonthDays[month - 1];
@@ -25,10 +29,6 @@ std::int32_t LastMonthOfHebrewYear(std::int32_t year) {
 }
 
 }  // namespace
-
-bool GregorianLeapYear(std::int32_t year) {
-    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
 
 bool HebrewLeapYear(std::int32_t year) {
     return (7 * year + 1) % 19 < 7;

@@ -23,7 +23,6 @@ struct CalendarDate {
 inline constexpr std::int32_t kSunday = 0;
 inline constexpr std::int32_t kSaturday = 6;
 
-bool GregorianLeapYear(std::int32_t year);
 // A Hebrew year has 13 months when (7y + 1) mod 19 < 7.
 bool HebrewLeapYear(std::int32_t year);
 

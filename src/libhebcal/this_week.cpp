@@ -1,4 +1,4 @@
-// This Week selection. See this_week.h.
+// This week's article. See this_week.h.
 #include "libhebcal/this_week.h"
 
 #include <cerrno>
@@ -8,7 +8,6 @@
 #include "libhebcal/hebcal.h"
 #include "libhebcal/sedra.h"
 #include "platform/time_zone.h"
-#include "settings/app_state.h"
 #include "settings/settings_store.h"
 
 namespace tavrel {
@@ -84,26 +83,6 @@ std::uint16_t WeekArticle(std::int32_t today) {
         if (pair->code == -portion) return pair->article;
     }
     return 0;
-}
-
-void SelectArticle(std::uint16_t article, bool force) {
-    if (article != 0) {
-        g_app.Flags |= kFlagChosenArticle;
-        if (g_app.Lesson != article) {
-            g_app.Lesson = article;
-            g_app.LastPosition = 0;
-        }
-        return;
-    }
-    // Start-up keeps an article the reader chose, at its stored position.
-    if ((g_app.Flags & kFlagChosenArticle) != 0 && !force) return;
-    const std::uint16_t week = WeekArticle(GregorianToAbsolute(LocalToday()));
-    if (week != g_app.Lesson) {
-        g_app.LastPosition = 0;
-        g_app.Lesson = week;
-    }
-    if (g_app.Lesson == 0 || g_app.Lesson > kArticleCount) g_app.Lesson = 1;
-    g_app.Flags &= ~kFlagChosenArticle;
 }
 
 }  // namespace tavrel

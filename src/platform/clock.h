@@ -1,7 +1,7 @@
 // Clock family: today's date on the local clock.
 //
 // Only the calendar date is offered; the reader never looks at the time of day. The program's
-// side reads the system's local date; the fake returns whatever date a test set.
+// side reads the machine's local date; the fake returns whatever date a test set.
 #pragma once
 
 #include <cstdint>

@@ -17,7 +17,7 @@ namespace tavrel {
 inline constexpr std::int32_t kFontWeightNormal = 400;
 inline constexpr std::int32_t kFontWeightBold = 700;
 
-// `face` is NUL-terminated UTF-16; empty or unknown faces fall back to the system's choice.
+// `face` is NUL-terminated UTF-16; empty or unknown faces fall back to the platform's choice.
 // Null when the font cannot be made.
 FontHandle CreateFont(const char16_t* face, std::int32_t height, std::int32_t weight);
 // Deleting a font still selected into a surface releases it when it is selected out. Accepts null.

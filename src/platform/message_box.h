@@ -1,4 +1,4 @@
-// Message-box family: a modal question or notice with the system's button and icon codes.
+// Message-box family: a modal question or notice with the platform's button and icon codes.
 #pragma once
 
 #include <string_view>
@@ -21,7 +21,7 @@ enum : unsigned {
 enum : int { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
 
 // Shows a modal message box and returns the answer. `owner` may be null (no owner window).
-// `caption` null means the system's default caption, "Error". Texts are UTF-8.
+// `caption` null means the platform's default caption, "Error". Texts are UTF-8.
 int ShowMessageBox(WindowHandle owner, std::string_view text, const char* caption, unsigned style);
 
 }  // namespace tavrel

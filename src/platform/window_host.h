@@ -2,10 +2,10 @@
 // modal dialogs and the message loop, in the shape of a message-driven window system.
 //
 // The reader's window logic is a window procedure: the host turns what happens to a window
-// (creation, paint, clicks, close, destruction) into a message with the system's numbers and calls
-// the procedure; the procedure, not the host, decides. What the procedure does not handle goes to
-// DefWindowProc. The main window's input (size, keys, wheel, scroll bar, commands from the menu,
-// toolbar and accelerators) reaches the reader as typed events (MainWindowEvents); sent as a
+// (creation, paint, clicks, close, destruction) into a message with the window system's numbers and
+// calls the procedure; the procedure, not the host, decides. What the procedure does not handle
+// goes to DefWindowProc. The main window's input (size, keys, wheel, scroll bar, commands from the
+// menu, toolbar and accelerators) reaches the reader as typed events (MainWindowEvents); sent as a
 // message it comes to the same events. Coordinates are client coordinates in logical pixels.
 #pragma once
 
@@ -120,10 +120,9 @@ struct ToolbarButton {
 WindowHandle CreateToolbar(WindowHandle parent, int controlId, int bitmapId,
                            const ToolbarButton* buttons, int count);
 // The toolbar's height in pixels (its window rectangle's bottom - top); 0 for null.
-// (Added for the viewport; appqt implements it.)
 int GetToolbarHeight(WindowHandle toolbar);
-// Moves and sizes the toolbar inside its parent's client area, repainting it when asked.
-// (Added for the viewport, which keeps it across the top at the text area's width; appqt.)
+// Moves and sizes the toolbar inside its parent's client area, repainting it when asked (the
+// viewport keeps it across the top at the text area's width).
 void MoveToolbar(WindowHandle toolbar, int x, int y, int width, int height, bool repaint);
 
 // Menus: the main window's menu bar built from the menu resource named in its window class.

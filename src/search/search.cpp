@@ -2,8 +2,8 @@
 #include "search/search.h"
 
 #include "app/commands.h"
+#include "content/articles.h"
 #include "content/records.h"
-#include "libhebcal/this_week.h"
 #include "platform/memory.h"
 #include "platform/message_box.h"
 #include "search/matcher.h"
@@ -31,8 +31,10 @@ void ShowMatch(TextView* view, std::uint16_t pos, std::uint16_t length) {
     DrawTitleBox(view);
 }
 
-}  // namespace
-
+// The offset of the current article from which SearchNext begins: after a match (markStart or
+// markEnd set) the byte before the match, so Search Again goes on strictly after the match it
+// showed last whatever the view shows; otherwise the last byte of the line at the top of the
+// view. 0 (the whole article) when there is no laid-out line.
 std::uint16_t SearchStartOffset() {
     const TextView* view = g_app.view;
     if (view == nullptr || view->lines == nullptr) return 0;
@@ -49,6 +51,7 @@ std::uint16_t SearchStartOffset() {
     const std::int32_t lastOfTop = top->offset + top->length - 1;
     return static_cast<std::uint16_t>(lastOfTop > 0 ? lastOfTop : 0);
 }
+}  // namespace
 
 int SearchNext(WindowHandle owner) {
     if (g_app.SearchString[0] == 0) return 0;

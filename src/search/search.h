@@ -20,10 +20,4 @@ namespace tavrel {
 // ran out, or nothing was found anywhere ("Not Found!", caption "Tavrel - 33", owned by `owner`).
 int SearchNext(WindowHandle owner);
 
-// The offset of the current article from which SearchNext begins: after a match (markStart or
-// markEnd set) the byte before the match, so Search Again goes on strictly after the match it
-// showed last whatever the view shows; otherwise the last byte of the line at the top of the
-// view. 0 (the whole article) when there is no laid-out line.
-std::uint16_t SearchStartOffset();
-
 }  // namespace tavrel

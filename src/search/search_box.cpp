@@ -28,6 +28,18 @@ void DeleteSelection(SearchBox& box) {
     box.selEnd = box.selStart;
 }
 
+// InsertBeforeCaret's left-to-right twin: the caret ends after `ch`.
+bool InsertAfterCaret(SearchBox& box, char16_t ch) {
+    if (box.length - (box.selEnd - box.selStart) + 1 > kSearchBoxLimit) return false;
+    DeleteSelection(box);
+    std::memmove(box.text + box.selStart + 1, box.text + box.selStart,
+                 (box.length - box.selStart + 1) * sizeof(char16_t));
+    box.text[box.selStart] = ch;
+    ++box.length;
+    Caret(box, box.selStart + 1);
+    return true;
+}
+
 // A plain field's Backspace and Delete: the selection, else the character left or right of the
 // caret.
 void PlainErase(SearchBox& box, bool left) {
@@ -64,24 +76,9 @@ void LoadSearchBox(SearchBox& box) {
     const auto* pattern = reinterpret_cast<const std::uint8_t*>(g_app.SearchString);
     const auto count = static_cast<std::int32_t>(strnlen(g_app.SearchString, kSearchBoxLimit));
     // Stored order, whatever the Reverse option says.
-    const std::uint32_t flags = g_app.Flags;
-    g_app.Flags &= ~kFlagReverse;
-    g_convBuffer.letterBase = g_app.font.FontAsciiBase;
-    const char16_t* shown = ConvertRun(pattern, nullptr, &g_convBuffer, count);
-    g_convBuffer.letterBase = kNoMapping;
-    g_app.Flags = flags;
+    const char16_t* shown =
+        ConvertRun(pattern, nullptr, &g_convBuffer, count, g_app.font.FontAsciiBase, false);
     SetSearchBoxText(box, shown);
-}
-
-bool InsertAfterCaret(SearchBox& box, char16_t ch) {
-    if (box.length - (box.selEnd - box.selStart) + 1 > kSearchBoxLimit) return false;
-    DeleteSelection(box);
-    std::memmove(box.text + box.selStart + 1, box.text + box.selStart,
-                 (box.length - box.selStart + 1) * sizeof(char16_t));
-    box.text[box.selStart] = ch;
-    ++box.length;
-    Caret(box, box.selStart + 1);
-    return true;
 }
 
 bool InsertBeforeCaret(SearchBox& box, char16_t ch) {

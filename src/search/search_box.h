@@ -30,10 +30,9 @@ void LoadSearchBox(SearchBox& box);
 // Replaces the text (cut to 33 characters) and selects all of it.
 void SetSearchBoxText(SearchBox& box, const char16_t* text);
 
-// Replaces the selection with `ch` and leaves the caret before it (right-to-left insertion), or
-// after it (left to right). false, and nothing changes, when the box is full.
+// Replaces the selection with `ch` and leaves the caret before it (right-to-left insertion).
+// false, and nothing changes, when the box is full.
 bool InsertBeforeCaret(SearchBox& box, char16_t ch);
-bool InsertAfterCaret(SearchBox& box, char16_t ch);
 
 // A typed character (WM_CHAR) with the current letter base and Scroll Lock state.
 void SearchBoxChar(SearchBox& box, char16_t ch, std::int32_t letterBase, bool scrollLock);

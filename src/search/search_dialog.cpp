@@ -40,6 +40,9 @@ const SearchBox* OpenSearchBox() {
     return g_dialog.box ? &g_dialog.text : nullptr;
 }
 
+namespace {
+// The box's handlers: a typed character and an editing key edit the box buffer right to left
+// (Scroll Lock off) or as a plain field (on), then the box shows the new state.
 void SearchBoxTyped(WindowHandle box, char16_t ch) {
     SearchBox* buffer = BoxBuffer(box);
     if (!buffer) return;
@@ -56,18 +59,22 @@ void SearchBoxKeyPressed(WindowHandle box, unsigned virtualKey) {
     Show();
 }
 
+// Inserts cell `cell`'s letter (0: a space) before the caret; cells outside 0..27 do nothing.
 void InsertPictureLetter(WindowHandle dialog, int cell) {
     if (!dialog || dialog != g_dialog.dialog || !g_dialog.box || cell < 0 || cell > 27) return;
     InsertPictureCell(g_dialog.text, cell, g_app.font.FontAsciiBase);
     Show();
 }
 
+// A click at (x, y) in the dialog's client area: true when it inserted a letter or a space from
+// the picture, false when it missed.
 bool PictureHit(WindowHandle dialog, int x, int y) {
     const int cell = PictureHitCell(x, y, g_dialog.units.bx, g_dialog.units.by);
     if (cell < 0) return false;
     InsertPictureLetter(dialog, cell);
     return true;
 }
+}  // namespace
 
 std::intptr_t SearchDialogProc(WindowHandle dialog, unsigned message, WParam wParam, LParam) {
     switch (message) {

@@ -40,7 +40,6 @@ inline constexpr std::uint32_t kFlagClickPaging =
 inline constexpr std::uint32_t kDefaultFlags = 0xD1140040;
 
 struct AppState {
-    void* instance;
     FontSpec font;
     std::uint16_t LastPosition;
     std::uint32_t Flags;

@@ -77,6 +77,8 @@ void AddBookmark() {
     g_app.bookmarkCount = std::uint16_t(count + 1);
 }
 
+namespace {
+// Removes the current Lesson from the list, keeping the order of the others. No list: nothing.
 void RemoveBookmark() {
     if (g_app.bookmarks == nullptr) return;
     std::uint16_t* out = g_app.bookmarks;
@@ -88,6 +90,7 @@ void RemoveBookmark() {
     }
     *out = 0;
 }
+}  // namespace
 
 void ToggleBookmark(bool marked) {
     if (!marked) {

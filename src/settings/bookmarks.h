@@ -35,9 +35,6 @@ int IsBookmarked();
 // changes and nothing is reported).
 void AddBookmark();
 
-// Removes the current Lesson from the list, keeping the order of the others. No list: nothing.
-void RemoveBookmark();
-
 // The Bookmark command. Given whether the current article is marked: an unmarked one is added; a
 // marked one is removed after asking "Remove Bookmark?" (Yes removes, No keeps, Cancel removes and
 // stops the question until the program ends).

@@ -101,8 +101,10 @@ std::vector<std::uint8_t> Utf16Bytes(const char16_t* text) {
     return bytes;
 }
 
-}  // namespace
-
+// Reads through a key the caller has opened (a null key has no values), so that many values
+// cost one read of the store. Each gives what its helper below gives, and returns false only
+// when the value is there but could not be read because memory ran out (CheckedAlloc has then
+// reported it); a missing value is no failure and gives the default, or null.
 bool ReadKeyDwordFrom(RegistryKeyHandle key, const char16_t* name, std::uint32_t defaultValue,
                       std::uint32_t* out) {
     *out = defaultValue;
@@ -136,6 +138,7 @@ bool ReadKeyStringFrom(RegistryKeyHandle key, const char16_t* name, char16_t** o
     *out = ReadAsText(key, name, size);
     return *out != nullptr;
 }
+}  // namespace
 
 bool ReadKeyBytesFrom(RegistryKeyHandle key, const char16_t* name, void** out,
                       std::uint32_t* size) {

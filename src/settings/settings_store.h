@@ -23,13 +23,6 @@ inline constexpr const char16_t* kMakerKey = u"software\\Korvane";
 // edited file's 7fffffff, or 10000) is cut to it, as larger letters no longer fit a screen.
 inline constexpr std::int32_t kMaxFontSize = 200;
 
-// Reads through a key the caller has opened (a null key has no values), so that many values
-// cost one read of the store. Each gives what its helper below gives, and returns false only
-// when the value is there but could not be read because memory ran out (CheckedAlloc has then
-// reported it); a missing value is no failure and gives the default, or null.
-bool ReadKeyDwordFrom(RegistryKeyHandle key, const char16_t* name, std::uint32_t defaultValue,
-                      std::uint32_t* out);
-bool ReadKeyStringFrom(RegistryKeyHandle key, const char16_t* name, char16_t** out);
 bool ReadKeyBytesFrom(RegistryKeyHandle key, const char16_t* name, void** out, std::uint32_t* size);
 
 // A 32-bit value of the main key (ReadKeyDword on kMainKey).

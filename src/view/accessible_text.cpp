@@ -22,13 +22,10 @@ constexpr std::int32_t kUnicodeBase = 0x5D0;
 // order, another run unit for byte. `map` gets the stored offset (from `offset`) of each unit.
 std::u16string ReadingText(const std::uint8_t* bytes, std::size_t count, bool hebrew,
                            std::size_t offset, std::vector<std::uint16_t>* map) {
-    const std::uint32_t flags = g_app.Flags;
-    g_app.Flags &= ~kFlagReverse;  // the turn below is the only one
-    g_convBuffer.letterBase = hebrew ? kUnicodeBase : kNoMapping;
+    // Not reversed here: the turn below is the only one.
     const char16_t* chars =
-        ConvertRun(bytes, nullptr, &g_convBuffer, static_cast<std::int32_t>(count));
-    g_convBuffer.letterBase = kNoMapping;
-    g_app.Flags = flags;
+        ConvertRun(bytes, nullptr, &g_convBuffer, static_cast<std::int32_t>(count),
+                   hebrew ? kUnicodeBase : kNoMapping, false);
     if (chars == nullptr) return {};
     std::u16string s(chars, count);
     std::vector<std::uint16_t> m(count);
@@ -82,9 +79,9 @@ struct DrawnLine {
         oldFont = SelectViewFont(const_cast<TextView*>(view), key);
         hebrew = (line.attr & kAttrHebrew) != 0;
         reversed = hebrew && (g_app.Flags & kFlagReverse) != 0;
-        g_convBuffer.letterBase = hebrew ? g_app.font.FontAsciiBase : kNoMapping;
-        chars = ConvertRun(view->text + line.offset, nullptr, &g_convBuffer, line.length);
-        g_convBuffer.letterBase = kNoMapping;
+        chars = ConvertRun(view->text + line.offset, nullptr, &g_convBuffer, line.length,
+                           hebrew ? g_app.font.FontAsciiBase : kNoMapping,
+                           (g_app.Flags & kFlagReverse) != 0);
     }
     ~DrawnLine() { SelectFont(dc, oldFont); }
     std::int32_t Extent(std::int32_t n) const {

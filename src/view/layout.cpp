@@ -27,11 +27,8 @@ constexpr std::int32_t kNarrowLine = 4;
 
 // ---- MeasureFit --------------------------------------------------------------------------------
 
-void MeasureFit(SurfaceHandle dc, const std::uint8_t* bytes, std::int32_t& extent,
-                std::int32_t& count) {
-    // The fit always counts from the start of the run as stored, so the Reverse option is off.
-    std::uint32_t flags = g_app.Flags;
-    g_app.Flags &= ~kFlagReverse;
+void MeasureFit(SurfaceHandle dc, const std::uint8_t* bytes, std::int32_t letterBase,
+                std::int32_t& extent, std::int32_t& count) {
     const std::int32_t offered = count < 0 ? 0 : count;
     const std::int32_t room = extent < 0 ? 0 : extent;
     // Only what a line can hold is converted: the run is taken in pieces that double in size,
@@ -43,7 +40,7 @@ void MeasureFit(SurfaceHandle dc, const std::uint8_t* bytes, std::int32_t& exten
     for (std::int32_t piece = FirstMeasurePiece(room); fit < offered;
          piece = piece < offered / 2 ? piece * 2 : offered) {
         const std::int32_t asked = std::min(piece, offered - fit);
-        char16_t* chars = ConvertRun(bytes + fit, nullptr, &g_convBuffer, asked);
+        char16_t* chars = ConvertRun(bytes + fit, nullptr, &g_convBuffer, asked, letterBase, false);
         if (chars == nullptr) {  // no memory for the conversion: nothing fits
             fit = width = 0;
             break;
@@ -65,7 +62,6 @@ void MeasureFit(SurfaceHandle dc, const std::uint8_t* bytes, std::int32_t& exten
         width += all.cx;
         if (n < asked) break;
     }
-    g_app.Flags = flags;
     count = fit;
     extent = width;
 }
@@ -107,28 +103,32 @@ int GrowLineTable(TextView* view, std::uint16_t index) {
 
 // ---- ComputeMaxTopRow --------------------------------------------------------------------------
 
+namespace {
+// The largest top row with which the last rows still fill the text area; stored in maxTopRow.
+// -1 when nothing is laid out.
 int ComputeMaxTopRow(TextView* view) {
     if (view == nullptr || view->lines == nullptr || view->rowCount == 0 || view->lineCount == 0)
         return -1;
-    std::int32_t h = view->height;
-    int k = 0;
+    std::int32_t heightLeft = view->height;
+    int lastPageRows = 0;  // rows of the lines, from the last, that fill the text area
     for (int i = view->lineCount - 1; i >= 0; --i) {
         const LineRecord& line = view->lines[i];
-        if (line.height > h) break;
-        h -= line.height;
+        if (line.height > heightLeft) break;
+        heightLeft -= line.height;
         if (line.attr & 0x80) {
-            h -= line.height;
-            ++k;
+            heightLeft -= line.height;
+            ++lastPageRows;
         }
-        ++k;
+        ++lastPageRows;
     }
     // A gap row that did not fit was counted: the last page starts one row lower.
-    if (h < 0) --k;
-    int maxTop = view->rowCount - k;
+    if (heightLeft < 0) --lastPageRows;
+    int maxTop = view->rowCount - lastPageRows;
     if (maxTop < 0) maxTop = 0;
     view->maxTopRow = static_cast<std::uint16_t>(maxTop);
     return maxTop;
 }
+}  // namespace
 
 // ---- LayoutText --------------------------------------------------------------------------------
 
@@ -139,7 +139,7 @@ struct LayoutState {
     const std::uint8_t* text;
     std::uint16_t key;        // current font key (ItemAttr, or the link caption's key)
     std::int32_t lineHeight;  // tmHeight of the current font
-    std::uint16_t d;          // current indent
+    std::uint16_t indent;     // current indent
     std::uint16_t index;      // next line entry
     std::int32_t gapRows;
     std::int32_t linkLines;
@@ -161,33 +161,42 @@ std::uint16_t U16(std::int64_t v) {
     return static_cast<std::uint16_t>(v);
 }
 
-// Lays out one run of `len` bytes at `run`: a text item's text or a link's caption.
-// u = marker level, link = the caption's link number (0 for text). Returns 0 or 0xFFFE.
-int LayoutRun(LayoutState& st, std::uint8_t attr, const std::uint8_t* run, std::int32_t len, int u,
-              std::uint16_t link) {
+// Lays out one run of `len` bytes at `run`: a text item's text or a link's caption. `markerLevel`
+// is the item's marker level (0: no hanging marker), `link` the caption's link number (0 for
+// text). Returns 0 or 0xFFFE.
+//
+// Each line takes what MeasureFit says fits the room; when that ends inside a word, the line backs
+// up to the last space, or to just after the last hyphen. Spaces between lines belong to neither.
+// Example, a room of ten characters and the run "see the hyphen-ated word": the first ten
+// characters "see the hy" end inside a word, so the line backs up to the space and takes "see the"
+// (7); the next ten, "hyphen-ate", back up to the hyphen and take "hyphen-" (7); "ated word" (9)
+// fits whole and ends the run. With a marker level, the first line's room also loses the marker
+// (its first word and the spaces after it), which hangs left of the line's indent.
+int LayoutRun(LayoutState& st, std::uint8_t attr, const std::uint8_t* run, std::int32_t len,
+              int markerLevel, std::uint16_t link) {
     TextView* view = st.view;
     const bool hebrew = (st.key & kAttrHebrew) != 0;
-    std::int32_t D = 0;
-    if (u != 0) {
-        st.d &= 0x3F;
+    const std::int32_t letterBase = hebrew ? g_app.font.FontAsciiBase : kNoMapping;
+    std::int32_t markerWidth = 0;  // room the hanging marker takes on the run's first line
+    if (markerLevel != 0) {
+        st.indent &= 0x3F;
         TextMetrics tm;
         if (!GetTextMetrics(view->dc, &tm)) tm = {};
-        D = (u + 1) * tm.tmMaxCharWidth / 2;
+        markerWidth = (markerLevel + 1) * tm.tmMaxCharWidth / 2;
     }
 
-    // Hebrew is broken in reading order: a reversed copy (n = its offset in the text, m = length).
-    const std::uint8_t* s = run;
+    // Hebrew is broken in reading order: `chars` is then a reversed copy of the run.
+    const std::uint8_t* chars = run;
     std::uint8_t* copy = nullptr;
-    const std::size_t n = static_cast<std::size_t>(run - st.text);
-    const std::int32_t m = len;
+    const auto runOffset = static_cast<std::int64_t>(run - st.text);
     if (hebrew) {
         copy = static_cast<std::uint8_t*>(RtAlloc(static_cast<std::size_t>(len) + 1));
         if (copy == nullptr) return kLayoutNoMemory;
         for (std::int32_t i = 0; i < len; ++i) copy[i] = run[len - 1 - i];
         copy[len] = 0;
-        s = copy;
+        chars = copy;
     }
-    if (st.d >= view->width) st.d = 0;
+    if (st.indent >= view->width) st.indent = 0;
 
     // The width of the single character at `at` in this run's font and letter base, measured
     // once per layout; -1 when it cannot be converted.
@@ -200,7 +209,7 @@ int LayoutRun(LayoutState& st, std::uint8_t attr, const std::uint8_t* run, std::
         std::int32_t& w = st.oneWidth[*at];
         if (w < 0) {
             std::int32_t extent = 0x7FFFFFFF, one = 1;
-            MeasureFit(view->dc, at, extent, one);  // the letter base is set for the run
+            MeasureFit(view->dc, at, letterBase, extent, one);
             if (one != 1) return std::int32_t{-1};  // no memory to convert it: not kept
             w = extent;
         }
@@ -208,99 +217,100 @@ int LayoutRun(LayoutState& st, std::uint8_t attr, const std::uint8_t* run, std::
     };
 
     int result = 0;
-    std::int32_t p = 0;
-    bool narrow = false;  // the line before held at most kNarrowLine characters
-    while (p < len) {
-        while (p < len && s[p] == ' ') ++p;
-        if (p >= len) break;
+    std::int32_t pos = 0;  // next character of `chars` to place
+    bool narrow = false;   // the line before held at most kNarrowLine characters
+    while (pos < len) {
+        while (pos < len && chars[pos] == ' ') ++pos;
+        if (pos >= len) break;
         if (GrowLineTable(view, st.index) != 0) {
             result = kLayoutNoMemory;
             break;
         }
-        std::int32_t F = view->width - st.d;
-        const std::int32_t lineStart = p;  // the marker's first character when there is one
-        if (D != 0) {
-            std::int32_t q = p;
-            while (q < len && s[q] != ' ') ++q;
-            while (q < len && s[q] == ' ') ++q;
-            p = q;
-            F = std::max(F - D, 0);
+        // The room for the line's text; once measured, the width of what the line takes.
+        std::int32_t lineWidth = view->width - st.indent;
+        const std::int32_t lineStart = pos;  // the marker's first character when there is one
+        if (markerWidth != 0) {
+            std::int32_t q = pos;
+            while (q < len && chars[q] != ' ') ++q;
+            while (q < len && chars[q] == ' ') ++q;
+            pos = q;
+            lineWidth = std::max(lineWidth - markerWidth, 0);
         }
-        const std::int32_t offered = len - p;
-        g_convBuffer.letterBase = hebrew ? g_app.font.FontAsciiBase : kNoMapping;
+        const std::int32_t offered = len - pos;
         // MeasureFit converts only what fits, so offering the whole rest stays linear. In a
         // sliver of a view (the line before held at most kNarrowLine characters) the fit is
         // summed from the widths of single characters instead, each measured once a layout:
         // widths add up character by character, so the fit is the same, without a measurement
         // for every line.
-        std::int32_t cnt = offered;
+        std::int32_t fit = offered;  // characters the line takes
         bool fitted = false;
         if (narrow) {
             std::int32_t w = 0, k = 0;
             bool known = true;
             for (; k < offered && k <= kNarrowLine; ++k) {
-                const std::int32_t c = WidthOfOne(s + p + k);
+                const std::int32_t c = WidthOfOne(chars + pos + k);
                 if (c < 0) {
                     known = false;
                     break;
                 }
-                if (w + c > F) break;
+                if (w + c > lineWidth) break;
                 w += c;
             }
             if (known && k <= kNarrowLine) {
-                cnt = k;
-                F = w;
+                fit = k;
+                lineWidth = w;
                 fitted = true;
             }
         }
-        if (!fitted) MeasureFit(view->dc, s + p, F, cnt);
-        narrow = cnt <= kNarrowLine;
-        if (cnt == 0 && offered > 0) {
+        if (!fitted) MeasureFit(view->dc, chars + pos, letterBase, lineWidth, fit);
+        narrow = fit <= kNarrowLine;
+        if (fit == 0 && offered > 0) {
             // Not even one character fits: the line takes one, so the layout always ends.
-            cnt = 1;
-            F = std::max(WidthOfOne(s + p), 0);
-        } else if (p + cnt < len && s[p + cnt] != ' ' && cnt > 1) {
+            fit = 1;
+            lineWidth = std::max(WidthOfOne(chars + pos), 0);
+        } else if (pos + fit < len && chars[pos + fit] != ' ' && fit > 1) {
             // The break falls inside a word: back up to a space, or just after a hyphen. Position
             // 0 is never a break.
-            for (std::int32_t k = cnt - 1; k >= 1; --k) {
-                if (s[p + k] == ' ' || s[p + k] == '-') {
-                    cnt = s[p + k] == '-' ? k + 1 : k;
-                    F = 0x7FFFFFFF;
-                    std::int32_t kept = cnt;
-                    MeasureFit(view->dc, s + p, F, kept);
+            for (std::int32_t k = fit - 1; k >= 1; --k) {
+                if (chars[pos + k] == ' ' || chars[pos + k] == '-') {
+                    fit = chars[pos + k] == '-' ? k + 1 : k;
+                    lineWidth = 0x7FFFFFFF;
+                    std::int32_t kept = fit;
+                    MeasureFit(view->dc, chars + pos, letterBase, lineWidth, kept);
                     break;
                 }
             }
         }
-        g_convBuffer.letterBase = kNoMapping;
 
         LineRecord& line = view->lines[st.index];
-        line.length = U16(cnt);
-        line.width = U16(F);
+        line.length = U16(fit);
+        line.width = U16(lineWidth);
         line.height = U16(st.lineHeight);
-        line.markerWidth = U16(D);
+        line.markerWidth = U16(markerWidth);
         line.link = link;
-        line.offset = hebrew ? U16(static_cast<std::int64_t>(n) + m - p - cnt)
-                             : U16(static_cast<std::int64_t>(n) + lineStart);
-        const std::int32_t I = D + st.d;
+        // A Hebrew line's characters [pos, pos + fit) of the reversed copy are stored mirrored.
+        line.offset = hebrew ? U16(runOffset + len - pos - fit) : U16(runOffset + lineStart);
+        const std::int32_t lineIndent =
+            markerWidth + st.indent;  // the text's distance from the edge
         switch (attr & kAttrAlignMask) {
             case kAttrAlignRight:
-                line.x = U16(std::int64_t{view->left} + view->width - F - I);
+                line.x = U16(std::int64_t{view->left} + view->width - lineWidth - lineIndent);
                 break;
             case kAttrAlignCentre:
-                line.x =
-                    U16(std::int64_t{view->left} + st.d + (std::int64_t{view->width} - I - F) / 2);
+                line.x = U16(std::int64_t{view->left} + st.indent +
+                             (std::int64_t{view->width} - lineIndent - lineWidth) / 2);
                 break;
             default:
-                line.x = U16(std::int64_t{view->left} + I);
+                line.x = U16(std::int64_t{view->left} + lineIndent);
                 break;
         }
-        st.d = U16(I);
-        D = 0;
-        p += cnt;
+        // The lines after the marker's line start where its text started.
+        st.indent = U16(lineIndent);
+        markerWidth = 0;
+        pos += fit;
         // Spaces left after the last line belong to no line: that line still ends the item.
-        std::int32_t rest = p;
-        while (rest < len && s[rest] == ' ') ++rest;
+        std::int32_t rest = pos;
+        while (rest < len && chars[rest] == ' ') ++rest;
         if (rest >= len) {
             line.attr = attr;
             if (st.key & kAttrGap) ++st.gapRows;
@@ -353,34 +363,36 @@ int LayoutText(TextView* view, std::uint8_t* text, bool replace) {
     std::size_t pos = 0;
     ArticleItem item;
     while (result == 0 && NextItem(text, pos, item)) {
-        const std::uint8_t t = item.param;
-        int u = t >> 6;
+        const std::uint8_t param = item.param;  // indent and marker level, or the rule width
+        int markerLevel = param >> 6;
         const std::uint8_t* s = item.text;
         const auto len = static_cast<std::int32_t>(item.length);
 
         if (IsSpecialItem(item.attr)) {
-            if (t == 0) continue;  // ignored: as if it were absent
+            if (param == 0) continue;  // ignored: as if it were absent
             if (len == 0) {
                 // A horizontal rule.
-                st.d = t;
+                st.indent = param;
                 if (GrowLineTable(view, st.index) != 0) {
                     result = kLayoutNoMemory;
                     break;
                 }
-                std::int64_t W = t <= 160 ? t : std::int64_t{t - 160} * view->width * 2 / 100;
-                W = std::max<std::int64_t>(0, std::min<std::int64_t>(W, view->width));
+                std::int64_t ruleWidth =
+                    param <= 160 ? param : std::int64_t{param - 160} * view->width * 2 / 100;
+                ruleWidth =
+                    std::max<std::int64_t>(0, std::min<std::int64_t>(ruleWidth, view->width));
                 LineRecord& line = view->lines[st.index];
                 line = LineRecord{};
                 line.offset = U16(s - text);
-                line.width = U16(W);
+                line.width = U16(ruleWidth);
                 line.height = U16(st.lineHeight);
                 line.attr = item.attr;
                 switch (item.attr & kAttrAlignMask) {
                     case kAttrAlignRight:
-                        line.x = U16(std::int64_t{view->left} + view->width - W);
+                        line.x = U16(std::int64_t{view->left} + view->width - ruleWidth);
                         break;
                     case kAttrAlignCentre:
-                        line.x = U16(std::int64_t{view->left} + (view->width - W) / 2);
+                        line.x = U16(std::int64_t{view->left} + (view->width - ruleWidth) / 2);
                         break;
                     default:
                         line.x = U16(view->left);
@@ -388,34 +400,34 @@ int LayoutText(TextView* view, std::uint8_t* text, bool replace) {
                 }
                 if (item.attr & kAttrGap) ++st.gapRows;
                 ++st.index;
-                previousParam = t;
+                previousParam = param;
                 continue;
             }
             // A link: number, then caption in the small regular font.
             LinkInfo link = ParseLink(s, item.length);
             if (link.number == 0) continue;
-            st.d = 0;
+            st.indent = 0;
             const std::uint16_t captionKey = (item.attr & kAttrHebrew) + 2;
             if ((st.key & 0x1F) != captionKey) SelectKey(st, captionKey);
             st.key = (item.attr & 0xFA) | 2;
             result = LayoutRun(st, item.attr, s + link.numberBytes,
                                len - static_cast<std::int32_t>(link.numberBytes), 0, link.number);
-            previousParam = t;
+            previousParam = param;
             continue;
         }
 
         // A text item.
-        if (u != 0 && s[0] == ' ' && st.index > 0) {
+        if (markerLevel != 0 && s[0] == ' ' && st.index > 0) {
             // Continuation of a marked paragraph: no marker, the indentation carries over.
-            st.d = U16(st.d + (t & 0x3F) - (previousParam & 0x3F));
-            u = 0;
+            st.indent = U16(st.indent + (param & 0x3F) - (previousParam & 0x3F));
+            markerLevel = 0;
         } else {
-            st.d = t;
+            st.indent = param;
         }
         if ((item.attr & 0x1F) != (st.key & 0x1F)) SelectKey(st, item.attr);
         st.key = item.attr;
-        result = LayoutRun(st, item.attr, s, len, u, 0);
-        previousParam = t;
+        result = LayoutRun(st, item.attr, s, len, markerLevel, 0);
+        previousParam = param;
     }
 
     if (result != 0) {

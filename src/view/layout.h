@@ -42,14 +42,10 @@ int LayoutText(TextView* view, std::uint8_t* text, bool replace);
 // 0, or -2 when memory runs out (the entry at `index` is then cleared, ending the table there).
 int GrowLineTable(TextView* view, std::uint16_t index);
 
-// The largest top row with which the last rows still fill the text area; stored in maxTopRow.
-// -1 when nothing is laid out.
-int ComputeMaxTopRow(TextView* view);
-
-// How many of `count` bytes, converted with the shared buffer, fit `extent` pixels on `dc` with
-// its selected font: out `count` = the fit, `extent` = its width. The Reverse option is ignored
-// while measuring. The caller sets the buffer's letterBase for Hebrew runs.
-void MeasureFit(SurfaceHandle dc, const std::uint8_t* bytes, std::int32_t& extent,
-                std::int32_t& count);
+// How many of `count` bytes, converted with the shared buffer and `letterBase`, fit `extent`
+// pixels on `dc` with its selected font: out `count` = the fit, `extent` = its width. The fit
+// counts from the run's start as stored, so the Reverse option plays no part.
+void MeasureFit(SurfaceHandle dc, const std::uint8_t* bytes, std::int32_t letterBase,
+                std::int32_t& extent, std::int32_t& count);
 
 }  // namespace tavrel

@@ -18,8 +18,10 @@ namespace tavrel {
 // ---- primitives --------------------------------------------------------------------------------
 
 std::int32_t DrawRun(SurfaceHandle dc, const std::uint8_t* bytes, std::int32_t count,
-                     std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
-    char16_t* chars = ConvertRun(bytes, nullptr, &g_convBuffer, count < 0 ? 0 : count);
+                     std::int32_t letterBase, bool reverse, std::int32_t x, std::int32_t y,
+                     std::int32_t w, std::int32_t h) {
+    char16_t* chars =
+        ConvertRun(bytes, nullptr, &g_convBuffer, count < 0 ? 0 : count, letterBase, reverse);
     if (chars == nullptr) return 0;
     std::int32_t n = 0;
     while (n < count && chars[n] != 0) ++n;
@@ -28,11 +30,12 @@ std::int32_t DrawRun(SurfaceHandle dc, const std::uint8_t* bytes, std::int32_t c
 }
 
 std::int32_t DrawRunColored(SurfaceHandle dc, const std::uint8_t* bytes, std::int32_t count,
-                            std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-                            ColorRef textColour, ColorRef backColour) {
+                            std::int32_t letterBase, bool reverse, std::int32_t x, std::int32_t y,
+                            std::int32_t w, std::int32_t h, ColorRef textColour,
+                            ColorRef backColour) {
     ColorRef oldText = SetTextColor(dc, textColour);
     ColorRef oldBack = SetBkColor(dc, backColour);
-    std::int32_t result = DrawRun(dc, bytes, count, x, y, w, h);
+    std::int32_t result = DrawRun(dc, bytes, count, letterBase, reverse, x, y, w, h);
     SetTextColor(dc, oldText);
     SetBkColor(dc, oldBack);
     return result;
@@ -52,12 +55,13 @@ bool IsHebrewLine(const LineRecord& line) {
     return (line.attr & kAttrHebrew) != 0;
 }
 
-// The letter base for a run of this line, set just before it is measured or drawn.
-void BaseFor(const LineRecord& line) {
-    g_convBuffer.letterBase = IsHebrewLine(line) ? g_app.font.FontAsciiBase : kNoMapping;
+// The letter base of this line's runs: the FontAsciiBase setting for Hebrew, else no mapping.
+std::int32_t BaseOf(const LineRecord& line) {
+    return IsHebrewLine(line) ? g_app.font.FontAsciiBase : kNoMapping;
 }
-void ResetBase() {
-    g_convBuffer.letterBase = kNoMapping;
+// Whether the Reverse option turns the drawn Hebrew runs end to end.
+bool ReverseOn() {
+    return (g_app.Flags & kFlagReverse) != 0;
 }
 
 std::int32_t Length(const std::uint8_t* p) {
@@ -122,34 +126,29 @@ bool IsHiddenLink(const TextView* view, const LineRecord& line) {
 void DrawTextLine(TextView* view, const LineRecord& line, std::int32_t y) {
     SurfaceHandle dc = view->dc;
     const std::uint8_t* text = view->text;
+    const std::int32_t base = BaseOf(line);
+    const bool reverse = ReverseOn();
     if (line.markerWidth == 0) {
-        BaseFor(line);
-        DrawRun(dc, text + line.offset, line.length, line.x, y, line.width, line.height);
-        ResetBase();
+        DrawRun(dc, text + line.offset, line.length, base, reverse, line.x, y, line.width,
+                line.height);
         return;
     }
     std::int32_t markerLength = 0;
-    std::int32_t W = line.markerWidth;
+    std::int32_t markerWidth = line.markerWidth;
     if (IsHebrewLine(line)) {
         const std::uint8_t* marker = HebrewMarker(text, line, markerLength);
-        BaseFor(line);
-        MeasureFit(dc, marker, W, markerLength);
-        ResetBase();
-        BaseFor(line);
-        DrawRun(dc, marker, markerLength, line.x + line.width + line.markerWidth - W, y, W,
+        MeasureFit(dc, marker, base, markerWidth, markerLength);
+        DrawRun(dc, marker, markerLength, base, reverse,
+                line.x + line.width + line.markerWidth - markerWidth, y, markerWidth, line.height);
+        DrawRun(dc, text + line.offset, line.length, base, reverse, line.x, y, line.width,
                 line.height);
-        ResetBase();
-        BaseFor(line);
-        DrawRun(dc, text + line.offset, line.length, line.x, y, line.width, line.height);
-        ResetBase();
     } else {
         const std::uint8_t* body = nullptr;
         const std::uint8_t* marker = LatinMarker(text, line, markerLength, body);
-        BaseFor(line);
-        MeasureFit(dc, marker, W, markerLength);
-        DrawRun(dc, marker, markerLength, line.x - line.markerWidth, y, W, line.height);
-        DrawRun(dc, body, line.length, line.x, y, line.width, line.height);
-        ResetBase();
+        MeasureFit(dc, marker, base, markerWidth, markerLength);
+        DrawRun(dc, marker, markerLength, base, reverse, line.x - line.markerWidth, y, markerWidth,
+                line.height);
+        DrawRun(dc, body, line.length, base, reverse, line.x, y, line.width, line.height);
     }
 }
 
@@ -246,8 +245,14 @@ int RenderView(TextView* view, bool erase) {
 
 // ---- RenderMark --------------------------------------------------------------------------------
 
+namespace {
+// The highlighted part of `count` characters at `run` (a pointer into `text`), converted with
+// `letterBase` and `reverse`, drawn from x, blue on yellow, shifted right by the width of the
+// characters drawn left of it: those before markStart, or with `reverse` in a Hebrew run those
+// after the highlight.
 void DrawMarkSegment(TextView* view, const std::uint8_t* text, const std::uint8_t* run,
-                     std::int32_t count, std::int32_t x, std::int32_t y) {
+                     std::int32_t count, std::int32_t letterBase, bool reverse, std::int32_t x,
+                     std::int32_t y) {
     if (view == nullptr || run == nullptr) return;
     SurfaceHandle dc = view->dc;
     // The run's characters that are drawn, and the highlighted ones among them [begin, end).
@@ -258,29 +263,25 @@ void DrawMarkSegment(TextView* view, const std::uint8_t* text, const std::uint8_
     if (end - begin <= 0) return;
     // A Hebrew run drawn with Reverse on runs back to front: what stands left of the highlight
     // is then the run's stored end, not its start.
-    // (ConvertRun's own rule: a letter base of 0 stands for FontAsciiBase.)
-    const std::int32_t base =
-        g_convBuffer.letterBase != 0 ? g_convBuffer.letterBase : g_app.font.FontAsciiBase;
-    const bool reversed = (g_app.Flags & kFlagReverse) && base != kNoMapping;
+    const bool reversed = reverse && letterBase != kNoMapping;
     const std::int32_t skipFrom = reversed ? end : 0;
     const std::int32_t skipCount = reversed ? drawn - end : begin;
     std::int32_t skip = 0;
     if (skipCount > 0) {
         // Measured as stored (Reverse off): the order does not change the width.
-        const std::uint32_t flags = g_app.Flags;
-        g_app.Flags &= ~kFlagReverse;
-        char16_t* chars = ConvertRun(run + skipFrom, nullptr, &g_convBuffer, skipCount);
-        g_app.Flags = flags;
+        char16_t* chars =
+            ConvertRun(run + skipFrom, nullptr, &g_convBuffer, skipCount, letterBase, false);
         Size size;
         if (chars != nullptr && MeasureText(dc, chars, skipCount, &size)) skip = size.cx;
     }
     const std::int32_t marked = end - begin;
-    char16_t* chars = ConvertRun(run + begin, nullptr, &g_convBuffer, marked);
+    char16_t* chars = ConvertRun(run + begin, nullptr, &g_convBuffer, marked, letterBase, reverse);
     Size size;
     if (chars == nullptr || !MeasureText(dc, chars, marked, &size)) return;
-    DrawRunColored(dc, run + begin, marked, x + skip, y, size.cx, size.cy, kColourBlue,
-                   kColourYellow);
+    DrawRunColored(dc, run + begin, marked, letterBase, reverse, x + skip, y, size.cx, size.cy,
+                   kColourBlue, kColourYellow);
 }
+}  // namespace
 
 int RenderMark(TextView* view) {
     if (view == nullptr || view->text == nullptr || view->lines == nullptr) return -1;
@@ -303,29 +304,28 @@ int RenderMark(TextView* view) {
                 key = line->attr & 0x1F;
                 SelectViewFont(view, key);
             }
+            const std::int32_t base = BaseOf(*line);
+            const bool reverse = ReverseOn();
             if (line->markerWidth == 0) {
-                BaseFor(*line);
-                DrawMarkSegment(view, text, text + line->offset, line->length, line->x, y);
-                ResetBase();
+                DrawMarkSegment(view, text, text + line->offset, line->length, base, reverse,
+                                line->x, y);
             } else if (IsHebrewLine(*line)) {
                 std::int32_t markerLength = 0;
-                std::int32_t W = line->markerWidth;
+                std::int32_t markerWidth = line->markerWidth;
                 const std::uint8_t* marker = HebrewMarker(text, *line, markerLength);
-                BaseFor(*line);
-                MeasureFit(dc, marker, W, markerLength);
-                DrawRunColored(dc, marker, markerLength,
-                               line->x + line->width - W + line->markerWidth, y, W, line->height,
-                               kColourBlue, kColourYellow);
-                DrawMarkSegment(view, text, text + line->offset, line->length, line->x, y);
-                ResetBase();
+                MeasureFit(dc, marker, base, markerWidth, markerLength);
+                DrawRunColored(dc, marker, markerLength, base, reverse,
+                               line->x + line->width - markerWidth + line->markerWidth, y,
+                               markerWidth, line->height, kColourBlue, kColourYellow);
+                DrawMarkSegment(view, text, text + line->offset, line->length, base, reverse,
+                                line->x, y);
             } else {
                 std::int32_t markerLength = 0;
                 const std::uint8_t* body = nullptr;
                 const std::uint8_t* marker = LatinMarker(text, *line, markerLength, body);
-                BaseFor(*line);
-                DrawMarkSegment(view, text, marker, markerLength, line->x - line->markerWidth, y);
-                DrawMarkSegment(view, text, body, line->length, line->x, y);
-                ResetBase();
+                DrawMarkSegment(view, text, marker, markerLength, base, reverse,
+                                line->x - line->markerWidth, y);
+                DrawMarkSegment(view, text, body, line->length, base, reverse, line->x, y);
             }
         }
         for (int r = RowsOf(*line); r > 0; --r) {
@@ -390,6 +390,8 @@ void FindTitles(const std::uint8_t* text, TitleRecord* title, TitleRecord* subti
         *subtitle = {static_cast<std::int32_t>(item.length), 0, item.attr, item.text};
 }
 
+// n nested one-pixel rectangles in `colour`, each filled with the selected brush; the box shrinks
+// by n on every side (also when the pen cannot be made and nothing is drawn).
 void DrawFrame(SurfaceHandle dc, Rect& box, ColorRef colour, int n) {
     PenHandle pen = CreatePen(colour, 0);
     PenHandle oldPen = pen ? SelectPen(dc, pen) : nullptr;
@@ -405,6 +407,8 @@ void DrawFrame(SurfaceHandle dc, Rect& box, ColorRef colour, int n) {
         DeletePen(pen);
     }
 }
+
+namespace {}  // namespace
 
 int DrawTitleBox(TextView* view) {
     if (view == nullptr) return 0;
@@ -426,8 +430,7 @@ int DrawTitleBox(TextView* view) {
     for (TitleRecord& part : parts) {
         if (part.bytes == nullptr) continue;
         part.width = view->width;
-        g_convBuffer.letterBase = baseOf(part);
-        MeasureFit(dc, part.bytes, part.width, part.length);
+        MeasureFit(dc, part.bytes, baseOf(part), part.width, part.length);
         widest = std::max(widest, part.width);
     }
     const std::int32_t boxWidth = std::min(widest + 2 * th + 8, view->width);
@@ -447,13 +450,11 @@ int DrawTitleBox(TextView* view) {
     std::int32_t y = box.top;
     for (const TitleRecord& part : parts) {
         if (part.bytes == nullptr) continue;
-        g_convBuffer.letterBase = baseOf(part);
-        DrawRunColored(dc, part.bytes, part.length,
+        DrawRunColored(dc, part.bytes, part.length, baseOf(part), ReverseOn(),
                        box.left + (box.right - box.left - part.width) / 2, y, part.width, th,
                        kColourRed, kColourYellow);
         y += th;
     }
-    g_convBuffer.letterBase = kNoMapping;
     SelectFont(dc, oldFont);
     return 1;
 }

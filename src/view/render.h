@@ -37,11 +37,6 @@ inline constexpr std::int32_t kLinkBoxBelow = 3;
 int RenderView(TextView* view, bool erase);
 // Draws only the highlighted parts over what RenderView drew. 0, or -1 as RenderView.
 int RenderMark(TextView* view);
-// The highlighted part of `count` characters at `run` (a pointer into `text`) drawn from x, blue
-// on yellow, shifted right by the width of the characters drawn left of it: those before
-// markStart, or with Reverse on in a Hebrew run those after the highlight.
-void DrawMarkSegment(TextView* view, const std::uint8_t* text, const std::uint8_t* run,
-                     std::int32_t count, std::int32_t x, std::int32_t y);
 // The link number of the link line under (x, y), with a margin of 10 pixels left and right, 2 above
 // and 3 below; 0 when none.
 std::uint16_t HitTestLink(const TextView* view, std::int32_t x, std::int32_t y);
@@ -54,14 +49,19 @@ std::int32_t ScreenPixels(SurfaceHandle dc, std::int32_t n);
 // it moved without redraw, else RenderView's result (with erasing).
 int ScrollRows(TextView* view, std::int32_t delta, bool redraw, bool clamp);
 
-// `count` bytes converted with the shared buffer, drawn centred in the box (x, y, w, h) on one
-// line; returns the text height drawn.
+// `count` bytes converted with the shared buffer, `letterBase` and `reverse` (ConvertRun), drawn
+// centred in the box (x, y, w, h) on one line; returns the text height drawn.
 std::int32_t DrawRun(SurfaceHandle dc, const std::uint8_t* bytes, std::int32_t count,
-                     std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
+                     std::int32_t letterBase, bool reverse, std::int32_t x, std::int32_t y,
+                     std::int32_t w, std::int32_t h);
 // DrawRun in the given colours; the surface's colours are restored after.
 std::int32_t DrawRunColored(SurfaceHandle dc, const std::uint8_t* bytes, std::int32_t count,
-                            std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-                            ColorRef textColour, ColorRef backColour);
+                            std::int32_t letterBase, bool reverse, std::int32_t x, std::int32_t y,
+                            std::int32_t w, std::int32_t h, ColorRef textColour,
+                            ColorRef backColour);
+// n nested one-pixel rectangles in `colour`, each filled with the selected brush; the box shrinks
+// by n on every side (also when the pen cannot be made and nothing is drawn).
+void DrawFrame(SurfaceHandle dc, Rect& box, ColorRef colour, int n);
 // Fills the box (left, top, width, height) with a stock brush.
 void FillViewRect(SurfaceHandle dc, std::int32_t left, std::int32_t top, std::int32_t width,
                   std::int32_t height, StockBrush brush);
@@ -69,9 +69,6 @@ void FillViewRect(SurfaceHandle dc, std::int32_t left, std::int32_t top, std::in
 // The article's title (first item, ItemAttr 0xCC or 0xDC) and subtitle (the item after the
 // title, or the first item without one, ItemAttr 0xC1 or 0xD1); absent parts are all zero.
 void FindTitles(const std::uint8_t* text, TitleRecord* title, TitleRecord* subtitle);
-// n nested one-pixel rectangles in `colour`, each filled with the selected brush; the box shrinks
-// by n on every side (also when the pen cannot be made and nothing is drawn).
-void DrawFrame(SurfaceHandle dc, Rect& box, ColorRef colour, int n);
 // The framed title box at the bottom of the text area: red on yellow in a red, white and blue
 // frame. 0 when the article has no title items (or there is no view), else 1.
 int DrawTitleBox(TextView* view);

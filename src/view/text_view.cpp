@@ -12,18 +12,7 @@
 namespace tavrel {
 namespace {
 
-// A line's rows: the line itself, and its gap row.
-int RowsOf(const LineRecord& line) {
-    return (line.attr & 0x80) ? 2 : 1;
-}
-
-void CreateViewFont(const TextView* view, FontNode* node) {
-    node->font = CreateFont(view->font.FontName, ViewFontHeight(view, node->key),
-                            (node->key & 0x08) ? kFontWeightBold : kFontWeightNormal);
-}
-
-}  // namespace
-
+// The pixel height CreateViewFont gives key `key`: -MulDiv(points, LOGPIXELSY, 72).
 std::int32_t ViewFontHeight(const TextView* view, std::uint16_t key) {
     std::int32_t size = view->font.FontSize;
     std::int32_t points = size;
@@ -37,11 +26,24 @@ std::int32_t ViewFontHeight(const TextView* view, std::uint16_t key) {
     return -MulDiv(points, GetDeviceCaps(view->dc, DeviceCap::LogPixelsY), 72);
 }
 
+// A line's rows: the line itself, and its gap row.
+int RowsOf(const LineRecord& line) {
+    return (line.attr & 0x80) ? 2 : 1;
+}
+
+void CreateViewFont(const TextView* view, FontNode* node) {
+    node->font = CreateFont(view->font.FontName, ViewFontHeight(view, node->key),
+                            (node->key & 0x08) ? kFontWeightBold : kFontWeightNormal);
+}
+
+// The colour text of font key `key` is drawn in: blue for large bold, navy for small, else black.
 ColorRef KeyTextColour(std::uint16_t key) {
     if ((key & 0x0C) == 0x0C) return kColourBlue;
     if (key & 0x02) return kColourNavy;
     return kColourBlack;
 }
+
+}  // namespace
 
 TextView* CreateTextView(SurfaceHandle dc, const Rect* rect, const FontSpec& font,
                          std::uint16_t capacity) {

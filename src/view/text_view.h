@@ -93,10 +93,6 @@ int SetViewFont(TextView* view, const FontSpec* font);
 // Selects the font for `request` (key = request & 0x101F; bit 8 also sets the key's text colour),
 // creating and caching it on first use; returns the font selected before. Null without a view.
 FontHandle SelectViewFont(TextView* view, std::uint16_t request);
-// The colour text of font key `key` is drawn in: blue for large bold, navy for small, else black.
-ColorRef KeyTextColour(std::uint16_t key);
-// The pixel height CreateViewFont gives key `key`: -MulDiv(points, LOGPIXELSY, 72).
-std::int32_t ViewFontHeight(const TextView* view, std::uint16_t key);
 // Puts the line holding byte `offset` (its first to one past its last character) at the top:
 // topRow = its row, at most maxTopRow; 1. 0 when no line holds it (nothing changes).
 int ScrollToOffset(TextView* view, std::uint16_t offset);

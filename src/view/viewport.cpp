@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "app/commands.h"
+#include "content/articles.h"
 #include "content/records.h"
-#include "libhebcal/this_week.h"
 #include "platform/memory.h"
 #include "platform/message_box.h"
 #include "platform/surface.h"
@@ -32,19 +32,9 @@ Rect AreaBelowToolbar(WindowHandle window) {
     return r;
 }
 
-}  // namespace
-
-std::int32_t PageRows(const TextView* view, std::uint32_t code) {
-    return (code == 2 || code == 4) ? view->rowsShown / 2 : view->rowsShown - 1;
-}
-
-int CreateToolbarAndView(WindowHandle mainWindow) {
-    g_app.mainWindow = mainWindow;
-    g_app.toolbarWindow = CreateToolbar(mainWindow, kToolbarControlId, kToolbarBitmapId,
-                                        kToolbarButtons, kToolbarButtonCount);
-    return CreateMainView(mainWindow);
-}
-
+// Builds g_app.view for Lesson at LastPosition. 0, or 1 when the view cannot be created. A record
+// that cannot be loaded shows "Resource not found" (caption "Error", warning icon, owned by the
+// main window) and leaves the view empty; the result is then 0.
 int CreateMainView(WindowHandle mainWindow) {
     // The view keeps this surface for its whole life; WM_DESTROY gives it back.
     SurfaceHandle dc = GetDC(mainWindow);
@@ -78,6 +68,19 @@ int CreateMainView(WindowHandle mainWindow) {
     view->topRow = g_app.LastPosition;  // the render clamps a position past this article's end
     UpdateScrollBar(mainWindow);
     return 0;
+}
+
+}  // namespace
+
+std::int32_t PageRows(const TextView* view, std::uint32_t code) {
+    return (code == 2 || code == 4) ? view->rowsShown / 2 : view->rowsShown - 1;
+}
+
+int CreateToolbarAndView(WindowHandle mainWindow) {
+    g_app.mainWindow = mainWindow;
+    g_app.toolbarWindow = CreateToolbar(mainWindow, kToolbarControlId, kToolbarBitmapId,
+                                        kToolbarButtons, kToolbarButtonCount);
+    return CreateMainView(mainWindow);
 }
 
 void ResizeMainView(WindowHandle mainWindow, std::int32_t clientWidth, std::int32_t clientHeight) {
@@ -130,6 +133,8 @@ void UpdateScrollBar(WindowHandle window) {
     SetVerticalScrollInfo(window, 0, view->maxTopRow, view->topRow, true);
 }
 
+namespace {
+// 1 when (x, y) lies in the view's text area widened by the gutter on every side, bounds included.
 int PointInView(const TextView* view, std::int32_t x, std::int32_t y) {
     if (view == nullptr) return 0;
     const std::int32_t g = g_app.SurroundingGutter;
@@ -138,6 +143,7 @@ int PointInView(const TextView* view, std::int32_t x, std::int32_t y) {
                ? 1
                : 0;
 }
+}  // namespace
 
 int ClickView(WindowHandle window, TextView* view, std::int32_t x, std::int32_t y, bool redraw) {
     if (!PointInView(view, x, y)) return 0;
@@ -255,6 +261,7 @@ int GoToArticle(WindowHandle window, std::uint16_t article, std::uint16_t topRow
     return 0;
 }
 
+// One article forward or back (47 wraps to 1, 1 to 47), at row 0, without history.
 void StepArticle(WindowHandle window, int delta) {
     int n = g_app.Lesson + delta;
     if (n > kArticleCount) n = 1;

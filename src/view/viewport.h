@@ -32,10 +32,6 @@ std::int32_t PageRows(const TextView* view, std::uint32_t code);
 // At WM_CREATE: remembers the main window, creates the toolbar (bitmap 114, the seven buttons of
 // resources/menu.h), then the main view. Returns CreateMainView's result.
 int CreateToolbarAndView(WindowHandle mainWindow);
-// Builds g_app.view for Lesson at LastPosition. 0, or 1 when the view cannot be created. A record
-// that cannot be loaded shows "Resource not found" (caption "Error", warning icon, owned by the
-// main window) and leaves the view empty; the result is then 0.
-int CreateMainView(WindowHandle mainWindow);
 // WM_SIZE with the new client size: stores the chooser reference size, moves the toolbar to the
 // new width and lays the article out again unless the size is what the view already has.
 void ResizeMainView(WindowHandle mainWindow, std::int32_t clientWidth, std::int32_t clientHeight);
@@ -46,8 +42,6 @@ void PaintView(SurfaceHandle dc, WindowHandle window, unsigned mode);
 void RepaintView(WindowHandle window, unsigned mode);
 // Range 0..maxTopRow and position topRow of the main view; only with Flags bit 6 or 7.
 void UpdateScrollBar(WindowHandle window);
-// 1 when (x, y) lies in the view's text area widened by the gutter on every side, bounds included.
-int PointInView(const TextView* view, std::int32_t x, std::int32_t y);
 // A click at (x, y): follows a link (the back link through the history) or pages the view when
 // Flags bit 31 is set. 1 when the click was used, else 0.
 int ClickView(WindowHandle window, TextView* view, std::int32_t x, std::int32_t y, bool redraw);
@@ -67,9 +61,10 @@ int SwitchArticle(std::uint16_t article, std::uint8_t* text, std::uint16_t topRo
 // mark set for the new article. 0, or 1 when the switch failed (nothing is drawn).
 int GoToArticle(WindowHandle window, std::uint16_t article, std::uint16_t topRow,
                 bool recordHistory);
-// One article forward or back (47 wraps to 1, 1 to 47), at row 0, without history.
-void StepArticle(WindowHandle window, int delta);
 void NextArticle(WindowHandle window);
 void PreviousArticle(WindowHandle window);
+
+// One article forward or back (47 wraps to 1, 1 to 47), at row 0, without history.
+void StepArticle(WindowHandle window, int delta);
 
 }  // namespace tavrel

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "content/articles.h"
 #include "content/records.h"
-#include "libhebcal/this_week.h"
 #include "platform/memory.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_single_instance.h"

@@ -30,7 +30,6 @@ class QtClipboardTest : public ::testing::Test {
         ClearAppState();
         g_app.font = {u"David", 12, 1488};
         g_app.Flags = kDefaultFlags;
-        g_convBuffer.letterBase = kNoMapping;
         dc_ = qt::CreateImageSurface(QSize(200, 100));
         QGuiApplication::clipboard()->clear();
     }

@@ -101,7 +101,6 @@ class QtPrintTest : public ::testing::Test {
         ClearAppState();
         ForgetLastSetupBlock();
         g_app.font = {u"David CLM", kFontSize, 1488};
-        g_convBuffer.letterBase = kNoMapping;
         ASSERT_TRUE(temp_.isValid());
         pdf_ = temp_.filePath(QStringLiteral("article.pdf"));
     }

@@ -69,7 +69,6 @@ class QtViewTest : public ::testing::Test {
     void SetUp() override {
         ClearAppState();
         g_app.font = {u"David CLM", 16, 1488};
-        g_convBuffer.letterBase = kNoMapping;
     }
     void TearDown() override {
         DestroyTextView(view, true);
@@ -116,13 +115,12 @@ TEST_F(QtViewTest, NarrowViewsGiveEveryLineTheWidthOfItsCharactersInItsOwnFont) 
                 const std::uint16_t key =
                     IsSpecialItem(l->attr) ? (l->attr & kAttrHebrew) + 2 : l->attr & 0x1F;
                 FontHandle old = SelectViewFont(view, key);
-                g_convBuffer.letterBase =
-                    (l->attr & kAttrHebrew) ? g_app.font.FontAsciiBase : kNoMapping;
                 const char16_t* chars =
-                    ConvertRun(view->text + l->offset, nullptr, &g_convBuffer, l->length);
+                    ConvertRun(view->text + l->offset, nullptr, &g_convBuffer, l->length,
+                               (l->attr & kAttrHebrew) ? g_app.font.FontAsciiBase : kNoMapping,
+                               (g_app.Flags & kFlagReverse) != 0);
                 Size size;
                 ASSERT_TRUE(MeasureText(dc, chars, l->length, &size));
-                g_convBuffer.letterBase = kNoMapping;
                 SelectFont(dc, old);
                 EXPECT_EQ(l->width, size.cx) << "line " << lines;
                 if (l->width + l->markerWidth > width) {

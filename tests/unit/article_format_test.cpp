@@ -14,17 +14,15 @@ class ConvertRunTest : public ::testing::Test {
     void SetUp() override {
         ClearAppState();
         g_app.font.FontAsciiBase = 1488;
-        g_convBuffer.letterBase = 0;
     }
     void TearDown() override {
         FreeConvBuffer();
         fake::ResetAllocations();
     }
-    static std::u16string Convert(const char* bytes, std::int32_t base, std::int32_t count) {
-        g_convBuffer.letterBase = base;
-        char16_t* out =
-            ConvertRun(reinterpret_cast<const std::uint8_t*>(bytes), nullptr, &g_convBuffer, count);
-        g_convBuffer.letterBase = kNoMapping;
+    static std::u16string Convert(const char* bytes, std::int32_t base, std::int32_t count,
+                                  bool reverse = false) {
+        char16_t* out = ConvertRun(reinterpret_cast<const std::uint8_t*>(bytes), nullptr,
+                                   &g_convBuffer, count, base, reverse);
         return out ? std::u16string(out) : u"<null>";
     }
 };
@@ -46,20 +44,18 @@ TEST_F(ConvertRunTest, MapsLettersThroughTheBase) {
         {"base 224", "a", 224, false, u"\u00E0"},
     };
     for (const Row& r : rows) {
-        g_app.Flags = r.reverse ? kFlagReverse : 0;
-        EXPECT_EQ(Convert(r.bytes, r.base,
-                          static_cast<std::int32_t>(std::char_traits<char>::length(r.bytes))),
-                  r.expected)
+        EXPECT_EQ(
+            Convert(r.bytes, r.base,
+                    static_cast<std::int32_t>(std::char_traits<char>::length(r.bytes)), r.reverse),
+            r.expected)
             << r.name;
     }
 }
 
 TEST_F(ConvertRunTest, StopsAtNulAndReversesOnlyWhatItProduced) {
-    g_app.Flags = kFlagReverse;
     const char bytes[] = {'a', 'b', 0, 'c'};
-    g_convBuffer.letterBase = 1488;
-    char16_t* out =
-        ConvertRun(reinterpret_cast<const std::uint8_t*>(bytes), nullptr, &g_convBuffer, 4);
+    char16_t* out = ConvertRun(reinterpret_cast<const std::uint8_t*>(bytes), nullptr, &g_convBuffer,
+                               4, 1488, true);
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(std::u16string(out), u"\u05D1\u05D0");
 }

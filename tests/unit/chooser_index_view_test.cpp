@@ -151,7 +151,6 @@ TEST_F(IndexViewTest, ShippedShapeShowsThirtyThreeBlueBoldEntriesWithTheirIcons)
     EXPECT_EQ(icons[0].box.top, (20 - 9) / 2);
     EXPECT_EQ(icons[0].box.right - icons[0].box.left, 9);
     EXPECT_EQ(icons[0].textColour, Rgb(0, 0, 0));
-    EXPECT_EQ(g_convBuffer.letterBase, 97) << "the letter base is left at 97";
 }
 
 TEST_F(IndexViewTest, TitlesBreakFromTheirLastStoredByte) {
@@ -441,7 +440,6 @@ TEST_F(IndexViewTest, OutOfMemoryKeepsTheLinesMadeSoFar) {
     EXPECT_EQ(view_->text, data) << "the view took the data";
     EXPECT_EQ(PaintIndex(view_, true), 0);
     EXPECT_EQ(view_->linesShown, 8);
-    EXPECT_EQ(g_convBuffer.letterBase, 97);
 }
 
 TEST(ChooserImages, XbmBitsMatchThePictures) {

@@ -34,7 +34,6 @@ class ClipboardTest : public ::testing::Test {
         ClearAppState();
         g_app.font = {u"David", 12, 224};
         g_app.Flags = kOddFlags;
-        g_convBuffer.letterBase = kNoMapping;
         fake::ResetAllocations();
         fake::ResetClipboard();
         fake::ResetMessageBoxes();
@@ -49,7 +48,6 @@ class ClipboardTest : public ::testing::Test {
         FreeConvBuffer();
         EXPECT_FALSE(fake::ClipboardIsOpen()) << "clipboard left open";
         EXPECT_EQ(fake::LiveClipBlocks(), 0) << "clipboard blocks leaked";
-        EXPECT_EQ(g_convBuffer.letterBase, kNoMapping) << "letter base not reset";
         fake::ResetAllocations();
         fake::ResetClipboard();
         fake::ResetMessageBoxes();
@@ -70,7 +68,8 @@ class ClipboardTest : public ::testing::Test {
         ArticleTextSums sums;
         MeasureArticleText(bytes.data(), &sums);
         std::vector<char16_t> buffer(ArticleTextCapacity(sums) + 1, u'#');
-        if (ExtractArticleText(bytes.data(), buffer.data(), buffer.size() * 2) != 0)
+        if (ExtractArticleText(bytes.data(), buffer.data(), buffer.size() * 2,
+                               (g_app.Flags & kFlagReverse) != 0) != 0)
             return u"<failed>";
         return std::u16string(buffer.data());
     }
@@ -172,7 +171,7 @@ TEST_F(ClipboardTest, SizingCoversTheArticleAndATooSmallBufferIsReportedNotOverr
     ASSERT_EQ(full.size() + 1, 161u);
     g_app.mainWindow = reinterpret_cast<WindowHandle>(0x1234);
     std::vector<char16_t> buffer(160 + 8, u'#');
-    EXPECT_EQ(ExtractArticleText(bytes.data(), buffer.data(), 160 * 2 + 1),
+    EXPECT_EQ(ExtractArticleText(bytes.data(), buffer.data(), 160 * 2 + 1, false),
               1);  // odd size rounds down
     for (std::size_t i = 160; i < buffer.size(); ++i)
         EXPECT_EQ(buffer[i], u'#') << "written past the end at " << i;
@@ -181,7 +180,7 @@ TEST_F(ClipboardTest, SizingCoversTheArticleAndATooSmallBufferIsReportedNotOverr
     EXPECT_TRUE(fake::ShownMessages()[0].defaultCaption);
     EXPECT_EQ(fake::ShownMessages()[0].owner, g_app.mainWindow);
     EXPECT_EQ(fake::ShownMessages()[0].style, kMbOk);
-    EXPECT_EQ(ExtractArticleText(bytes.data(), buffer.data(), 161 * 2), 0);
+    EXPECT_EQ(ExtractArticleText(bytes.data(), buffer.data(), 161 * 2, false), 0);
     EXPECT_EQ(std::u16string(buffer.data()), full);
 }
 

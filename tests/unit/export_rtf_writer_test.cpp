@@ -67,7 +67,6 @@ class RtfTest : public ::testing::Test {
         ClearAppState();
         g_app.font = {u"David", 12, 1488};
         g_app.Flags = kDefaultFlags;
-        g_convBuffer.letterBase = kNoMapping;
         fake::ResetAllocations();
         fake::ResetClipboard();
         fake::ResetMessageBoxes();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "content/articles.h"
 #include "libhebcal/hebcal.h"
 #include "libhebcal/this_week.h"
 #include "platform/fake/fake.h"

@@ -64,7 +64,6 @@ class PrintTest : public ::testing::Test {
         ForgetLastSetupBlock();
         g_app.mainWindow = kMainWindow;
         g_app.font = {u"David CLM", 12, 1488};
-        g_convBuffer.letterBase = kNoMapping;
         liveFonts_ = fake::LiveFontCount();
         dc_ = fake::CreateSurface();
         Rect area{10, 10, 390, 290};

@@ -150,7 +150,6 @@ class SearchBoxTest : public ::testing::Test {
     void SetUp() override {
         ClearAppState();
         g_app.font.FontAsciiBase = 1488;
-        g_convBuffer.letterBase = kNoMapping;
         fake::ResetMessageBoxes();
         SetSearchBoxText(box, u"");
     }
@@ -243,7 +242,6 @@ TEST_F(SearchBoxTest, TheBoxOpensOnThePatternInStoredOrderAllSelected) {
     EXPECT_EQ(box.selStart, 0);
     EXPECT_EQ(box.selEnd, 6);
     EXPECT_EQ(g_app.Flags, kFlagReverse);
-    EXPECT_EQ(g_convBuffer.letterBase, kNoMapping);
 }
 
 TEST_F(SearchBoxTest, EnterStoresTheBoxAndClosesUnlessNothingWasFound) {

@@ -51,7 +51,6 @@ class ViewTest : public ::testing::Test {
     void SetUp() override {
         ClearAppState();
         g_app.font = {u"David CLM", 12, 1488};
-        g_convBuffer.letterBase = kNoMapping;
         fake::ResetAllocations();
         fake::ResetSurfaceFake();
         liveFonts_ = fake::LiveFontCount();
@@ -64,7 +63,6 @@ class ViewTest : public ::testing::Test {
         fake::ResetAllocations();
         FreeConvBuffer();
         EXPECT_EQ(fake::LiveFontCount(), liveFonts_) << "fonts left behind";
-        EXPECT_EQ(g_convBuffer.letterBase, kNoMapping) << "letter base not reset";
     }
 
     // A view with its text area at (left, top), width by height, and the font of g_app.

@@ -315,7 +315,7 @@ TEST_F(LayoutTest, MeasureFitConvertsOnlyWhatFits) {
         SCOPED_TRACE(r.extent);
         FreeConvBuffer();
         std::int32_t extent = r.extent, count = 5000;
-        MeasureFit(dc, bytes.data(), extent, count);
+        MeasureFit(dc, bytes.data(), kNoMapping, extent, count);
         EXPECT_EQ(count, r.fit);
         EXPECT_EQ(extent, r.fit * 8);
         EXPECT_LE(g_convBuffer.capacity, std::max(4 * r.fit, 16)) << "characters converted";
@@ -327,10 +327,8 @@ TEST_F(LayoutTest, MeasureFitIgnoresReverseAndConvertsWithTheBase) {
     g_app.Flags = kFlagReverse;
     const std::uint8_t bytes[] = "abcdef";
     std::int32_t extent = 30, count = 6;
-    g_convBuffer.letterBase = 1488;
-    MeasureFit(dc, bytes, extent, count);
+    MeasureFit(dc, bytes, 1488, extent, count);
     EXPECT_EQ(g_convBuffer.characters[0], 0x05D0) << "measured from the start, not reversed";
-    g_convBuffer.letterBase = kNoMapping;
     EXPECT_EQ(count, 3);
     EXPECT_EQ(extent, 24);
     EXPECT_EQ(g_app.Flags, kFlagReverse);

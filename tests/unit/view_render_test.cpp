@@ -444,10 +444,9 @@ TEST_F(RenderTest, TitleBoxWithoutPensStillShowsTheTitle) {
 
 TEST_F(RenderTest, PrimitivesConvertWithTheSharedBuffer) {
     const std::uint8_t bytes[] = "ab{";
-    g_convBuffer.letterBase = 1488;
-    EXPECT_EQ(DrawRunColored(dc, bytes, 3, 10, 20, 24, 16, kColourRed, kColourYellow), 16);
-    g_convBuffer.letterBase = kNoMapping;
-    EXPECT_EQ(DrawRun(dc, bytes, 2, 0, 0, 16, 16), 16);
+    EXPECT_EQ(DrawRunColored(dc, bytes, 3, 1488, false, 10, 20, 24, 16, kColourRed, kColourYellow),
+              16);
+    EXPECT_EQ(DrawRun(dc, bytes, 2, kNoMapping, false, 0, 0, 16, 16), 16);
     FillViewRect(dc, 1, 2, 3, 4, StockBrush::White);
     auto calls = fake::DrawCalls(dc);
     ASSERT_EQ(calls.size(), 3u);

@@ -89,9 +89,8 @@ int main(int argc, char** argv) {
         MeasureArticleText(view.text, &sums);
         const std::size_t units = ArticleTextCapacity(sums) + 1;
         std::vector<char16_t> text(units);
-        g_app.Flags ^= kFlagReverse;
-        const int failed = ExtractArticleText(view.text, text.data(), units * 2);
-        g_app.Flags ^= kFlagReverse;
+        const int failed = ExtractArticleText(view.text, text.data(), units * 2,
+                                              (g_app.Flags & kFlagReverse) == 0);
         RtFree(view.text);
         const std::string base = dir + "/" + std::to_string(n);
         if (rtf.empty() || failed || !Write(base + ".rtf", rtf) ||

@@ -357,7 +357,6 @@ int InkedPixels(const QImage& image) {
 TEST(VolumeCheck, EveryArticleLaysOutAndRendersAtThreeWidths) {
     ClearAppState();
     g_app.font = {u"David CLM", 12, 1488};
-    g_convBuffer.letterBase = kNoMapping;
     struct Width {
         const char* name;
         std::int32_t px;
@@ -396,7 +395,6 @@ TEST(VolumeCheck, EveryArticleLaysOutAndRendersAtThreeWidths) {
             EXPECT_GT(title.length, 0) << "no title found";
             EXPECT_EQ(title.attr, kTitleAttr);
             EXPECT_EQ(DrawTitleBox(view), 1);
-            EXPECT_EQ(g_convBuffer.letterBase, kNoMapping) << "letter base left set";
         }
         DestroyTextView(view, true);
         qt::DestroySurface(dc);

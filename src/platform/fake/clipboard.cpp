@@ -1,4 +1,4 @@
-// Fake clipboard family: an in-memory clipboard with the system's session rules.
+// Fake clipboard family: an in-memory clipboard with the platform clipboard's session rules.
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -108,7 +108,7 @@ ClipBlockHandle AllocClipBlock(std::size_t size) {
         return nullptr;
     }
     auto* block = new ClipBlock;
-    block->bytes.assign(size, 0xCD);  // not zeroed, as the system's blocks are not
+    block->bytes.assign(size, 0xCD);  // not zeroed, as the platform's blocks are not
     ++s.liveBlocks;
     return block;
 }

@@ -122,7 +122,7 @@ void FontDialogFocus(WindowHandle dialog, int id) {
     const int old = f.focus;
     if (old == id) return;
     f.focus = id;
-    // Lists report losing and gaining the focus, as the system's do.
+    // Lists report losing and gaining the focus, as the platform's do.
     if (f.proc && f.lists.count(old)) f.proc(dialog, kWmCommand, MakeWParam(old, 5), 0);
     if (f.proc && f.lists.count(id)) f.proc(dialog, kWmCommand, MakeWParam(id, 4), 0);
 }

@@ -124,9 +124,11 @@ std::string SocketPath(const std::string& folder) {
     return folder + "/" + BaseName();
 }
 
+namespace {
 std::string LockPath(const std::string& folder) {
     return folder + "/" + BaseName() + ".lock";
 }
+}  // namespace
 
 Claim ClaimName(const std::string& folder, int* lockFd) {
     const int fd =

@@ -41,7 +41,6 @@ bool ChannelFolder(std::string* folder, std::string* reason);
 bool IsPrivateFolder(const std::string& path, uid_t uid, std::string* reason);
 
 std::string SocketPath(const std::string& folder);
-std::string LockPath(const std::string& folder);
 
 enum class Claim { kClaimed, kTaken, kFailed };
 // Takes the name: the lock's descriptor goes to *lockFd (kept open for the life of the process).

@@ -344,10 +344,6 @@ RegistryEntry MakeValueEntry(const RegistryDocument& doc, std::string_view name,
     return e;
 }
 
-}  // namespace
-
-namespace {
-
 // Parses the entry that starts on line i into *e (its raw bytes included) and returns the index
 // of its last line: i itself, or the last continuation line of a wrapped hex value.
 std::size_t ParseEntry(const std::vector<Line>& lines, std::size_t i, RegistryEntry* entry) {
@@ -857,8 +853,13 @@ int MakeLockedTemporary(const std::string& target, std::string* temp, std::strin
     return -1;
 }
 
-}  // namespace
-
+// Replaces the file (through its links: RegistryWriteTarget) with `bytes` so that, at any moment,
+// it holds either its old or its new contents: a temporary file ".NAME.XXXXXX" in the target's
+// folder, locked (flock) by the writer while it exists, written, given the old file's mode (0600
+// for a new file), flushed to disk and renamed over the target; the folder is flushed after.
+// Missing folders are created with mode 0700. A target that is not a regular file, or has no
+// write permission, is left alone. On failure the temporary is removed and `reason` says why
+// ("No space left on device").
 bool ReplaceRegistryFile(const std::string& path, std::string_view bytes, std::string* reason) {
     if (path.empty() || path.back() == '/') {
         SetReason(reason, kNoFolder);
@@ -904,6 +905,7 @@ bool ReplaceRegistryFile(const std::string& path, std::string_view bytes, std::s
     }
     return true;
 }
+}  // namespace
 
 int RemoveStaleRegistryTemporaries(const std::string& path) {
     if (path.empty()) return 0;

@@ -147,16 +147,6 @@ RegistryFileAccess CheckRegistryFile(const std::string& path, std::string* reaso
 // names, which the write creates). Without links, `path` itself.
 std::string RegistryWriteTarget(const std::string& path);
 
-// Replaces the file (through its links: RegistryWriteTarget) with `bytes` so that, at any moment,
-// it holds either its old or its new contents: a temporary file ".NAME.XXXXXX" in the target's
-// folder, locked (flock) by the writer while it exists, written, given the old file's mode (0600
-// for a new file), flushed to disk and renamed over the target; the folder is flushed after.
-// Missing folders are created with mode 0700. A target that is not a regular file, or has no
-// write permission, is left alone. On failure the temporary is removed and `reason` says why
-// ("No space left on device").
-bool ReplaceRegistryFile(const std::string& path, std::string_view bytes,
-                         std::string* reason = nullptr);
-
 // Removes the temporaries that writers of `path` left behind when they were killed: files named
 // ".NAME.XXXXXX" in the folder of `path` and in the folder of its write target, regular, owned by
 // this user and not locked. A writer holds the lock on its temporary for as long as the file has

@@ -1,6 +1,6 @@
 // The Choose Section dialog on Qt: a QDialog whose client area is an off-screen image the
 // reader's dialog procedure draws the index list into, with a vertical scroll bar on the right.
-// The class only forwards events as the system's messages and shows the image; the procedure
+// The class only forwards events as window messages and shows the image; the procedure
 // (chooser/choose_dialog.cpp) decides everything.
 //
 // Sections: dialog class | chooser controls | runner

@@ -201,7 +201,7 @@ class LayoutDialog : public HostDialog {
         QDialog::showEvent(e);
     }
     void keyPressEvent(QKeyEvent* e) override {
-        // Enter without a default button is command 1, as the system's dialog manager sends it.
+        // Enter without a default button is command 1, as the platform's dialog manager sends it.
         if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !HasDefaultButton()) {
             Command(1);
             return;

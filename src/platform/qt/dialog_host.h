@@ -3,7 +3,7 @@
 // DialogBoxParam(id, owner, proc, param) runs the runner registered for dialog `id`
 // (resources/dialog_layout.h): it builds the HostDialog for that layout around the reader's
 // dialog procedure and hands it to RunModal, which returns the value given to EndDialog. A dialog
-// without a runner fails as the system's call does, with -1. The dialog families register their
+// without a runner fails as the platform's call does, with -1. The dialog families register their
 // runners once, before the message loop starts (from their own Qt source, through a static
 // registration object).
 #pragma once

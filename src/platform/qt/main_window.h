@@ -10,7 +10,7 @@
 //                white and sends WM_SIZE, then WM_PAINT. Wheel and left clicks become messages.
 //   ToolBar      the row of push buttons, a child of the client area at its top.
 //
-// Every event handler only turns the event into the system's message and hands it to the
+// Every event handler only turns the event into the window message and hands it to the
 // reader's window procedure through MainWindow::Send; nothing here decides what a key or a click
 // means.
 #pragma once

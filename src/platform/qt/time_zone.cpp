@@ -1,7 +1,7 @@
 // Time-zone family on QTimeZone.
 //
-// The reader tests the name the system gives a zone's standard time, which for the zone of
-// Jerusalem is "Israel Standard Time". Qt maps the system's IANA zone (Asia/Jerusalem) to that
+// The reader tests the name the platform gives a zone's standard time, which for the zone of
+// Jerusalem is "Israel Standard Time". Qt maps the machine's IANA zone (Asia/Jerusalem) to that
 // name, but only under the zone's own id: the names the time-zone database keeps as links to it
 // (Asia/Tel_Aviv, Israel) have no mapping. So a link to Asia/Jerusalem is first taken back to
 // Asia/Jerusalem: by the database's own link list, and by the installed zone file, which for a

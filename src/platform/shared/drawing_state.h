@@ -5,7 +5,7 @@
 // each implementation compiles it in and supplies the three hooks at the bottom.
 //
 // Lifetime: a stock object never dies; any other object deleted while a surface still holds it
-// lives on until it is deselected, as the system's objects do.
+// lives on until it is deselected, as the platform's objects do.
 #pragma once
 
 #include <cstdint>
