@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/about_dialog_controls.h"
 #include "platform/fonts.h"
 #include "platform/surface.h"
 #include "platform/window_host.h"
@@ -31,8 +32,10 @@ int FocusedControl(WindowHandle dialog);
 // Makes the About link button with its caption and the dialog font it starts with (null: none).
 WindowHandle OpenAboutControls(WindowHandle dialog, int buttonId, const std::u16string& caption,
                                FontHandle buttonFont);
-// The button's current window procedure (what the host calls), its size and the cursor shown.
-WindowProc ControlProc(WindowHandle control);
+// The reader's functions the button calls, the mouse moving over it as the host reports it
+// (without a hover function: the arrow), its size and the cursor shown.
+LinkButtonEvents ButtonEvents(WindowHandle control);
+void HoverOver(WindowHandle control);
 Size ControlSize(WindowHandle control);
 bool HandCursorShown(WindowHandle control);
 FontHandle ButtonFont(WindowHandle control);
