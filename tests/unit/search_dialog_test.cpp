@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/commands.h"
-#include "platform/fake/fake_search_dialog_controls.h"
+#include "platform/fake/fake.h"
 #include "resources/dialog_layout.h"
 #include "resources/letter_picture.h"
 #include "resources/menu.h"

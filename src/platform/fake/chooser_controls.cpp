@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "platform/fake/fake_chooser_controls.h"
+#include "platform/fake/fake.h"
 
 namespace tavrel {
 namespace {

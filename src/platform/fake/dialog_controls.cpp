@@ -6,7 +6,6 @@
 
 #include "platform/about_dialog_controls.h"
 #include "platform/fake/fake.h"
-#include "platform/fake/fake_dialog_controls.h"
 #include "platform/fake/gdi_objects.h"
 #include "platform/font_dialog_controls.h"
 

@@ -2,7 +2,6 @@
 #include <map>
 
 #include "platform/fake/fake.h"
-#include "platform/fake/fake_search_dialog_controls.h"
 
 namespace tavrel {
 namespace {
