@@ -466,6 +466,7 @@ void ResetDialogControls();
 struct SearchBoxRecord {
     SearchDialogEvents events{};  // the handlers given with SetSearchDialogEvents
     int eventInstalls = 0;
+    SearchPicture picture{};  // as handed with SetSearchPicture
     std::u16string fontFace;
     int fontHeight = 0;
     int fontSets = 0;

@@ -35,6 +35,12 @@ void SetSearchDialogEvents(WindowHandle dialog, const SearchDialogEvents& events
     ++it->second.eventInstalls;
 }
 
+void SetSearchPicture(WindowHandle dialog, const SearchPicture& picture) {
+    auto it = S().boxes.find(GetSearchBox(dialog));
+    if (it == S().boxes.end()) return;
+    it->second.picture = picture;
+}
+
 void SetSearchBoxFont(WindowHandle box, const char16_t* face, int cellHeight) {
     auto it = S().boxes.find(box);
     if (it == S().boxes.end()) return;
