@@ -3,6 +3,7 @@
 
 #include "app/commands.h"
 #include "content/articles.h"
+#include "content/reading_order.h"
 #include "platform/accessibility.h"
 #include "platform/search_dialog_controls.h"  // ShiftKeyDown
 #include "platform/single_instance.h"
@@ -212,6 +213,8 @@ LResult MainWindowProc(WindowHandle window, unsigned message, WParam wParam, LPa
         case kWmCreate:
             CreateToolbarAndView(window);
             SetAccessibleViewSource(window, MainViewAccessibleSource());
+            SetAccessibleReadingOrder(
+                [](char16_t* text, std::size_t length) { ToReadingOrder(text, length); });
             UpdateReverseCheck(window, kCheckSet);
             UpdateBookmarkCheck(window, kCheckSet);
             return 0;

@@ -29,8 +29,8 @@ void FillClientWhite(SurfaceHandle dc) {
     FillRect(dc, GetClientRect(g_chooser.dialog), GetStockBrush(StockBrush::White));
 }
 
-// WM_SIZE: relays the list out for the new client size, keeping what was visible and expanded.
-void OnSize(std::int32_t w, std::int32_t h) {
+// Relays the list out for the new client size, keeping what was visible and expanded.
+void OnSize(WindowHandle, int w, int h) {
     IndexView* view = g_chooser.view;
     if (view == nullptr) return;
     ExpansionPair* saved = SaveExpansion(view);
@@ -45,7 +45,7 @@ void OnSize(std::int32_t w, std::int32_t h) {
     UpdateChooserScrollBar();
 }
 
-std::intptr_t OnKeyDown(unsigned key) {
+bool OnKeyDown(WindowHandle, unsigned key) {
     IndexView* view = g_chooser.view;
     std::int32_t step;
     switch (key) {
@@ -64,19 +64,19 @@ std::intptr_t OnKeyDown(unsigned key) {
             step = (view && view->topLine != 0) ? -std::int32_t(view->topLine) : -1;
             break;
         default:
-            return 1;
+            return false;
     }
     ScrollIndex(view, step, 1, true);
     UpdateChooserScrollBar();
-    return 0;
+    return true;
 }
 
-std::intptr_t OnVScroll(WindowHandle dialog, WParam wParam, LParam lParam) {
+void OnVScroll(WindowHandle, unsigned request, int position) {
     IndexView* view = g_chooser.view;
     const std::int32_t topLine = view ? view->topLine : 0;
     const std::int32_t shown = view ? view->linesShown : 0;
     std::int32_t step = 0;
-    switch (wParam & 0xFFFF) {
+    switch (request) {
         case kSbLineUp:
             step = -1;
             break;
@@ -91,7 +91,7 @@ std::intptr_t OnVScroll(WindowHandle dialog, WParam wParam, LParam lParam) {
             break;
         case kSbThumbPosition:
         case kSbThumbTrack:
-            step = std::int32_t(static_cast<std::int16_t>((wParam >> 16) & 0xFFFF)) - topLine;
+            step = position - topLine;
             break;
         case kSbTop:
             step = -topLine;
@@ -102,11 +102,24 @@ std::intptr_t OnVScroll(WindowHandle dialog, WParam wParam, LParam lParam) {
         default:
             break;
     }
-    if (step != 0) ScrollIndex(view, step, 1, true);
-    DefWindowProc(dialog, kWmVScroll, wParam, lParam);
-    if (step != 0) UpdateChooserScrollBar();
-    return 1;
+    if (step == 0) return;
+    ScrollIndex(view, step, 1, true);
+    UpdateChooserScrollBar();
 }
+
+// A click on an article chooses it and ends the dialog; one on a group heading expands or
+// collapses the group.
+void OnClick(WindowHandle dialog, int x, int y) {
+    const std::int32_t r = HitTestIndex(g_chooser.view, x, y);
+    if (r > 0) {
+        g_chooser.choice = static_cast<std::uint16_t>(r);
+        EndDialog(dialog, kIdOk);
+    } else if (r < 0) {
+        UpdateChooserScrollBar();
+    }
+}
+
+constexpr ChooserEvents kChooserEvents = {OnSize, OnKeyDown, OnVScroll, OnClick};
 
 // Loads the index data (with the bookmark section), makes and lays out the view and reveals the
 // current article's entry.
@@ -120,8 +133,7 @@ void BuildIndexView() {
     UpdateChooserScrollBar();
 }
 
-std::intptr_t ChooseArticleProc(WindowHandle dialog, unsigned message, WParam wParam,
-                                LParam lParam) {
+std::intptr_t ChooseArticleProc(WindowHandle dialog, unsigned message, WParam wParam, LParam) {
     switch (message) {
         case kWmInitDialog: {
             g_chooser.dialog = dialog;
@@ -137,14 +149,12 @@ std::intptr_t ChooseArticleProc(WindowHandle dialog, unsigned message, WParam wP
             // Placing the dialog announces no size change on every platform: lay the list out
             // for its final size here, as the first resize would.
             const Rect placed = GetClientRect(dialog);
-            OnSize(placed.right - placed.left - GetVerticalScrollBarWidth(),
+            OnSize(dialog, placed.right - placed.left - GetVerticalScrollBarWidth(),
                    placed.bottom - placed.top);
+            SetChooserEvents(dialog, kChooserEvents);
             SetAccessibleTreeSource(dialog, IndexAccessibleSource());
             return 0;
         }
-        case kWmSize:
-            OnSize(std::int32_t(lParam & 0xFFFF), std::int32_t((lParam >> 16) & 0xFFFF));
-            return 0;
         case kWmPaint:
             PaintIndex(g_chooser.view, true);
             return 0;
@@ -153,10 +163,6 @@ std::intptr_t ChooseArticleProc(WindowHandle dialog, unsigned message, WParam wP
             FillClientWhite(dc != nullptr ? dc : g_chooser.dc);
             return 1;
         }
-        case kWmKeyDown:
-            return OnKeyDown(unsigned(wParam));
-        case kWmVScroll:
-            return OnVScroll(dialog, wParam, lParam);
         case kWmCommand:
             switch (wParam & 0xFFFF) {
                 case kIdOk:
@@ -169,19 +175,8 @@ std::intptr_t ChooseArticleProc(WindowHandle dialog, unsigned message, WParam wP
                 default:
                     return 0;
             }
-        case kWmLButtonDown: {
-            const std::int32_t x = std::int32_t(lParam & 0xFFFF);
-            const std::int32_t y = std::int32_t((lParam >> 16) & 0xFFFF);
-            const std::int32_t r = HitTestIndex(g_chooser.view, x, y);
-            if (r > 0) {
-                g_chooser.choice = static_cast<std::uint16_t>(r);
-                EndDialog(dialog, kIdOk);
-            } else if (r < 0) {
-                UpdateChooserScrollBar();
-            }
-            return 0;
-        }
         case kWmDestroy:
+            SetChooserEvents(dialog, {});
             SetAccessibleTreeSource(dialog, nullptr);
             ReleaseChooserSurface(dialog, g_chooser.dc);
             g_chooser.dc = nullptr;

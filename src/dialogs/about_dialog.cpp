@@ -14,7 +14,6 @@ namespace tavrel {
 using namespace dlgres;
 
 FontHandle g_linkFont = nullptr;
-WindowProc g_linkButtonPrevProc = nullptr;
 
 namespace {
 constexpr int kLinkTextLimit = 100;
@@ -72,12 +71,8 @@ void CheckForUpdates(WindowHandle owner) {
 
 // ---- link button -------------------------------------------------------------------------------
 
-LResult LinkButtonProc(WindowHandle button, unsigned message, WParam wParam, LParam lParam) {
-    if (message == kWmSetCursor) {
-        SetHandCursor(button);
-        return 1;
-    }
-    return g_linkButtonPrevProc ? g_linkButtonPrevProc(button, message, wParam, lParam) : 0;
+void LinkButtonHover(WindowHandle button) {
+    SetHandCursor(button);
 }
 
 namespace {
@@ -86,8 +81,7 @@ FontHandle PrepareLinkButton(WindowHandle dialog) {
     if (button == nullptr) return nullptr;
     SurfaceHandle dc = AboutControlDC(button);
 
-    const WindowProc previous = SubclassControl(button, LinkButtonProc);
-    if (previous != nullptr && previous != g_linkButtonPrevProc) g_linkButtonPrevProc = previous;
+    SetLinkButtonEvents(button, {LinkButtonHover});
 
     FontDescription description;
     const FontHandle current = AboutControlFont(button);

@@ -1,9 +1,9 @@
 // The About box (resource 103) with its owner-drawn link to the maker's home page, the Check For
 // Updates command, and OpenLink, through which both hand an address to the browser.
 //
-// Owns LinkFont (the bold underlined font of the link, from the box's initialisation to its end)
-// and the link button's previous window procedure. Addresses leave only through OpenAddress
-// (platform/shell.h), which opens http and https addresses and nothing else.
+// Owns LinkFont (the bold underlined font of the link, from the box's initialisation to its end).
+// Addresses leave only through OpenAddress (platform/shell.h), which opens http and https addresses
+// and nothing else.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,6 @@ inline constexpr char16_t kUpdateProductId[] = u"Korvane/Tavrel - 33";
 inline constexpr int kUpdateAddressUnits = 200;  // buffer, terminator included
 
 extern FontHandle g_linkFont;
-extern WindowProc g_linkButtonPrevProc;
 
 // Asks the shell to open `address` (NUL-terminated UTF-16) without any error dialog; whether it
 // could. `owner` is the window the request comes from.
@@ -27,7 +26,8 @@ bool OpenLink(WindowHandle owner, const char16_t* address);
 void CheckForUpdates(WindowHandle owner);
 
 std::intptr_t AboutDialogProc(WindowHandle dialog, unsigned message, WParam wParam, LParam lParam);
-LResult LinkButtonProc(WindowHandle button, unsigned message, WParam wParam, LParam lParam);
+// The mouse over the link: the hand.
+void LinkButtonHover(WindowHandle button);
 
 void ShowAboutDialog(WindowHandle owner);
 

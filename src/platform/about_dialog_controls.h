@@ -1,11 +1,10 @@
 // Controls of the About dialog (layout resources/dialog_layout.h): the owner-drawn link button,
-// its font, its text, its size, its window procedure and the hand cursor over it.
+// its font, its text, its size and the cursor over it.
 //
 // The host sends the dialog procedure kWmInitDialog once the controls exist, kWmDrawItem
 // (lParam: an AboutDrawItem*) whenever the owner-drawn button must be painted, and WM_COMMAND
-// with the button's id when it is pressed. The button itself has a window procedure that the
-// host calls with kWmSetCursor whenever the mouse moves over it; the procedure it starts
-// with shows the arrow.
+// with the button's id when it is pressed. Whenever the mouse enters or moves over the button,
+// the host calls the reader's hover function (LinkButtonEvents); without one it shows the arrow.
 #pragma once
 
 #include <cstdint>
@@ -54,9 +53,14 @@ FontHandle CreateFontFrom(const FontDescription& description);
 std::int32_t EdgeWidth();
 std::int32_t EdgeHeight();
 
-// Installs `proc` as the control's window procedure; the one it replaces.
-WindowProc SubclassControl(WindowHandle control, WindowProc proc);
-// Shows the hand cursor while the mouse is over `control` (the answer to kWmSetCursor).
+// The reader's functions for what happens over the link button.
+struct LinkButtonEvents {
+    // The mouse entered or moved over the button; the function sets the cursor.
+    void (*hover)(WindowHandle button);
+};
+// The button calls `events` from now on (until the dialog closes).
+void SetLinkButtonEvents(WindowHandle control, const LinkButtonEvents& events);
+// Shows the hand cursor while the mouse is over `control`.
 void SetHandCursor(WindowHandle control);
 
 }  // namespace tavrel

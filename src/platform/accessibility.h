@@ -11,6 +11,7 @@
 // Offsets count UTF-16 units of the reading-order text; rectangles are client coordinates.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -70,6 +71,12 @@ struct AccessibleTreeSource {
 
 // The source for the tree in `dialog` (null forgets it), for as long as the dialog lives.
 void SetAccessibleTreeSource(WindowHandle dialog, const AccessibleTreeSource* source);
+
+// How the reader turns a text drawn left to right into reading order, in place. The platform
+// tells a screen reader the texts of boxes it draws from the reader's drawn order (the search
+// box, the font preview) in this order; until the reader hands it one, as drawn.
+using ReadingOrderFunction = void (*)(char16_t* text, std::size_t length);
+void SetAccessibleReadingOrder(ReadingOrderFunction toReadingOrder);
 
 // The source for `window`'s text view (null forgets it). The source must live as long as the
 // window.

@@ -8,6 +8,8 @@
 // reader function for each event.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/dialog_units.h"
 #include "platform/handles.h"
 
@@ -29,6 +31,17 @@ struct SearchDialogEvents {
 };
 // The dialog calls `events` from now on (until it closes).
 void SetSearchDialogEvents(WindowHandle dialog, const SearchDialogEvents& events);
+
+// The alphabet picture as the reader hands it: `height` rows top to bottom, `stride` bytes a row,
+// the leftmost pixel in the lowest bit, a set bit black; its top-left corner at (x, y) in the
+// dialog's client area, where the reader's click arithmetic puts it.
+struct SearchPicture {
+    const std::uint8_t* bits;
+    int width, height, stride;
+    int x, y;
+};
+// The dialog shows `picture` (the bits stay the reader's and must outlive the dialog).
+void SetSearchPicture(WindowHandle dialog, const SearchPicture& picture);
 
 // The search box of the dialog, or null.
 WindowHandle GetSearchBox(WindowHandle dialog);

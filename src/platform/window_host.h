@@ -38,7 +38,6 @@ inline constexpr unsigned kWmInitDialog = 0x0110;  // lParam: the DialogBoxParam
 inline constexpr unsigned kWmChar = 0x0102;        // wParam: the typed UTF-16 unit
 inline constexpr unsigned kWmEraseBkgnd = 0x0014;  // wParam: the surface to erase
 inline constexpr unsigned kWmDrawItem = 0x002B;    // wParam: control id, lParam: the draw record
-inline constexpr unsigned kWmSetCursor = 0x0020;   // sent to a control's window procedure
 
 // Virtual keys the reader looks at.
 inline constexpr unsigned kVkReturn = 13, kVkPrior = 33, kVkNext = 34, kVkEnd = 35, kVkHome = 36,

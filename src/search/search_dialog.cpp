@@ -4,6 +4,7 @@
 #include "app/commands.h"
 #include "platform/search_dialog_controls.h"
 #include "resources/dialog_layout.h"
+#include "resources/letter_picture.h"
 #include "search/key_map.h"
 #include "settings/app_state.h"
 
@@ -18,6 +19,13 @@ struct SearchDialogState {
     SearchBox text{};
     DialogBaseUnits units{};
 };
+
+// Bitmap 119 where the click arithmetic (PictureHitCell) puts it for these base units.
+SearchPicture LetterPicture(DialogBaseUnits units) {
+    const PicturePoint corner = PictureCorner(units.bx, units.by);
+    return {kLetterPictureBits,   kPictureWidth, kPictureHeight,
+            kLetterPictureStride, corner.x,      corner.y};
+}
 SearchDialogState g_dialog;
 
 SearchBox* BoxBuffer(WindowHandle box) {
@@ -83,6 +91,7 @@ std::intptr_t SearchDialogProc(WindowHandle dialog, unsigned message, WParam wPa
             g_dialog.dialog = dialog;
             g_dialog.box = GetSearchBox(dialog);
             g_dialog.units = GetSearchDialogBaseUnits(dialog);
+            SetSearchPicture(dialog, LetterPicture(g_dialog.units));
             LoadSearchBox(g_dialog.text);  // the pattern in stored order, all selected
             SetSearchDialogEvents(dialog, {SearchBoxTyped, SearchBoxKeyPressed, PictureHit});
             if (g_dialog.box) {

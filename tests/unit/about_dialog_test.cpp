@@ -27,7 +27,6 @@ class AboutDialogTest : public ::testing::Test {
         fake::ResetSurfaceFake();
         fake::ResetDialogControls();
         g_linkFont = nullptr;
-        g_linkButtonPrevProc = nullptr;
         fontsBefore_ = fake::LiveFontCount();
         owner_ = fake::MakeChildWindow(nullptr);
         dialog_ = fake::MakeChildWindow(owner_);
@@ -115,13 +114,12 @@ TEST_F(AboutDialogTest, WithoutAFontTheButtonKeepsItsSizeButStillShowsTheHand) {
     for (const bool fontFails : {false, true}) {
         SCOPED_TRACE(fontFails ? "bold font cannot be made" : "button has no font");
         fake::ResetDialogControls();
-        g_linkButtonPrevProc = nullptr;
         if (fontFails) fake::FailNextFontFrom();
         WindowHandle button = Open(/*buttonHasFont=*/fontFails);
         EXPECT_EQ(g_linkFont, nullptr);
         EXPECT_EQ(fake::ControlSize(button).cx, 0) << "not resized";
         EXPECT_EQ(fake::SurfacesHeld(), 0);
-        fake::ControlProc(button)(button, kWmSetCursor, 0, 0);
+        fake::HoverOver(button);
         EXPECT_TRUE(fake::HandCursorShown(button));
         EXPECT_EQ(Command(kIdLinkButton), 0);
         Command(2);
@@ -131,16 +129,16 @@ TEST_F(AboutDialogTest, WithoutAFontTheButtonKeepsItsSizeButStillShowsTheHand) {
     EXPECT_EQ(fake::OpenedAddresses().size(), 2u);
 }
 
-TEST_F(AboutDialogTest, HandOverTheLinkOnlyOtherMessagesReachThePreviousProcedure) {
+TEST_F(AboutDialogTest, HandOverTheLinkTheArrowWithoutTheReadersHoverFunction) {
     WindowHandle button = fake::OpenAboutControls(dialog_, kIdLinkButton, u"x", nullptr);
-    const WindowProc original = fake::ControlProc(button);
+    EXPECT_EQ(fake::ButtonEvents(button).hover, nullptr);
     AboutDialogProc(dialog_, kWmInitDialog, 0, 0);
-    EXPECT_EQ(g_linkButtonPrevProc, original);
-    EXPECT_EQ(fake::ControlProc(button), &LinkButtonProc);
-    EXPECT_EQ(LinkButtonProc(button, kWmSetCursor, 0, 0), 1);
+    EXPECT_EQ(fake::ButtonEvents(button).hover, &LinkButtonHover);
+    fake::HoverOver(button);
     EXPECT_TRUE(fake::HandCursorShown(button));
-    // The original procedure answers the cursor message with the arrow.
-    g_linkButtonPrevProc(button, kWmSetCursor, 0, 0);
+    // Without the reader's function the host answers the mouse with the arrow.
+    SetLinkButtonEvents(button, {});
+    fake::HoverOver(button);
     EXPECT_FALSE(fake::HandCursorShown(button));
     Command(2);
 }

@@ -1,7 +1,7 @@
 // The Choose Section dialog through the main window's command, on the fake platform and the test
 // volume (four visible articles, then a collapsed group holding articles 5 and 6). The fake runs
-// the dialog procedure while the dialog is "open": initialisation, the test's messages, then
-// destruction.
+// the dialog procedure while the dialog is "open": initialisation, the test's messages and list
+// events, then destruction.
 #include <functional>
 
 #include "app/commands.h"
@@ -45,6 +45,7 @@ class ChooserDialogTest : public AppTest {
             Send(kWmInitDialog, 0, 0);
             if (whileOpen) whileOpen(dialog_);
             Send(kWmDestroy, 0, 0);
+            EXPECT_EQ(fake::ChooserEventsOf(dialog_).key, nullptr) << "no events after the end";
             EXPECT_EQ(fake::SurfacesHeld(), surfacesBefore_) << "the list's surface given back";
             EXPECT_EQ(g_chooser.view, nullptr);
         });
@@ -53,24 +54,29 @@ class ChooserDialogTest : public AppTest {
     std::intptr_t Send(unsigned message, WParam w, LParam l) {
         return proc_(dialog_, message, w, l);
     }
-    std::intptr_t Key(unsigned vk) { return Send(kWmKeyDown, vk, 0); }
-    std::intptr_t Bar(unsigned request, unsigned position = 0) {
-        return Send(kWmVScroll, MakeWParam(request, position), 0);
+    ChooserEvents Events() const {
+        const ChooserEvents events = fake::ChooserEventsOf(dialog_);
+        EXPECT_NE(events.size, nullptr);
+        EXPECT_NE(events.key, nullptr);
+        EXPECT_NE(events.scroll, nullptr);
+        EXPECT_NE(events.click, nullptr);
+        return events;
     }
+    // True when the list took the key.
+    bool Key(unsigned vk) { return Events().key(dialog_, vk); }
+    void Bar(unsigned request, int position = 0) { Events().scroll(dialog_, request, position); }
+    void Size(int width, int height) { Events().size(dialog_, width, height); }
     IndexView& View() const { return *g_chooser.view; }
     // The first line of the entry with `id` (visible and on screen), clicked on its title.
-    std::intptr_t ClickEntry(std::uint16_t id) {
+    void ClickEntry(std::uint16_t id) {
         int y = View().top, passed = 0;
         for (const IndexLine* p = View().lines; p->kind != 0; ++p) {
             if (!(p->kind & kIndexVisible)) continue;
             if (passed++ < View().topLine) continue;
-            if (p->id == id)
-                return Send(kWmLButtonDown, 0,
-                            MakeLParam(unsigned(p->x + 1), unsigned(y + p->height / 2)));
+            if (p->id == id) return Events().click(dialog_, p->x + 1, y + p->height / 2);
             y += p->height;
         }
         ADD_FAILURE() << "entry " << id << " not on screen";
-        return -1;
     }
     const fake::ScrollBarState& ScrollBar() const { return fake::ScrollBarOf(dialog_); }
 
@@ -114,7 +120,7 @@ TEST_F(ChooserDialogTest, EnterEscAndClicksDecideTheArticle) {
         {"Esc cancels", [](ChooserDialogTest& t) { t.Send(kWmCommand, kIdCancel, 0); }, 2, false,
          0},
         {"a click on another article chooses it",
-         [](ChooserDialogTest& t) { EXPECT_EQ(t.ClickEntry(0x4003), 0); }, 3, true, 3},
+         [](ChooserDialogTest& t) { t.ClickEntry(0x4003); }, 3, true, 3},
         {"a click on the current article's entry changes nothing",
          [](ChooserDialogTest& t) { t.ClickEntry(0x4002); }, 2, false, 2},
     };
@@ -142,7 +148,7 @@ TEST_F(ChooserDialogTest, AGroupHeadingClickKeepsTheDialogOpenAndSurvivesAResize
         Key(kVkEnd);
         ASSERT_EQ(View().topLine, 2) << "the heading is the last line";
         const int updates = ScrollBar().updates;
-        EXPECT_EQ(ClickEntry(0xBFDE), 0);
+        ClickEntry(0xBFDE);
         EXPECT_EQ(g_chooser.choice, 2) << "still open, nothing chosen";
         EXPECT_EQ(View().visibleCount, 7);
         EXPECT_EQ(ScrollBar().updates, updates + 1);
@@ -150,15 +156,15 @@ TEST_F(ChooserDialogTest, AGroupHeadingClickKeepsTheDialogOpenAndSurvivesAResize
         EXPECT_GT(View().maxTopLine, 2);
 
         // A taller dialog: the group stays expanded, its entries visible.
-        Send(kWmSize, 0, MakeLParam(kDialogWidth - fake::kScrollBarWidth, 400));
+        Size(kDialogWidth - fake::kScrollBarWidth, 400);
         EXPECT_EQ(View().visibleCount, 7);
         EXPECT_EQ(View().maxTopLine, 0);
         EXPECT_EQ(View().topLine, 0) << "everything fits: back to the top";
         // Narrower than a letter, then back: the list survives and keeps its state.
-        Send(kWmSize, 0, MakeLParam(3, 3));
-        Send(kWmSize, 0, MakeLParam(kDialogWidth - fake::kScrollBarWidth, 400));
+        Size(3, 3);
+        Size(kDialogWidth - fake::kScrollBarWidth, 400);
         EXPECT_EQ(View().visibleCount, 7);
-        EXPECT_EQ(ClickEntry(0x4006), 0);
+        ClickEntry(0x4006);
         EXPECT_EQ(g_chooser.choice, 6);
     });
     EXPECT_EQ(g_app.Lesson, 6);
@@ -169,29 +175,34 @@ TEST_F(ChooserDialogTest, KeysAndScrollBarRequests) {
     Choose([&](WindowHandle dialog) {
         const SurfaceHandle dc = fake::SurfaceOf(dialog);
         fake::ClearDrawCalls(dc);
-        EXPECT_EQ(Key(kVkPrior), 0);
+        EXPECT_TRUE(Key(kVkPrior));
         EXPECT_TRUE(fake::DrawCalls(dc).empty()) << "Page Up at the top does not repaint";
         struct Row {
             const char* name;
-            std::function<std::intptr_t()> send;
-            int top;  // topLine after
-            std::intptr_t result;
+            unsigned key;  // a key, or 0 for the bar request below
+            unsigned request;
+            int position;
+            int top;       // topLine after
+            bool handled;  // the key was the list's
         } rows[] = {
-            {"Down", [&] { return Key(kVkDown); }, 1, 0},
-            {"Page Down moves one line", [&] { return Key(kVkNext); }, 2, 0},
-            {"Up", [&] { return Key(kVkUp); }, 1, 0},
-            {"Home", [&] { return Key(kVkHome); }, 0, 0},
-            {"End", [&] { return Key(kVkEnd); }, 2, 0},
-            {"Left does nothing", [&] { return Key(kVkLeft); }, 2, 1},
-            {"bar top", [&] { return Bar(kSbTop); }, 0, 1},
-            {"bar bottom moves one line", [&] { return Bar(kSbBottom); }, 1, 1},
-            {"bar thumb", [&] { return Bar(kSbThumbTrack, 2); }, 2, 1},
-            {"bar line up", [&] { return Bar(kSbLineUp); }, 1, 1},
-            {"bar page up by the lines shown", [&] { return Bar(kSbPageUp); }, 0, 1},
-            {"bar thumb past the end is clamped", [&] { return Bar(kSbThumbPosition, 9); }, 2, 1},
+            {"Down", kVkDown, 0, 0, 1, true},
+            {"Page Down moves one line", kVkNext, 0, 0, 2, true},
+            {"Up", kVkUp, 0, 0, 1, true},
+            {"Home", kVkHome, 0, 0, 0, true},
+            {"End", kVkEnd, 0, 0, 2, true},
+            {"Left does nothing", kVkLeft, 0, 0, 2, false},
+            {"bar top", 0, kSbTop, 0, 0, false},
+            {"bar bottom moves one line", 0, kSbBottom, 0, 1, false},
+            {"bar thumb", 0, kSbThumbTrack, 2, 2, false},
+            {"bar line up", 0, kSbLineUp, 0, 1, false},
+            {"bar page up by the lines shown", 0, kSbPageUp, 0, 0, false},
+            {"bar thumb past the end is clamped", 0, kSbThumbPosition, 9, 2, false},
         };
         for (const Row& row : rows) {
-            EXPECT_EQ(row.send(), row.result) << row.name;
+            if (row.key != 0)
+                EXPECT_EQ(Key(row.key), row.handled) << row.name;
+            else
+                Bar(row.request, row.position);
             EXPECT_EQ(View().topLine, row.top) << row.name;
             EXPECT_EQ(ScrollBar().position, row.top) << row.name;
         }
@@ -210,8 +221,7 @@ TEST_F(ChooserDialogTest, ATallerDialogAtTheEndOfTheListPullsTheTopLineBack) {
             int topLine;
         } rows[] = {{80, 1, 1}, {100, 0, 0}, {kDialogHeight, 2, 0}};
         for (const Row& row : rows) {
-            Send(kWmSize, 0,
-                 MakeLParam(kDialogWidth - fake::kScrollBarWidth, unsigned(row.height)));
+            Size(kDialogWidth - fake::kScrollBarWidth, row.height);
             EXPECT_EQ(View().maxTopLine, row.maxTopLine) << row.height;
             EXPECT_EQ(View().topLine, row.topLine) << row.height;
             EXPECT_EQ(ScrollBar().position, row.topLine) << row.height;

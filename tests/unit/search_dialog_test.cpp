@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/commands.h"
-#include "platform/fake/fake_search_dialog_controls.h"
+#include "platform/fake/fake.h"
 #include "resources/dialog_layout.h"
 #include "resources/letter_picture.h"
 #include "resources/menu.h"
@@ -129,6 +129,14 @@ TEST_F(SearchDialogTest, PictureClicksInsertTheCellsLetterOrASpace) {
     ASSERT_NE(Open(1), nullptr);
     fake::SetSearchDialogBaseUnits(8, 16);  // the picture's corner at (157, 117)
     Init();
+    // The dialog is handed bitmap 119 where the clicks below expect it.
+    const SearchPicture& picture = Box().picture;
+    EXPECT_EQ(picture.bits, kLetterPictureBits);
+    EXPECT_EQ(picture.width, kPictureWidth);
+    EXPECT_EQ(picture.height, kPictureHeight);
+    EXPECT_EQ(picture.stride, kLetterPictureStride);
+    EXPECT_EQ(picture.x, 157);
+    EXPECT_EQ(picture.y, 117);
     Type(u"t");
     EXPECT_TRUE(ClickAt(298, 127)) << "cell 1, the rightmost of the top band";
     EXPECT_EQ(Shown(), (std::u16string{kAlef, kAlef}));

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app_fixture.h"
-#include "platform/fake/fake_search_dialog_controls.h"
+#include "platform/fake/fake.h"
 #include "view/link_focus.h"
 
 namespace tavrel::testing {

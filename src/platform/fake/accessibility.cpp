@@ -16,6 +16,10 @@ void SetAccessibleViewSource(WindowHandle window, const AccessibleViewSource* so
         g_sources.erase(window);
 }
 
+void SetAccessibleReadingOrder(ReadingOrderFunction) {
+    // The fake tells no screen reader anything.
+}
+
 void SetAccessibleTreeSource(WindowHandle dialog, const AccessibleTreeSource* source) {
     if (source)
         g_trees[dialog] = source;

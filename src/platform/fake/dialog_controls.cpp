@@ -6,7 +6,6 @@
 
 #include "platform/about_dialog_controls.h"
 #include "platform/fake/fake.h"
-#include "platform/fake/fake_dialog_controls.h"
 #include "platform/fake/gdi_objects.h"
 #include "platform/font_dialog_controls.h"
 
@@ -37,7 +36,7 @@ struct Button {
     int id = 0;
     std::u16string caption;
     FontHandle font = nullptr;
-    WindowProc proc = nullptr;
+    LinkButtonEvents events{};
     Size size{};
     bool hand = false;
 };
@@ -53,11 +52,6 @@ State& S() {
 }
 FontControls& F(WindowHandle dialog) {
     return S().fontDialogs[dialog];
-}
-
-LResult ButtonDefaultProc(WindowHandle button, unsigned message, WParam, LParam) {
-    if (message == kWmSetCursor) S().buttons[button].hand = false;  // the arrow
-    return 0;
 }
 
 }  // namespace
@@ -173,11 +167,8 @@ std::int32_t EdgeHeight() {
     return fake::kEdge;
 }
 
-WindowProc SubclassControl(WindowHandle control, WindowProc proc) {
-    Button& b = S().buttons[control];
-    const WindowProc old = b.proc;
-    b.proc = proc;
-    return old;
+void SetLinkButtonEvents(WindowHandle control, const LinkButtonEvents& events) {
+    S().buttons[control].events = events;
 }
 void SetHandCursor(WindowHandle control) {
     S().buttons[control].hand = true;
@@ -226,11 +217,18 @@ WindowHandle OpenAboutControls(WindowHandle dialog, int buttonId, const std::u16
                                FontHandle buttonFont) {
     WindowHandle w = MakeChildWindow(dialog);
     Button& b = S().buttons[w];
-    b = Button{dialog, buttonId, caption, buttonFont, ButtonDefaultProc, {}, false};
+    b = Button{dialog, buttonId, caption, buttonFont, {}, {}, false};
     return w;
 }
-WindowProc ControlProc(WindowHandle control) {
-    return S().buttons[control].proc;
+LinkButtonEvents ButtonEvents(WindowHandle control) {
+    return S().buttons[control].events;
+}
+void HoverOver(WindowHandle control) {
+    Button& b = S().buttons[control];
+    if (b.events.hover)
+        b.events.hover(control);
+    else
+        b.hand = false;  // the arrow
 }
 Size ControlSize(WindowHandle control) {
     return S().buttons[control].size;

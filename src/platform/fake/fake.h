@@ -1,7 +1,5 @@
 // Everything a unit test can steer in the fake platform, one section per family, and Reset, which
 // puts all of it back to its defaults at once (a test fixture calls it in SetUp and TearDown).
-//
-// The dialog families' controls keep headers of their own (included below).
 #pragma once
 
 #include <cstddef>
@@ -10,16 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/about_dialog_controls.h"
+#include "platform/chooser_controls.h"
 #include "platform/clipboard.h"
 #include "platform/fake/fake_accessibility.h"
-#include "platform/fake/fake_chooser_controls.h"
-#include "platform/fake/fake_dialog_controls.h"
-#include "platform/fake/fake_search_dialog_controls.h"
 #include "platform/fonts.h"
 #include "platform/handles.h"
 #include "platform/printing.h"
 #include "platform/records.h"
 #include "platform/registry.h"
+#include "platform/search_dialog_controls.h"
 #include "platform/single_instance.h"
 #include "platform/surface.h"
 #include "platform/window_host.h"
@@ -422,5 +420,80 @@ int BringForwardRequests();
 // The window the reader started listening for, or null.
 WindowHandle ListeningWindow();
 void ResetSingleInstance();
+
+// ==== Choose Font and About controls =============================================================
+// A dialog "opens" with the ids its lists sort and the dialog procedure that receives their
+// notifications; every control's state can be read and driven as the user would.
+
+// ---- Choose Font -------------------------------------------------------------------------------
+// Makes the controls of a Choose Font dialog (`sortedLists` keep their entries in case-blind
+// order); focus changes send WM_COMMAND with the list's id to `proc`.
+void OpenFontControls(WindowHandle dialog, DialogProc proc, std::vector<int> sortedLists);
+std::vector<std::u16string> ListEntries(WindowHandle dialog, int id);
+int ListSelection(WindowHandle dialog, int id);
+// Selects an entry as a click would, and sends the list's notification.
+void ClickListEntry(WindowHandle dialog, int id, int index);
+// Clicks an automatic radio button: it becomes checked, `others` unchecked, then its command.
+void ClickRadio(WindowHandle dialog, int id, std::vector<int> others);
+bool IsControlChecked(WindowHandle dialog, int id);
+std::u16string ControlText(WindowHandle dialog, int id);
+FontHandle ControlFont(WindowHandle dialog, int id);
+int FocusedControl(WindowHandle dialog);
+
+// ---- About -------------------------------------------------------------------------------------
+// Makes the About link button with its caption and the dialog font it starts with (null: none).
+WindowHandle OpenAboutControls(WindowHandle dialog, int buttonId, const std::u16string& caption,
+                               FontHandle buttonFont);
+// The reader's functions the button calls, the mouse moving over it as the host reports it
+// (without a hover function: the arrow), its size and the cursor shown.
+LinkButtonEvents ButtonEvents(WindowHandle control);
+void HoverOver(WindowHandle control);
+Size ControlSize(WindowHandle control);
+bool HandCursorShown(WindowHandle control);
+FontHandle ButtonFont(WindowHandle control);
+// The next CreateFontFrom fails.
+void FailNextFontFrom();
+bool IsUnderlined(FontHandle font);
+// SM_CXEDGE and SM_CYEDGE (2 each in the fake).
+inline constexpr std::int32_t kEdge = 2;
+
+void ResetDialogControls();
+
+// ==== search dialog ==============================================================================
+// A dialog window with a search box, settable base units and keyboard state, the handlers the
+// reader gave it and what the box was last told to show.
+
+struct SearchBoxRecord {
+    SearchDialogEvents events{};  // the handlers given with SetSearchDialogEvents
+    int eventInstalls = 0;
+    SearchPicture picture{};  // as handed with SetSearchPicture
+    std::u16string fontFace;
+    int fontHeight = 0;
+    int fontSets = 0;
+    std::u16string text;  // as last shown
+    int selStart = 0, selEnd = 0;
+    int shows = 0;
+};
+
+// A dialog window (with `owner` as its parent) that holds a search box; GetSearchBox answers it.
+WindowHandle MakeSearchDialog(WindowHandle owner);
+// The box record of the dialog's box; null for a window that is no search box.
+const SearchBoxRecord* SearchBoxRecordOf(WindowHandle box);
+
+// Answer of GetSearchDialogBaseUnits (default 8 x 16).
+void SetSearchDialogBaseUnits(int bx, int by);
+void SetScrollLock(bool on);
+void SetShiftDown(bool down);
+
+void ResetSearchDialogControls();
+
+// ==== chooser controls ===========================================================================
+
+// What GetVerticalScrollBarWidth answers.
+inline constexpr int kScrollBarWidth = 17;
+
+// The reader's list events the dialog would call now (all null when none are set).
+ChooserEvents ChooserEventsOf(WindowHandle dialog);
+void ResetChooserControls();
 
 }  // namespace tavrel::fake

@@ -2,7 +2,6 @@
 #include <map>
 
 #include "platform/fake/fake.h"
-#include "platform/fake/fake_search_dialog_controls.h"
 
 namespace tavrel {
 namespace {
@@ -34,6 +33,12 @@ void SetSearchDialogEvents(WindowHandle dialog, const SearchDialogEvents& events
     if (it == S().boxes.end()) return;
     it->second.events = events;
     ++it->second.eventInstalls;
+}
+
+void SetSearchPicture(WindowHandle dialog, const SearchPicture& picture) {
+    auto it = S().boxes.find(GetSearchBox(dialog));
+    if (it == S().boxes.end()) return;
+    it->second.picture = picture;
 }
 
 void SetSearchBoxFont(WindowHandle box, const char16_t* face, int cellHeight) {

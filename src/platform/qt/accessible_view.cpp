@@ -23,7 +23,6 @@
 #include <memory>
 #include <vector>
 
-#include "content/reading_order.h"
 #include "platform/accessibility.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_accessible.h"
@@ -32,6 +31,8 @@
 namespace tavrel {
 namespace qt {
 namespace {
+
+ReadingOrderFunction g_readingOrder = nullptr;
 
 // ---- state -------------------------------------------------------------------------------------
 
@@ -695,6 +696,10 @@ void SetAccessibleViewSource(WindowHandle window, const AccessibleViewSource* so
 
 namespace tavrel {
 
+void SetAccessibleReadingOrder(ReadingOrderFunction toReadingOrder) {
+    qt::g_readingOrder = toReadingOrder;
+}
+
 void SetAccessibleTreeSource(WindowHandle dialog, const AccessibleTreeSource* source) {
     QWidget* widget = qt::WidgetOf(dialog);
     if (widget == nullptr) return;
@@ -721,7 +726,7 @@ void SetAccessibleReadingText(QWidget* widget, const QString& visual, bool edita
     std::u16string s = visual.toStdU16String();
     for (char16_t& c : s)
         if (c >= 0xE0 && c <= 0xFA) c = static_cast<char16_t>(0x5D0 + (c - 0xE0));
-    ToReadingOrder(s.data(), s.size());
+    if (g_readingOrder) g_readingOrder(s.data(), s.size());
     const int n = static_cast<int>(s.size());
     ReadingText r;
     r.text = QString::fromStdU16String(s);

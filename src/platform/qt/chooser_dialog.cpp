@@ -1,7 +1,8 @@
 // The Choose Section dialog on Qt: a QDialog whose client area is an off-screen image the
 // reader's dialog procedure draws the index list into, with a vertical scroll bar on the right.
-// The class only forwards events as window messages and shows the image; the procedure
-// (chooser/choose_dialog.cpp) decides everything.
+// The class only forwards events (initialisation, paint, Enter, Esc and the end to the procedure
+// as window messages; size, keys, the bar and clicks to the reader's chooser events) and shows
+// the image; the reader (chooser/choose_dialog.cpp) decides everything.
 //
 // Sections: dialog class | chooser controls | runner
 #include <QApplication>
@@ -42,11 +43,14 @@ class ChooserDialog : public HostDialog {
         bar_->setRange(0, 0);
         bar_->setPageStep(1);
         ConnectScrollBar(bar_, [this](unsigned request, int position) {
-            Send(kWmVScroll, MakeWParam(request, static_cast<unsigned>(position)), 0);
+            if (events.scroll) events.scroll(HandleOf(this), request, position);
+            update();
         });
         surface_ = CreateImageSurface(ListSize(), devicePixelRatioF());
     }
     ~ChooserDialog() override { DestroySurface(surface_); }
+
+    ChooserEvents events{};
 
     SurfaceHandle surface() const { return surface_; }
     QScrollBar* scrollBar() const { return bar_; }
@@ -88,20 +92,23 @@ class ChooserDialog : public HostDialog {
         }
         // The list answers only the paging and arrow keys.
         const unsigned vk = VirtualKeyOf(event->key());
-        if (vk >= kVkPrior && vk <= kVkDown) Send(kWmKeyDown, vk, 0);
+        if (vk < kVkPrior || vk > kVkDown) return;
+        if (events.key) events.key(HandleOf(this), vk);
+        update();
     }
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) return;
         const QPoint p = event->position().toPoint();
         if (p.x() < 0 || p.y() < 0 || p.x() >= ListSize().width()) return;
-        Send(kWmLButtonDown, 1,
-             MakeLParam(static_cast<unsigned>(p.x()), static_cast<unsigned>(p.y())));
+        if (events.click) events.click(HandleOf(this), p.x(), p.y());
+        update();
     }
     void wheelEvent(QWheelEvent* event) override {
         // The wheel asks for lines, as the scroll bar's arrows do: one per notch.
         const int notches = event->angleDelta().y() / 120;
-        for (int k = 0; k < std::abs(notches); ++k)
-            Send(kWmVScroll, MakeWParam(notches > 0 ? kSbLineUp : kSbLineDown, 0), 0);
+        for (int k = 0; k < std::abs(notches) && events.scroll; ++k)
+            events.scroll(HandleOf(this), notches > 0 ? kSbLineUp : kSbLineDown, 0);
+        update();
         event->accept();
     }
     void closeEvent(QCloseEvent* event) override {
@@ -123,9 +130,8 @@ class ChooserDialog : public HostDialog {
     void Reshape() {
         LayoutBar();
         ResizeImageSurface(surface_, ListSize(), devicePixelRatioF());
-        Send(kWmSize, 0,
-             MakeLParam(static_cast<unsigned>(ListSize().width()),
-                        static_cast<unsigned>(ListSize().height())));
+        if (events.size) events.size(HandleOf(this), ListSize().width(), ListSize().height());
+        update();
     }
 
     QScrollBar* bar_ = nullptr;
@@ -161,6 +167,10 @@ int GetVerticalScrollBarWidth() {
 SurfaceHandle GetChooserSurface(WindowHandle dialog) {
     qt::ChooserDialog* d = qt::ChooserOf(dialog);
     return d ? d->surface() : nullptr;
+}
+
+void SetChooserEvents(WindowHandle dialog, const ChooserEvents& events) {
+    if (qt::ChooserDialog* d = qt::ChooserOf(dialog)) d->events = events;
 }
 
 void ReleaseChooserSurface(WindowHandle, SurfaceHandle) {

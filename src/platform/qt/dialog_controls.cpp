@@ -54,36 +54,35 @@ constexpr const char* kIdProperty = "tavrelId";
 
 class LayoutDialog;
 
-// The owner-drawn push button: the dialog procedure paints it; its own window procedure answers
-// the cursor message.
+// The owner-drawn push button: the dialog procedure paints it; the reader's hover function sets
+// the cursor over it (the arrow without one).
 class OwnerButton : public QPushButton {
   public:
     OwnerButton(LayoutDialog* dialog, int id);
     ~OwnerButton() override {
         if (measure_) DestroySurface(measure_);
     }
-    WindowProc proc = &OwnerButton::DefaultProc;
+    LinkButtonEvents events{};
     FontHandle font = nullptr;  // the font WM_SETFONT gave it; null: the dialog's
     SurfaceHandle MeasureSurface() {
         if (!measure_) measure_ = CreateImageSurface(QSize(1, 1), 1.0, logicalDpiY());
         return measure_;
     }
-    static LResult DefaultProc(WindowHandle button, unsigned message, WParam, LParam) {
-        if (message == kWmSetCursor) {
-            if (QWidget* w = WidgetOf(button)) w->setCursor(Qt::ArrowCursor);
-            return 1;
-        }
-        return 0;
+    void Hover() {
+        if (events.hover)
+            events.hover(HandleOf(this));
+        else
+            setCursor(Qt::ArrowCursor);
     }
 
   protected:
     void paintEvent(QPaintEvent*) override;
     void mouseMoveEvent(QMouseEvent* e) override {
-        proc(HandleOf(this), kWmSetCursor, 0, 0);
+        Hover();
         QPushButton::mouseMoveEvent(e);
     }
     void enterEvent(QEnterEvent* e) override {
-        proc(HandleOf(this), kWmSetCursor, 0, 0);
+        Hover();
         QPushButton::enterEvent(e);
     }
 
@@ -484,12 +483,8 @@ std::int32_t EdgeHeight() {
     return 2;
 }
 
-WindowProc SubclassControl(WindowHandle control, WindowProc proc) {
-    qt::OwnerButton* b = ButtonOf(control);
-    if (!b) return nullptr;
-    const WindowProc old = b->proc;
-    b->proc = proc;
-    return old;
+void SetLinkButtonEvents(WindowHandle control, const LinkButtonEvents& events) {
+    if (qt::OwnerButton* b = ButtonOf(control)) b->events = events;
 }
 
 void SetHandCursor(WindowHandle control) {

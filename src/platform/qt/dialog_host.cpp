@@ -1,16 +1,39 @@
-// The Qt dialog host: base units, the common dialog and its modal runner.
+// The Qt dialog host: the registry of dialog runners, DialogBoxParam and EndDialog, base units,
+// the common dialog and its modal runner.
 #include "platform/qt/dialog_host.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QScreen>
 
 #include <algorithm>
 
 #include "platform/qt/qt_window.h"
 
-namespace tavrel::qt {
+namespace tavrel {
+namespace qt {
+
+// ---- runner registry ---------------------------------------------------------------------------
+
+namespace {
+QHash<int, DialogRunner>& Runners() {
+    static QHash<int, DialogRunner> runners;
+    return runners;
+}
+constexpr const char* kResultProperty = "tavrelDialogResult";
+}  // namespace
+
+void RegisterDialogRunner(int dialogId, DialogRunner runner) {
+    Runners().insert(dialogId, runner);
+}
+
+std::intptr_t DialogResult(const QDialog* dialog) {
+    const QVariant v = dialog ? dialog->property(kResultProperty) : QVariant();
+    return v.isValid() ? static_cast<std::intptr_t>(v.toLongLong()) : 0;
+}
 
 DialogBaseUnits BaseUnitsOf(const QFont& font) {
     const QFontMetrics m(font);
@@ -71,4 +94,23 @@ std::intptr_t RunModal(HostDialog& dialog, LParam param) {
     return result;
 }
 
-}  // namespace tavrel::qt
+}  // namespace qt
+
+// ---- dialog boxes ------------------------------------------------------------------------------
+
+using qt::WidgetOf;
+
+std::intptr_t DialogBoxParam(int dialogId, WindowHandle owner, DialogProc proc, LParam param) {
+    const qt::DialogRunner runner = qt::Runners().value(dialogId, nullptr);
+    if (!runner) return -1;
+    return runner(dialogId, owner, proc, param);
+}
+
+void EndDialog(WindowHandle dialog, std::intptr_t result) {
+    auto* d = qobject_cast<QDialog*>(WidgetOf(dialog));
+    if (!d) return;
+    d->setProperty(qt::kResultProperty, static_cast<qlonglong>(result));
+    d->done(static_cast<int>(result));
+}
+
+}  // namespace tavrel

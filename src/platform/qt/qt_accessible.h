@@ -1,7 +1,7 @@
 // Accessible text of the widgets the reader draws itself (Qt side only): the search box and the
 // font preview hold their text in the stored (visual) order and draw it without bidi; a screen
-// reader gets it in reading order (content/reading_order.h), with Hebrew letters shown at the
-// 8-bit base (U+00E0 to U+00FA) read as the Hebrew letters they stand for.
+// reader gets it in the reader's reading order (SetAccessibleReadingOrder), with Hebrew letters
+// shown at the 8-bit base (U+00E0 to U+00FA) read as the Hebrew letters they stand for.
 #pragma once
 
 #include <QString>

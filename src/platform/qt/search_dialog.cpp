@@ -1,8 +1,8 @@
 // Qt side of the search-dialog family: dialog 115 on the dialog host, forwarding Enter, Esc and
 // closing to the reader's dialog procedure and clicks to its click handler, drawing its label and
-// the alphabet picture; and the search box as a widget of our own that hands each typed character
-// and editing key to the reader's handler and draws the state it is handed (stored order, left to
-// right under an override, no bidi).
+// the alphabet picture the reader hands it; and the search box as a widget of our own that hands
+// each typed character and editing key to the reader's handler and draws the state it is handed
+// (stored order, left to right under an override, no bidi).
 //
 // Sections: SearchBoxWidget | SearchDialog | runner | family functions
 #include <QApplication>
@@ -22,8 +22,6 @@
 #include "platform/qt/qt_surface.h"
 #include "platform/qt/qt_window.h"
 #include "platform/search_dialog_controls.h"
-#include "resources/letter_picture.h"
-#include "search/key_map.h"
 
 namespace tavrel {
 namespace qt {
@@ -163,11 +161,13 @@ class SearchBoxWidget : public QWidget {
 // ---- SearchDialog
 // ----------------------------------------------------------------------------------
 
-QImage LetterPictureImage() {
-    QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
-    for (int y = 0; y < kPictureHeight; ++y)
-        for (int x = 0; x < kPictureWidth; ++x)
-            image.setPixel(x, y, LetterPicturePixel(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+QImage PictureImage(const SearchPicture& picture) {
+    QImage image(picture.width, picture.height, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height; ++y) {
+        const std::uint8_t* row = picture.bits + y * picture.stride;
+        for (int x = 0; x < picture.width; ++x)
+            image.setPixel(x, y, (row[x / 8] >> (x % 8)) & 1 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    }
     return image;
 }
 
@@ -188,14 +188,18 @@ class SearchDialog : public HostDialog {
                 labelText_ = QString::fromUtf16(c.text);
             }
         }
-        const PicturePoint corner = PictureCorner(units().bx, units().by);
-        picture_ = QRect(corner.x, corner.y, kPictureWidth, kPictureHeight);
+    }
+
+    void ShowPicture(const SearchPicture& picture) {
+        if (picture.bits == nullptr) return;
+        picture_ = QRect(picture.x, picture.y, picture.width, picture.height);
         // The picture stands where the click arithmetic puts it, which for every font reaches up
         // into the box's 43 units; the box is cut short above it so that no cell is hidden.
         if (box && box->geometry().bottom() >= picture_.top() - 4)
             box->resize(box->width(),
                         std::max(picture_.top() - 4 - box->y(), box->fontMetrics().height() + 8));
-        image_ = LetterPictureImage();
+        image_ = PictureImage(picture);
+        update();
     }
 
     void Initialised(std::intptr_t focusBox) override {
@@ -278,6 +282,10 @@ WindowHandle GetSearchBox(WindowHandle dialog) {
 void SetSearchDialogEvents(WindowHandle dialog, const SearchDialogEvents& events) {
     qt::SearchDialog* d = qt::DialogOf(dialog);
     if (d && d->box) d->box->events = events;
+}
+
+void SetSearchPicture(WindowHandle dialog, const SearchPicture& picture) {
+    if (qt::SearchDialog* d = qt::DialogOf(dialog)) d->ShowPicture(picture);
 }
 
 void SetSearchBoxFont(WindowHandle box, const char16_t* face, int cellHeight) {

@@ -1,12 +1,10 @@
 // Window-host family on Qt Widgets: the main window, its client image, scroll bar, menu bar,
-// accelerators and toolbar; modal dialogs; the foreground window.
+// accelerators and toolbar; the foreground window.
 //
-// Sections: key codes | ViewWidget | MainWindow | window-host functions | dialogs and foreground
+// Sections: key codes | ViewWidget | MainWindow | window-host functions | foreground
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDialog>
-#include <QHash>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,7 +17,6 @@
 #include <cstdio>
 #include <ctime>
 
-#include "platform/qt/dialog_host.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_surface.h"
 #include "platform/qt/qt_window.h"
@@ -452,25 +449,6 @@ const std::vector<QPointer<MainWindow>>& MainWindows() {
     return g_mainWindows;
 }
 
-// ---- dialogs -----------------------------------------------------------------------------------
-
-namespace {
-QHash<int, DialogRunner>& Runners() {
-    static QHash<int, DialogRunner> runners;
-    return runners;
-}
-constexpr const char* kResultProperty = "tavrelDialogResult";
-}  // namespace
-
-void RegisterDialogRunner(int dialogId, DialogRunner runner) {
-    Runners().insert(dialogId, runner);
-}
-
-std::intptr_t DialogResult(const QDialog* dialog) {
-    const QVariant v = dialog ? dialog->property(kResultProperty) : QVariant();
-    return v.isValid() ? static_cast<std::intptr_t>(v.toLongLong()) : 0;
-}
-
 }  // namespace qt
 
 // ---- window-host functions ---------------------------------------------------------------------
@@ -598,20 +576,7 @@ int RunMessageLoop(const Accelerator* accelerators, int count) {
     return QApplication::exec();
 }
 
-// ---- dialogs and foreground --------------------------------------------------------------------
-
-std::intptr_t DialogBoxParam(int dialogId, WindowHandle owner, DialogProc proc, LParam param) {
-    const qt::DialogRunner runner = qt::Runners().value(dialogId, nullptr);
-    if (!runner) return -1;
-    return runner(dialogId, owner, proc, param);
-}
-
-void EndDialog(WindowHandle dialog, std::intptr_t result) {
-    auto* d = qobject_cast<QDialog*>(WidgetOf(dialog));
-    if (!d) return;
-    d->setProperty(qt::kResultProperty, static_cast<qlonglong>(result));
-    d->done(static_cast<int>(result));
-}
+// ---- foreground --------------------------------------------------------------------------------
 
 WindowHandle GetForegroundWindow() {
     return qt::HandleOf(QApplication::activeWindow());
