@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app_walk_settings.h"
 #include "content/articles.h"
 #include "content/records.h"
 #include "platform/memory.h"
@@ -30,23 +31,6 @@
 
 namespace tavrel {
 namespace {
-
-void WriteRegistry(int lesson) {
-    const QString path =
-        QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("Korvane/registry.reg");
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QStringLiteral("Windows Registry Editor Version 5.00\n\n"
-                              "[HKEY_CURRENT_USER\\Software\\Korvane\\Tavrel - 33]\n"
-                              "\"FontName\"=\"David CLM\"\n\"FontSize\"=dword:00000010\n"
-                              "\"Flags\"=dword:%1\n\"Lesson\"=dword:%2\n"
-                              "\"Left\"=dword:00000020\n\"Top\"=dword:00000020\n"
-                              "\"Width\"=dword:00000384\n\"Height\"=dword:00000258\n")
-                   .arg(kDefaultFlags | kFlagChosenArticle, 8, 16, QLatin1Char('0'))
-                   .arg(lesson, 8, 16, QLatin1Char('0'))
-                   .toUtf8());
-}
 
 struct Match {
     int lesson;
