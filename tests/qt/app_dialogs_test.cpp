@@ -133,7 +133,7 @@ class AppDialogsTest : public ::testing::Test {
 
     // Sends `command` from the main window's menu and runs `whileOpen` on the modal dialog it
     // opens; the dialog must be gone once `whileOpen` has finished with it.
-    void WithDialog(unsigned command, const std::function<void(QDialog*)>& whileOpen) {
+    void WithDialog(Command command, const std::function<void(QDialog*)>& whileOpen) {
         bool ran = false;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -305,9 +305,10 @@ TEST_F(AppDialogsTest, EnterEndsTheAboutBoxEvenWithTheLinkFocused) {
 }
 
 TEST_F(AppDialogsTest, EveryDialogGivesEachControlItsOwnAccessKey) {
-    for (unsigned command : {kCmdFont, kCmdAbout, kCmdSearch, kCmdChooseArticle}) {
+    for (Command command : {kCmdFont, kCmdAbout, kCmdSearch, kCmdChooseArticle}) {
         WithDialog(command, [&](QDialog* dialog) {
-            EXPECT_EQ(AccessKeyFaults(dialog), std::vector<std::string>{}) << command;
+            EXPECT_EQ(AccessKeyFaults(dialog), std::vector<std::string>{})
+                << CommandNumber(command);
             QTest::keyClick(dialog, Qt::Key_Escape);  // through the dialog's own procedure
         });
     }

@@ -98,7 +98,7 @@ TEST_F(SingleInstanceTest, RaiseBringsTheMainWindowForwardAndOnlyThisWeekIsHande
     EXPECT_TRUE(FromSecondStart([] { return BringRunningReaderForward(); }));
     QTRY_COMPARE(QApplication::activeWindow(), &main_);
     // No other command goes through, and the request never leaves the second start.
-    EXPECT_FALSE(FromSecondStart([] { return SendCommandToRunningReader(109); }));
+    EXPECT_FALSE(FromSecondStart([] { return SendCommandToRunningReader(Command{109}); }));
 }
 
 TEST_F(SingleInstanceTest, AnythingButTheThreeRequestsIsRefusedUnanswered) {

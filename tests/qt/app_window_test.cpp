@@ -111,7 +111,7 @@ class AppWindowTest : public ::testing::Test {
         return 0;
     }
 
-    QAction* Action(unsigned command) {
+    QAction* Action(Command command) {
         auto found = window_->ActionsFor(command);
         return found.empty() ? nullptr : found.front();
     }

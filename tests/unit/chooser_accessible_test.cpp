@@ -39,7 +39,7 @@ class ChooserTreeTest : public testing::AppTest {
             proc(dialog_, kWmDestroy, 0, 0);
             EXPECT_EQ(fake::AccessibleTreeOf(dialog_), nullptr) << "forgotten when it closes";
         });
-        Command(kCmdChooseArticle);
+        fake::Choose(window_, kCmdChooseArticle);
     }
     static std::u16string Name(const AccessibleTreeSource& s, int i) {
         AccessibleTreeItem item{};

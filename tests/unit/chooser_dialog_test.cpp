@@ -49,7 +49,7 @@ class ChooserDialogTest : public AppTest {
             EXPECT_EQ(fake::SurfacesHeld(), surfacesBefore_) << "the list's surface given back";
             EXPECT_EQ(g_chooser.view, nullptr);
         });
-        Command(kCmdChooseArticle);
+        fake::Choose(window_, kCmdChooseArticle);
     }
     std::intptr_t Send(unsigned message, WParam w, LParam l) {
         return proc_(dialog_, message, w, l);

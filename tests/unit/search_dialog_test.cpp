@@ -81,7 +81,7 @@ class SearchDialogTest : public testing::AppTest {
 TEST_F(SearchDialogTest, CommandOpensDialog115OwnedByTheMainWindow) {
     Put(1, {"xxxx"});
     ASSERT_NE(Open(1), nullptr);
-    ASSERT_EQ(Command(kCmdSearch), 0);
+    ASSERT_TRUE(Choose(kCmdSearch));
     ASSERT_EQ(fake::DialogCalls().size(), 1u);
     EXPECT_EQ(fake::DialogCalls()[0].dialogId, kSearchDialogId);
     EXPECT_EQ(fake::DialogCalls()[0].owner, window_);

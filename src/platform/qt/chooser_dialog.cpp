@@ -42,8 +42,10 @@ class ChooserDialog : public HostDialog {
         bar_->setFocusPolicy(Qt::NoFocus);
         bar_->setRange(0, 0);
         bar_->setPageStep(1);
-        ConnectScrollBar(bar_, [this](unsigned request, int position) {
-            if (events.scroll) events.scroll(HandleOf(this), request, position);
+        ConnectScrollBar(bar_, [this](Scroll action, int position) {
+            // The list's requests are numbered in the order of Scroll.
+            if (events.scroll)
+                events.scroll(HandleOf(this), static_cast<unsigned>(action), position);
             update();
         });
         surface_ = CreateImageSurface(ListSize(), devicePixelRatioF());

@@ -55,7 +55,7 @@ void CloseForSessionEnd() {
     for (const auto& w : MainWindows()) {
         if (!w) continue;
         any = true;
-        SendMessage(HandleOf(w), kWmClose, 0, 0);
+        w->DeliverClose();
     }
     if (!any) QCoreApplication::exit(0);
 }
