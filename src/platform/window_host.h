@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "platform/handles.h"
+#include "platform/input.h"
 
 namespace tavrel {
 
