@@ -230,41 +230,38 @@ TYPED_TEST(PlatformContract, RegistryKeySnapshotAndBatchReadTheOldStore) {
 // ---- clipboard
 // ------------------------------------------------------------------------------------
 
-TYPED_TEST(PlatformContract, ClipboardSessionReplacesTheContentOnClose) {
-    const ClipFormat rtf = RegisterClipboardFormat("Rich Text Format");
-    EXPECT_NE(rtf, 0u);
-    EXPECT_EQ(RegisterClipboardFormat("Rich Text Format"), rtf);
-    EXPECT_NE(rtf, kClipUnicodeText);
+std::vector<std::uint8_t> Bytes(const void* p, std::size_t n) {
+    const auto* b = static_cast<const std::uint8_t*>(p);
+    return std::vector<std::uint8_t>(b, b + n);
+}
 
-    EXPECT_FALSE(EmptyClipboard());  // not open
-    EXPECT_EQ(GetClipboardData(kClipUnicodeText), nullptr);
+TYPED_TEST(PlatformContract, ClipboardPutReplacesTheWholeContentAndReadsBack) {
+    const char16_t text[] = u"ab\u05D0";
+    const char rtf[] = "{\\rtf1 x}";
+    std::vector<std::uint8_t> got{1, 2, 3};
+    EXPECT_EQ(ReadClipboard(ClipKind::Text, &got), ClipAccess::Absent);
+    EXPECT_TRUE(got.empty());  // emptied even when nothing is there
 
-    const char16_t text[] = u"ab";
-    ClipBlockHandle block = AllocClipBlock(sizeof text);
-    ASSERT_NE(block, nullptr);
-    EXPECT_EQ(ClipBlockSize(block), sizeof text);
-    void* p = LockClipBlock(block);
-    ASSERT_NE(p, nullptr);
-    std::memcpy(p, text, sizeof text);
-    UnlockClipBlock(block);
-    EXPECT_FALSE(SetClipboardData(kClipUnicodeText, AllocClipBlock(4)));  // not open: freed
+    ASSERT_EQ(PutClipboard(ClipKind::Text, text, 6), ClipAccess::Done);
+    ASSERT_EQ(ReadClipboard(ClipKind::Text, &got), ClipAccess::Done);
+    ASSERT_GE(got.size(), 6u);
+    EXPECT_EQ(Bytes(got.data(), 6), Bytes(text, 6));
+    EXPECT_EQ(ReadClipboard(ClipKind::Rtf, &got), ClipAccess::Absent);
 
-    ASSERT_TRUE(OpenClipboard());
-    EXPECT_TRUE(EmptyClipboard());
-    EXPECT_TRUE(SetClipboardData(kClipUnicodeText, block));
-    CloseClipboard();
+    // RTF replaces the text: the clipboard holds one kind at a time.
+    ASSERT_EQ(PutClipboard(ClipKind::Rtf, rtf, sizeof rtf - 1), ClipAccess::Done);
+    ASSERT_EQ(ReadClipboard(ClipKind::Rtf, &got), ClipAccess::Done);
+    ASSERT_GE(got.size(), sizeof rtf - 1);
+    EXPECT_EQ(Bytes(got.data(), sizeof rtf - 1), Bytes(rtf, sizeof rtf - 1));
+    EXPECT_EQ(ReadClipboard(ClipKind::Text, &got), ClipAccess::Absent);
 
-    ASSERT_TRUE(OpenClipboard());
-    ClipBlockHandle got = GetClipboardData(kClipUnicodeText);
-    ASSERT_NE(got, nullptr);
-    ASSERT_GE(ClipBlockSize(got), sizeof text);
-    const void* q = LockClipBlock(got);
-    ASSERT_NE(q, nullptr);
-    EXPECT_EQ(std::memcmp(q, text, sizeof text), 0);
-    UnlockClipBlock(got);
-    EXPECT_EQ(GetClipboardData(rtf), nullptr);  // the new content holds only what was set
-    CloseClipboard();
-    FreeClipBlock(nullptr);
+    // An empty text is still text; clearing leaves nothing of either kind.
+    ASSERT_EQ(PutClipboard(ClipKind::Text, text, 0), ClipAccess::Done);
+    EXPECT_EQ(ReadClipboard(ClipKind::Text, &got), ClipAccess::Done);
+    EXPECT_EQ(ReadClipboard(ClipKind::Rtf, &got), ClipAccess::Absent);
+    ASSERT_EQ(ClearClipboard(), ClipAccess::Done);
+    EXPECT_EQ(ReadClipboard(ClipKind::Text, &got), ClipAccess::Absent);
+    EXPECT_EQ(ReadClipboard(ClipKind::Rtf, &got), ClipAccess::Absent);
 }
 
 }  // namespace

@@ -25,13 +25,13 @@ TEST_F(ClipboardCommandTest, CopyAndAppendCommands) {
     ASSERT_NE(Open(1), nullptr);
     const std::uint32_t flags = g_app.Flags;
     Choose(kCmdCopy);
-    const std::string one = fake::ClipboardNamed(kRtfFormatName);
+    const std::string one = fake::ClipboardRtf();
     EXPECT_EQ(one.rfind(kRtfHeader, 0), 0u);
     Choose(kCmdAppend);
-    const std::string two = fake::ClipboardNamed(kRtfFormatName);
+    const std::string two = fake::ClipboardRtf();
     EXPECT_EQ(two.rfind(one.substr(0, one.size() - 3) + kRtfSeparator, 0), 0u);
     EXPECT_EQ(g_app.Flags, flags);
-    EXPECT_FALSE(fake::ClipboardHas(kClipUnicodeText));
+    EXPECT_FALSE(fake::ClipboardHas(ClipKind::Text));
 }
 
 }  // namespace

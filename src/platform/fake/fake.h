@@ -151,30 +151,25 @@ int RunPostedTasks();
 void ResetMessageLoop();
 
 // ==== clipboard ==================================================================================
-// Test controls of the fake clipboard family: contents by format, scripted failures and a record
+// Test controls of the fake clipboard family: contents by kind, scripted busy answers and a record
 // of the calls made.
 
-// The bytes the clipboard holds for `format`, exactly as set (a UTF-16 text with its 0 unit).
-void SetClipboardBytes(ClipFormat format, std::vector<std::uint8_t> bytes);
+// The bytes the clipboard holds for `kind`, exactly as set (a UTF-16 text with its 0 unit).
+void SetClipboardBytes(ClipKind kind, std::vector<std::uint8_t> bytes);
 void SetClipboardText(const std::u16string& text);  // Unicode text, a 0 unit added
-bool ClipboardHas(ClipFormat format);
-std::vector<std::uint8_t> ClipboardBytes(ClipFormat format);  // empty when absent
-// Unicode text up to its first 0 unit; the named format's bytes up to the first 0 byte.
+bool ClipboardHas(ClipKind kind);
+std::vector<std::uint8_t> ClipboardBytes(ClipKind kind);  // empty when absent
+// Unicode text up to its first 0 unit; the RTF up to its first 0 byte.
 std::u16string ClipboardText();
-std::string ClipboardNamed(const char* name);
-// The formats the clipboard holds, in the order they were set.
-std::vector<ClipFormat> ClipboardFormats();
+std::string ClipboardRtf();
+// The kinds the clipboard holds, in the order they were set.
+std::vector<ClipKind> ClipboardKinds();
 
-// The next `count` opens fail (< 0: all of them).
-void FailClipboardOpens(int count);
-// The next `skip` block allocations succeed, the following `count` fail (< 0: all).
-void FailClipBlockAllocations(int skip, int count = 1);
-void FailClipBlockLocks(int count);
-
-// Calls in order: "open", "open failed", "empty", "get <n>", "set <n>", "close".
+// The next `count` clipboard calls answer Busy (< 0: all of them).
+void MakeClipboardBusy(int count);
+// Calls in order: "put text", "put rtf", "read text", "read rtf", "clear"; " busy" added to one
+// that answered Busy.
 const std::vector<std::string>& ClipboardCalls();
-bool ClipboardIsOpen();
-int LiveClipBlocks();  // blocks allocated and neither freed nor taken by the clipboard
 
 void ResetClipboard();
 
