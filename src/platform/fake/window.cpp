@@ -105,7 +105,7 @@ WindowHandle OpenMainWindow(const MainWindowSpec& spec) {
     SetOuterRect(w);
     S().lastMain = w;
     if (spec.handlers && spec.handlers->created && !spec.handlers->created(w)) {
-        DestroyWindow(w);
+        w->destroyed = true;  // it never opened: nothing more is said to the reader
         return nullptr;
     }
     return w;
