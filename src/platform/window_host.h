@@ -1,5 +1,6 @@
-// Window-host family: the main window, its toolbar and menu, painting surfaces, the scroll bar,
-// modal dialogs and the message loop, in the shape of a message-driven window system.
+// Window-host family: the main window, its toolbar and menu, painting surfaces, the scroll bar
+// and the message loop (modal dialogs: platform/dialog.h), in the shape of a message-driven
+// window system.
 //
 // The reader's window logic is a window procedure: the host turns what happens to a window
 // (creation, paint, clicks, close, destruction) into a message with the window system's numbers and
@@ -33,12 +34,6 @@ inline constexpr unsigned kWmCommand = 0x0111;      // wParam low 16: command nu
 inline constexpr unsigned kWmVScroll = 0x0115;      // wParam: request (low 16), position (high 16)
 inline constexpr unsigned kWmLButtonDown = 0x0201;  // lParam: x (low 16), y (high 16)
 inline constexpr unsigned kWmMouseWheel = 0x020A;   // wParam high 16: signed delta, 120 a notch
-
-// Dialog and control messages.
-inline constexpr unsigned kWmInitDialog = 0x0110;  // lParam: the DialogBoxParam parameter
-inline constexpr unsigned kWmChar = 0x0102;        // wParam: the typed UTF-16 unit
-inline constexpr unsigned kWmEraseBkgnd = 0x0014;  // wParam: the surface to erase
-inline constexpr unsigned kWmDrawItem = 0x002B;    // wParam: control id, lParam: the draw record
 
 // Virtual keys the reader looks at.
 inline constexpr unsigned kVkReturn = 13, kVkPrior = 33, kVkNext = 34, kVkEnd = 35, kVkHome = 36,
@@ -142,13 +137,6 @@ struct Accelerator {
 // Runs the message loop until PostQuitMessage; accelerators turn into WM_COMMAND for the window
 // whose message it was (never while a modal dialog is open). Returns the quit message's code.
 int RunMessageLoop(const Accelerator* accelerators, int count);
-
-// Modal dialogs: the dialog's behaviour is a dialog procedure over the same message numbers
-// (kWmInitDialog and control notifications defined by the dialog families).
-using DialogProc = std::intptr_t (*)(WindowHandle dialog, unsigned message, WParam wParam,
-                                     LParam lParam);
-std::intptr_t DialogBoxParam(int dialogId, WindowHandle owner, DialogProc proc, LParam param);
-void EndDialog(WindowHandle dialog, std::intptr_t result);
 
 // Which window is in front, the window's parent or owner (null at the top), bringing one forward.
 WindowHandle GetForegroundWindow();

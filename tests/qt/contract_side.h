@@ -2,13 +2,19 @@
 // images, the registry file in a folder of the test's own, the application's clipboard.
 #pragma once
 
+#include <QApplication>
 #include <QByteArray>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "platform/qt/qt_surface.h"
+#include "platform/qt/qt_window.h"
 
 namespace tavrel::testing {
 
@@ -28,6 +34,23 @@ struct ContractSide {
         return qt::CreateImageSurface(QSize(width, height), 1.0, dpi);
     }
     void DestroySurface(SurfaceHandle dc) { qt::DestroySurface(dc); }
+
+    // Dialogs: `action` runs with the modal dialog once it shows; Enter and Esc as key presses.
+    void WhileDialogOpen(int, std::function<void(WindowHandle)> action) {
+        QTimer::singleShot(0, [action] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            action(qt::HandleOf(modal));
+        });
+    }
+    void PressOk(WindowHandle dialog) { Press(dialog, Qt::Key_Return); }
+    void PressCancel(WindowHandle dialog) { Press(dialog, Qt::Key_Escape); }
+    static void Press(WindowHandle dialog, Qt::Key key) {
+        QWidget* w = qt::WidgetOf(dialog);
+        if (!w) return;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(w->focusWidget() ? w->focusWidget() : w, &press);
+    }
 
     std::unique_ptr<QTemporaryDir> dir_;
     QByteArray saved_;

@@ -112,7 +112,7 @@ TEST_F(StartUpTest, AWholeRunFromStartToExit) {
         EXPECT_EQ(g_app.view->topRow, 3);
         EXPECT_EQ(fake::ListeningWindow(), seen);
         EXPECT_EQ(fake::UpdateCount(seen), 1);
-        EXPECT_TRUE(fake::DialogCalls().empty());
+        EXPECT_TRUE(fake::DialogRuns().empty());
         SendMessage(seen, kWmKeyDown, kVkDown, 0);  // row 4 now
         SendMessage(seen, kWmCommand, kCmdExit, 0);
     });

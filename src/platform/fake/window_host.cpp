@@ -40,9 +40,6 @@ struct HostState {
     std::map<unsigned, int> defaultProcessed;
     int surfacesHeld = 0;
     int beginPaints = 0;
-    std::map<int, std::deque<std::pair<std::intptr_t, std::function<void()>>>> dialogResults;
-    std::vector<fake::DialogCall> dialogCalls;
-    std::vector<fake::EndDialogCall> endDialogCalls;
     std::vector<Accelerator> accelerators;
     std::deque<std::function<void()>> loopActions;
     bool loopRan = false;
@@ -215,20 +212,6 @@ int RunMessageLoop(const Accelerator* accelerators, int count) {
     return fake::QuitPosted() ? fake::QuitExitCode() : 0;
 }
 
-std::intptr_t DialogBoxParam(int dialogId, WindowHandle owner, DialogProc proc, LParam param) {
-    S().dialogCalls.push_back({dialogId, owner, proc, param});
-    auto& queue = S().dialogResults[dialogId];
-    if (queue.empty()) return 0;
-    auto [result, whileOpen] = std::move(queue.front());
-    queue.pop_front();
-    if (whileOpen) whileOpen();
-    return result;
-}
-
-void EndDialog(WindowHandle dialog, std::intptr_t result) {
-    S().endDialogCalls.push_back({dialog, result});
-}
-
 WindowHandle GetForegroundWindow() {
     return S().foreground;
 }
@@ -292,16 +275,6 @@ int SurfacesHeld() {
 }
 int BeginPaintCount() {
     return S().beginPaints;
-}
-
-void QueueDialogResult(int dialogId, std::intptr_t result, std::function<void()> whileOpen) {
-    S().dialogResults[dialogId].emplace_back(result, std::move(whileOpen));
-}
-const std::vector<DialogCall>& DialogCalls() {
-    return S().dialogCalls;
-}
-const std::vector<EndDialogCall>& EndDialogCalls() {
-    return S().endDialogCalls;
 }
 
 const std::vector<Accelerator>& LoopAccelerators() {
