@@ -44,7 +44,7 @@ int SearchNext(WindowHandle window);
 int CopyArticle(TextView* view, bool append);
 int PrintArticle(TextView* view);
 // The Choose Font dialog (resource 105) on `font`: 1 when it ended with OK.
-std::intptr_t ShowFontDialog(WindowHandle owner, FontSpec* font);
+int ShowFontDialog(WindowHandle owner, FontSpec* font);
 // The About dialog (resource 103), modal.
 void ShowAboutDialog(WindowHandle owner);
 void CheckForUpdates(WindowHandle owner);

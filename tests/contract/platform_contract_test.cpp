@@ -6,14 +6,17 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "contract_side.h"
 #include "platform/clipboard.h"
+#include "platform/dialog.h"
 #include "platform/fonts.h"
 #include "platform/registry.h"
 #include "platform/surface.h"
+#include "resources/dialog_layout.h"
 
 namespace tavrel {
 namespace {
@@ -262,6 +265,61 @@ TYPED_TEST(PlatformContract, ClipboardPutReplacesTheWholeContentAndReadsBack) {
     ASSERT_EQ(ClearClipboard(), ClipAccess::Done);
     EXPECT_EQ(ReadClipboard(ClipKind::Text, &got), ClipAccess::Absent);
     EXPECT_EQ(ReadClipboard(ClipKind::Rtf, &got), ClipAccess::Absent);
+}
+
+// ---- dialog
+// ---------------------------------------------------------------------------------------
+
+// What the handlers below saw, in order.
+std::vector<std::string> g_heard;
+WindowHandle g_opened = nullptr;
+
+DialogHandlers RecordingHandlers(bool okCloses) {
+    DialogHandlers h;
+    h.opened = [](WindowHandle dialog, void* context) {
+        g_opened = dialog;
+        g_heard.push_back("opened " + std::to_string(*static_cast<int*>(context)));
+        return false;
+    };
+    h.ok = okCloses ? +[](WindowHandle dialog) {
+        g_heard.push_back("ok");
+        CloseDialog(dialog, 7);
+    }
+                    : +[](WindowHandle) { g_heard.push_back("ok ignored"); };
+    h.cancel = [](WindowHandle dialog) {
+        g_heard.push_back("cancel");
+        CloseDialog(dialog, kIdCancel);
+    };
+    h.closed = [](WindowHandle dialog) {
+        g_heard.push_back(dialog == g_opened ? "closed" : "closed elsewhere");
+    };
+    return h;
+}
+
+TYPED_TEST(PlatformContract, DialogRunsOpenedThenTheHandlersThenClosedAndAnswersCloseDialog) {
+    g_heard.clear();
+    int context = 5;
+    WindowHandle seen = nullptr;
+    this->side_.WhileDialogOpen(kAboutDialogId, [&](WindowHandle dialog) {
+        seen = dialog;
+        this->side_.PressOk(dialog);
+        this->side_.PressCancel(dialog);  // after the end: heard by nobody
+    });
+    EXPECT_EQ(RunDialog(dlgres::kAboutDialogLayout, nullptr, RecordingHandlers(true), &context), 7);
+    EXPECT_EQ(seen, g_opened);
+    EXPECT_EQ(g_heard, (std::vector<std::string>{"opened 5", "ok", "closed"}));
+}
+
+TYPED_TEST(PlatformContract, DialogStaysOpenUntilAHandlerClosesIt) {
+    g_heard.clear();
+    int context = 6;
+    this->side_.WhileDialogOpen(kAboutDialogId, [&](WindowHandle dialog) {
+        this->side_.PressOk(dialog);  // the handler keeps it open
+        this->side_.PressCancel(dialog);
+    });
+    EXPECT_EQ(RunDialog(dlgres::kAboutDialogLayout, nullptr, RecordingHandlers(false), &context),
+              kIdCancel);
+    EXPECT_EQ(g_heard, (std::vector<std::string>{"opened 6", "ok ignored", "cancel", "closed"}));
 }
 
 }  // namespace

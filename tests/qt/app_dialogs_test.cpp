@@ -29,6 +29,7 @@
 #include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_single_instance.h"
 #include "platform/qt/qt_window.h"
+#include "platform/window_placement.h"
 #include "resources/dialog_layout.h"
 #include "resources/menu.h"
 #include "settings/app_state.h"

@@ -112,7 +112,7 @@ TEST_F(StartUpTest, AWholeRunFromStartToExit) {
         EXPECT_EQ(g_app.view->topRow, 3);
         EXPECT_EQ(fake::ListeningWindow(), seen);
         EXPECT_EQ(fake::UpdateCount(seen), 1);
-        EXPECT_TRUE(fake::DialogCalls().empty());
+        EXPECT_TRUE(fake::DialogRuns().empty());
         EXPECT_TRUE(fake::Press(seen, Key::Down));                   // row 4 now
         EXPECT_TRUE(fake::Press(seen, Key::Q, Modifiers::Control));  // the loop's Ctrl+Q: Exit
     });

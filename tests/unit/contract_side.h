@@ -1,6 +1,8 @@
 // The fake side of the platform contract (tests/contract/platform_contract_test.cpp).
 #pragma once
 
+#include <functional>
+
 #include "platform/fake/fake.h"
 
 namespace tavrel::testing {
@@ -31,6 +33,14 @@ struct ContractSide {
     void LineDownArrow(WindowHandle w) { fake::ScrollBar(w, Scroll::LineDown); }
     int ScrollBarPosition(WindowHandle w) { return fake::ScrollBarOf(w).position; }
     void Settle() {}
+
+    // Dialogs: `action` runs with the next dialog of the layout once it has opened; Enter and
+    // Esc as the user presses them.
+    void WhileDialogOpen(int layoutId, std::function<void(WindowHandle)> action) {
+        fake::WhileDialogOpen(layoutId, std::move(action));
+    }
+    void PressOk(WindowHandle dialog) { fake::PressOk(dialog); }
+    void PressCancel(WindowHandle dialog) { fake::PressCancel(dialog); }
 };
 
 }  // namespace tavrel::testing

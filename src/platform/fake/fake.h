@@ -11,6 +11,8 @@
 #include "platform/about_dialog_controls.h"
 #include "platform/chooser_controls.h"
 #include "platform/clipboard.h"
+#include "platform/dialog.h"
+#include "platform/dialog_units.h"
 #include "platform/fake/fake_accessibility.h"
 #include "platform/fonts.h"
 #include "platform/handles.h"
@@ -21,8 +23,8 @@
 #include "platform/single_instance.h"
 #include "platform/surface.h"
 #include "platform/window.h"
-#include "platform/window_host.h"
 #include "platform/window_placement.h"
+#include "resources/dialog_layout.h"
 
 namespace tavrel::fake {
 
@@ -295,10 +297,7 @@ int LivePrinterSurfaces();
 // (4800 x 6300 pixels), nothing failing and no jobs.
 void ResetPrinting();
 
-// ==== window =====================================================================================
-// Test controls of the fake window family: windows with a settable client size, a recorded scroll
-// bar, menu check marks, a recorded toolbar, scripted modal dialogs and a settable foreground.
-//
+// ==== window ==============================================================================//
 // The fake runs everything synchronously and calls the main window's handlers as the program's
 // window does: OpenMainWindow calls `created` before it returns, DestroyWindow `destroyed`, and
 // the input below one handler each. Windows stay allocated until ResetWindowHost, so a test may
@@ -325,13 +324,6 @@ struct ToolbarRecord {
     bool destroyed = false;
 };
 
-struct DialogCall {
-    int dialogId;
-    WindowHandle owner;
-    DialogProc proc;
-    LParam param;
-};
-
 // Client size given to the next main window (default 640 x 480).
 void SetNextClientSize(int width, int height);
 // The next OpenMainWindow fails (returns null without calling `created`).
@@ -343,10 +335,14 @@ void SetToolbarHeight(int height);
 // resize by the user does (0 by 0, a minimised window, is not painted).
 void ResizeClient(WindowHandle window, int width, int height);
 
-// The main window's input, as the user gives it. Press: an accelerator bound by RunEventLoop (or
-// SetAccelerators) with exactly these modifiers goes to `command`; any other key to `key`, and F1
-// then to `help` as well. Gives what the handler answered (false for Key::None).
-bool Press(WindowHandle window, Key key, Modifiers modifiers = Modifiers::None);
+// The main window's input, as the user gives it. Press on the main window: an accelerator bound
+// by RunEventLoop (or SetAccelerators) with exactly these modifiers goes to `command`; any other
+// key to `key`, and F1 then to `help` as well. On a dialog of RunDialog: its `key` handler.
+// Gives what the handler answered (false for Key::None).
+bool Press(WindowHandle window, KeyPress key);
+inline bool Press(WindowHandle window, Key key, Modifiers modifiers = Modifiers::None) {
+    return Press(window, KeyPress{key, modifiers});
+}
 void Wheel(WindowHandle window, int delta);
 void ScrollBar(WindowHandle window, Scroll action, int position = 0);
 void Click(WindowHandle window, int x, int y);
@@ -369,20 +365,10 @@ const ScrollBarState& ScrollBarOf(WindowHandle window);
 const ToolbarRecord* ToolbarOf(WindowHandle parent);
 // UpdateWindow calls on the window.
 int UpdateCount(WindowHandle window);
-// GetDC hand-outs (of dialog controls) not yet given back with ReleaseDC.
+// A dialog control's surface handed out by the fake (HoldSurface) and not yet given back.
+SurfaceHandle HoldSurface(WindowHandle window);
+void GiveBackSurface(SurfaceHandle surface);
 int SurfacesHeld();
-
-// Dialogs: results are taken in order for the dialog id, each optionally with an action run
-// while the dialog is "open" (with the dialog's owner); without a queued result the dialog
-// returns 0 (cancelled).
-void QueueDialogResult(int dialogId, std::intptr_t result, std::function<void()> whileOpen = {});
-const std::vector<DialogCall>& DialogCalls();
-// EndDialog calls, in order.
-struct EndDialogCall {
-    WindowHandle dialog;
-    std::intptr_t result;
-};
-const std::vector<EndDialogCall>& EndDialogCalls();
 
 // Accelerators the last RunEventLoop was given.
 const std::vector<Accelerator>& LoopAccelerators();
@@ -433,19 +419,60 @@ int BringForwardRequests();
 WindowHandle ListeningWindow();
 void ResetSingleInstance();
 
-// ==== Choose Font and About controls =============================================================
-// A dialog "opens" with the ids its lists sort and the dialog procedure that receives their
-// notifications; every control's state can be read and driven as the user would.
+// ==== dialogs ====================================================================================
+// RunDialog makes a dialog window over its owner, sized from the layout in kDialogBaseUnits, with
+// the layout's lists, link button and search box; calls `opened`; runs the action the test queued
+// for the layout (WhileDialogOpen) with the open dialog; closes a dialog the action left open as
+// the close box does (the cancel handler); then `closed`, and answers what CloseDialog gave (0
+// without it). The drivers below call the dialog's handlers as the Qt side
+// does; once the dialog has ended, input reaches none of them.
 
-// ---- Choose Font -------------------------------------------------------------------------------
-// Makes the controls of a Choose Font dialog (`sortedLists` keep their entries in case-blind
-// order); focus changes send WM_COMMAND with the list's id to `proc`.
-void OpenFontControls(WindowHandle dialog, DialogProc proc, std::vector<int> sortedLists);
+inline constexpr DialogBaseUnits kDialogBaseUnits{8, 16};
+
+struct DialogRun {
+    int layoutId;
+    WindowHandle owner;
+    WindowHandle dialog;
+    void* context;
+    bool textFocused;  // what `opened` answered
+    int answer;
+};
+// Actions for the next dialogs of `layoutId`, in order (each for one showing).
+void WhileDialogOpen(int layoutId, std::function<void(WindowHandle dialog)> action);
+// Every RunDialog since the reset, in order.
+const std::vector<DialogRun>& DialogRuns();
+// CloseDialog was called for the dialog (or it is no dialog of RunDialog's).
+bool DialogEnded(WindowHandle dialog);
+// The client size of the next dialog (instead of the layout's).
+void SetNextDialogClientSize(int width, int height);
+// The font the layout's link buttons start with (null: none).
+void SetDialogControlFont(FontHandle font);
+
+void PressOk(WindowHandle dialog);      // Enter or OK
+void PressCancel(WindowHandle dialog);  // Esc, the close box or Cancel
+// Press on a dialog (the dialog side of Press above).
+bool PressInDialog(WindowHandle dialog, KeyPress key);
+void Type(WindowHandle dialog, char16_t ch);
+bool ClickAt(WindowHandle dialog, Point at);
+void UseControl(WindowHandle dialog, int id);
+// The list area becomes width x height (the client is a scroll bar wider), then `resized`.
+void ResizeDialog(WindowHandle dialog, int width, int height);
+void ScrollDialog(WindowHandle dialog, Scroll action, int position = 0);
+void DrawControl(WindowHandle dialog, int id, SurfaceHandle surface, Rect box);
+// False when the dialog has no hover handler.
+bool HoverControl(WindowHandle dialog, int id);
+
+void ResetDialogs();
+
+// ---- Choose Font controls ----------------------------------------------------------------------
+// Made by RunDialog (`sortedLists` keep their entries in case-blind order); focus changes and
+// clicks call the dialog's `control` handler with the list's id.
+void OpenFontControls(WindowHandle dialog, std::vector<int> sortedLists);
 std::vector<std::u16string> ListEntries(WindowHandle dialog, int id);
 int ListSelection(WindowHandle dialog, int id);
-// Selects an entry as a click would, and sends the list's notification.
+// Selects an entry as a click would: the list takes the focus, then its selection changes.
 void ClickListEntry(WindowHandle dialog, int id, int index);
-// Clicks an automatic radio button: it becomes checked, `others` unchecked, then its command.
+// Clicks an automatic radio button: it becomes checked, `others` unchecked, then the handler.
 void ClickRadio(WindowHandle dialog, int id, std::vector<int> others);
 bool IsControlChecked(WindowHandle dialog, int id);
 std::u16string ControlText(WindowHandle dialog, int id);
@@ -456,9 +483,8 @@ int FocusedControl(WindowHandle dialog);
 // Makes the About link button with its caption and the dialog font it starts with (null: none).
 WindowHandle OpenAboutControls(WindowHandle dialog, int buttonId, const std::u16string& caption,
                                FontHandle buttonFont);
-// The reader's functions the button calls, the mouse moving over it as the host reports it
-// (without a hover function: the arrow), its size and the cursor shown.
-LinkButtonEvents ButtonEvents(WindowHandle control);
+// The mouse moving over the button, as the host reports it (without a hover handler: the
+// arrow), its size and the cursor shown.
 void HoverOver(WindowHandle control);
 Size ControlSize(WindowHandle control);
 bool HandCursorShown(WindowHandle control);
@@ -471,13 +497,10 @@ inline constexpr std::int32_t kEdge = 2;
 
 void ResetDialogControls();
 
-// ==== search dialog ==============================================================================
-// A dialog window with a search box, settable base units and keyboard state, the handlers the
-// reader gave it and what the box was last told to show.
+// ---- search dialog -----------------------------------------------------------------------------
+// The dialog's search box as a record: the font and the state it was last told to show.
 
 struct SearchBoxRecord {
-    SearchDialogEvents events{};  // the handlers given with SetSearchDialogEvents
-    int eventInstalls = 0;
     SearchPicture picture{};  // as handed with SetSearchPicture
     std::u16string fontFace;
     int fontHeight = 0;
@@ -487,25 +510,21 @@ struct SearchBoxRecord {
     int shows = 0;
 };
 
-// A dialog window (with `owner` as its parent) that holds a search box; GetSearchBox answers it.
-WindowHandle MakeSearchDialog(WindowHandle owner);
+// Gives the dialog a search box (GetSearchBox answers it); RunDialog does it for the layout's.
+WindowHandle MakeSearchBox(WindowHandle dialog);
 // The box record of the dialog's box; null for a window that is no search box.
 const SearchBoxRecord* SearchBoxRecordOf(WindowHandle box);
 
-// Answer of GetSearchDialogBaseUnits (default 8 x 16).
+// Answer of GetSearchDialogBaseUnits (default kDialogBaseUnits).
 void SetSearchDialogBaseUnits(int bx, int by);
 void SetScrollLock(bool on);
 void SetShiftDown(bool down);
 
 void ResetSearchDialogControls();
 
-// ==== chooser controls ===========================================================================
+// ---- chooser -----------------------------------------------------------------------------------
 
 // What GetVerticalScrollBarWidth answers.
 inline constexpr int kScrollBarWidth = 17;
-
-// The reader's list events the dialog would call now (all null when none are set).
-ChooserEvents ChooserEventsOf(WindowHandle dialog);
-void ResetChooserControls();
 
 }  // namespace tavrel::fake

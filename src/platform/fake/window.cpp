@@ -7,7 +7,6 @@
 
 #include "platform/fake/fake.h"
 #include "platform/window.h"
-#include "platform/window_host.h"
 
 namespace tavrel {
 
@@ -41,9 +40,6 @@ struct HostState {
     WindowHandle foreground = nullptr;
     std::vector<WindowHandle> foregroundRequests;
     int surfacesHeld = 0;
-    std::map<int, std::deque<std::pair<std::intptr_t, std::function<void()>>>> dialogResults;
-    std::vector<fake::DialogCall> dialogCalls;
-    std::vector<fake::EndDialogCall> endDialogCalls;
     std::vector<Accelerator> accelerators;
     std::deque<std::function<void()>> loopActions;
     bool loopRan = false;
@@ -151,15 +147,6 @@ SurfaceHandle WindowSurface(WindowHandle window) {
     return SurfaceFor(window);
 }
 
-SurfaceHandle GetDC(WindowHandle window) {
-    SurfaceHandle s = SurfaceFor(window);
-    if (s) ++S().surfacesHeld;
-    return s;
-}
-void ReleaseDC(WindowHandle, SurfaceHandle surface) {
-    if (surface) --S().surfacesHeld;
-}
-
 void SetVerticalScrollInfo(WindowHandle window, int minimum, int maximum, int position,
                            bool redraw) {
     if (!Alive(window)) return;
@@ -209,20 +196,6 @@ int RunEventLoop(const Accelerator* accelerators, int count) {
     return fake::QuitPosted() ? fake::QuitExitCode() : 0;
 }
 
-std::intptr_t DialogBoxParam(int dialogId, WindowHandle owner, DialogProc proc, LParam param) {
-    S().dialogCalls.push_back({dialogId, owner, proc, param});
-    auto& queue = S().dialogResults[dialogId];
-    if (queue.empty()) return 0;
-    auto [result, whileOpen] = std::move(queue.front());
-    queue.pop_front();
-    if (whileOpen) whileOpen();
-    return result;
-}
-
-void EndDialog(WindowHandle dialog, std::intptr_t result) {
-    S().endDialogCalls.push_back({dialog, result});
-}
-
 WindowHandle GetForegroundWindow() {
     return S().foreground;
 }
@@ -256,15 +229,15 @@ void ResizeClient(WindowHandle window, int width, int height) {
     if (width != 0 || height != 0) Paint(window);
 }
 
-bool Press(WindowHandle window, Key key, Modifiers modifiers) {
+bool Press(WindowHandle window, KeyPress press) {
     const MainWindowHandlers* h = HandlersOf(window);
-    if (h == nullptr || key == Key::None) return false;
-    const KeyPress press{key, modifiers};
+    if (h == nullptr) return PressInDialog(window, press);
+    if (press.key == Key::None) return false;
     for (const Accelerator& a : S().accelerators)
-        if (a.press.key == key && a.press.modifiers == modifiers)
+        if (a.press.key == press.key && a.press.modifiers == press.modifiers)
             return h->command && h->command(window, a.command);
     const bool used = h->key && h->key(window, press);
-    if (key == Key::F1 && h->help) h->help(window);
+    if (press.key == Key::F1 && h->help) h->help(window);
     return used;
 }
 
@@ -322,18 +295,16 @@ const ToolbarRecord* ToolbarOf(WindowHandle parent) {
 int UpdateCount(WindowHandle window) {
     return window ? window->updates : 0;
 }
+SurfaceHandle HoldSurface(WindowHandle window) {
+    SurfaceHandle s = SurfaceFor(window);
+    if (s) ++S().surfacesHeld;
+    return s;
+}
+void GiveBackSurface(SurfaceHandle surface) {
+    if (surface) --S().surfacesHeld;
+}
 int SurfacesHeld() {
     return S().surfacesHeld;
-}
-
-void QueueDialogResult(int dialogId, std::intptr_t result, std::function<void()> whileOpen) {
-    S().dialogResults[dialogId].emplace_back(result, std::move(whileOpen));
-}
-const std::vector<DialogCall>& DialogCalls() {
-    return S().dialogCalls;
-}
-const std::vector<EndDialogCall>& EndDialogCalls() {
-    return S().endDialogCalls;
 }
 
 const std::vector<Accelerator>& LoopAccelerators() {

@@ -637,7 +637,11 @@ void Check(ViewAccess& a) {
     }
 }
 
+// Before the event loop sleeps: what changed since the last look is announced. Without an
+// assistive technology listening there is nobody to tell, so the walk is skipped; the state last
+// announced stays, and the first look once one listens announces what differs from it.
 void CheckAll() {
+    if (!QAccessible::isActive()) return;
     for (auto& a : Views()) Check(*a);
     for (auto& t : Trees()) CheckTree(*t);
 }

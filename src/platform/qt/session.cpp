@@ -18,7 +18,7 @@
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_session.h"
 #include "platform/qt/qt_window.h"
-#include "platform/window_host.h"
+#include "platform/window.h"
 
 namespace tavrel::qt {
 namespace {

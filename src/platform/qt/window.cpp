@@ -1,7 +1,7 @@
 // Window family on Qt Widgets: the main window, its client image, scroll bar, menu bar,
 // accelerators and toolbar; the foreground window.
 //
-// Sections: key codes | ViewWidget | MainWindow | window functions | foreground | dialog surfaces
+// Sections: key codes | ViewWidget | MainWindow | window functions | foreground
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,7 +20,6 @@
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_surface.h"
 #include "platform/qt/qt_window.h"
-#include "platform/window_host.h"
 #include "resources/menu.h"
 
 namespace tavrel {
@@ -603,17 +602,6 @@ void SetForegroundWindow(WindowHandle window) {
     w->show();
     w->raise();
     w->activateWindow();
-}
-
-// ---- dialog surfaces ---------------------------------------------------------------------------
-
-SurfaceHandle GetDC(WindowHandle window) {
-    // A dialog's controls draw through their own surfaces; a window has only its one.
-    return WindowSurface(window);
-}
-
-void ReleaseDC(WindowHandle, SurfaceHandle) {
-    // The window's surface lives as long as the window.
 }
 
 }  // namespace tavrel
