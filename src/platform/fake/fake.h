@@ -328,8 +328,6 @@ struct ToolbarRecord {
 void SetNextClientSize(int width, int height);
 // The next OpenMainWindow fails (returns null without calling `created`).
 void FailNextWindowCreation();
-// Height of toolbars created from now on (default kDefaultToolbarHeight).
-void SetToolbarHeight(int height);
 
 // Sets the client size and, on a main window, calls `resized` with it and then `paint`, as a
 // resize by the user does (0 by 0, a minimised window, is not painted).
@@ -377,10 +375,8 @@ const std::vector<Accelerator>& LoopAccelerators();
 void QueueLoopAction(std::function<void()> action);
 bool MessageLoopRan();
 
-void SetForeground(WindowHandle window);
 // Makes `child` a window whose parent is `parent` (for GetParent), e.g. a dialog of the reader.
 WindowHandle MakeChildWindow(WindowHandle parent);
-const std::vector<WindowHandle>& ForegroundRequests();
 
 // The window's one surface (what WindowSurface hands out), made on first use.
 SurfaceHandle SurfaceOf(WindowHandle window);

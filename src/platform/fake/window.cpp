@@ -35,10 +35,7 @@ struct HostState {
     std::vector<std::unique_ptr<Window>> windows;
     int nextWidth = 640, nextHeight = 480;
     bool failNext = false;
-    int toolbarHeight = fake::kDefaultToolbarHeight;
     WindowHandle lastMain = nullptr;
-    WindowHandle foreground = nullptr;
-    std::vector<WindowHandle> foregroundRequests;
     int surfacesHeld = 0;
     std::vector<Accelerator> accelerators;
     std::deque<std::function<void()>> loopActions;
@@ -161,7 +158,7 @@ WindowHandle CreateToolbar(WindowHandle parent, int controlId, int bitmapId,
     Window* t = NewWindow();
     t->isToolbar = true;
     t->parent = parent;
-    t->rect = {0, 0, parent->clientWidth, S().toolbarHeight};
+    t->rect = {0, 0, parent->clientWidth, fake::kDefaultToolbarHeight};
     t->toolbar.parent = parent;
     t->toolbar.controlId = controlId;
     t->toolbar.bitmapId = bitmapId;
@@ -196,26 +193,15 @@ int RunEventLoop(const Accelerator* accelerators, int count) {
     return fake::QuitPosted() ? fake::QuitExitCode() : 0;
 }
 
-WindowHandle GetForegroundWindow() {
-    return S().foreground;
-}
 WindowHandle GetParent(WindowHandle window) {
     return window ? window->parent : nullptr;
 }
-void SetForegroundWindow(WindowHandle window) {
-    S().foregroundRequests.push_back(window);
-    S().foreground = window;
-}
-
 namespace fake {
 void SetNextClientSize(int width, int height) {
     S().nextWidth = width, S().nextHeight = height;
 }
 void FailNextWindowCreation() {
     S().failNext = true;
-}
-void SetToolbarHeight(int height) {
-    S().toolbarHeight = height;
 }
 
 void ResizeClient(WindowHandle window, int width, int height) {
@@ -317,16 +303,10 @@ bool MessageLoopRan() {
     return S().loopRan;
 }
 
-void SetForeground(WindowHandle window) {
-    S().foreground = window;
-}
 WindowHandle MakeChildWindow(WindowHandle parent) {
     Window* w = NewWindow();
     w->parent = parent;
     return w;
-}
-const std::vector<WindowHandle>& ForegroundRequests() {
-    return S().foregroundRequests;
 }
 
 SurfaceHandle SurfaceOf(WindowHandle window) {
