@@ -47,7 +47,7 @@ class ChooserDialogTest : public AppTest {
         EXPECT_EQ(g_chooser.view, nullptr);
     }
     // True when the list took the key.
-    bool Key(tavrel::Key key) { return fake::Press(dialog_, {key}); }
+    bool Key(tavrel::Key key) { return fake::Press(dialog_, key); }
     void Bar(Scroll request, int position = 0) { fake::ScrollDialog(dialog_, request, position); }
     void Size(int width, int height) { fake::ResizeDialog(dialog_, width, height); }
     IndexView& View() const { return *g_chooser.view; }
