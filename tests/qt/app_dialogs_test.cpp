@@ -29,6 +29,7 @@
 #include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_single_instance.h"
 #include "platform/qt/qt_window.h"
+#include "platform/window_placement.h"
 #include "resources/dialog_layout.h"
 #include "resources/menu.h"
 #include "settings/app_state.h"
@@ -133,7 +134,7 @@ class AppDialogsTest : public ::testing::Test {
 
     // Sends `command` from the main window's menu and runs `whileOpen` on the modal dialog it
     // opens; the dialog must be gone once `whileOpen` has finished with it.
-    void WithDialog(unsigned command, const std::function<void(QDialog*)>& whileOpen) {
+    void WithDialog(Command command, const std::function<void(QDialog*)>& whileOpen) {
         bool ran = false;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -305,9 +306,10 @@ TEST_F(AppDialogsTest, EnterEndsTheAboutBoxEvenWithTheLinkFocused) {
 }
 
 TEST_F(AppDialogsTest, EveryDialogGivesEachControlItsOwnAccessKey) {
-    for (unsigned command : {kCmdFont, kCmdAbout, kCmdSearch, kCmdChooseArticle}) {
+    for (Command command : {kCmdFont, kCmdAbout, kCmdSearch, kCmdChooseArticle}) {
         WithDialog(command, [&](QDialog* dialog) {
-            EXPECT_EQ(AccessKeyFaults(dialog), std::vector<std::string>{}) << command;
+            EXPECT_EQ(AccessKeyFaults(dialog), std::vector<std::string>{})
+                << CommandNumber(command);
             QTest::keyClick(dialog, Qt::Key_Escape);  // through the dialog's own procedure
         });
     }

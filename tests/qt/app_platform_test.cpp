@@ -25,7 +25,7 @@
 #include "platform/qt/qt_window.h"
 #include "platform/shell.h"
 #include "platform/single_instance.h"
-#include "platform/window_host.h"
+#include "platform/window.h"
 #include "platform/window_placement.h"
 #include "url_handler_stub.h"
 
@@ -98,7 +98,7 @@ TEST_F(SingleInstanceTest, RaiseBringsTheMainWindowForwardAndOnlyThisWeekIsHande
     EXPECT_TRUE(FromSecondStart([] { return BringRunningReaderForward(); }));
     QTRY_COMPARE(QApplication::activeWindow(), &main_);
     // No other command goes through, and the request never leaves the second start.
-    EXPECT_FALSE(FromSecondStart([] { return SendCommandToRunningReader(109); }));
+    EXPECT_FALSE(FromSecondStart([] { return SendCommandToRunningReader(Command{109}); }));
 }
 
 TEST_F(SingleInstanceTest, AnythingButTheThreeRequestsIsRefusedUnanswered) {

@@ -20,7 +20,8 @@
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_single_instance.h"
 #include "platform/qt/qt_window.h"
-#include "platform/window_host.h"
+#include "platform/window.h"
+#include "platform/window_placement.h"
 #include "resources/menu.h"
 #include "settings/app_state.h"
 #include "view/text_view.h"
@@ -111,7 +112,7 @@ class AppWindowTest : public ::testing::Test {
         return 0;
     }
 
-    QAction* Action(unsigned command) {
+    QAction* Action(Command command) {
         auto found = window_->ActionsFor(command);
         return found.empty() ? nullptr : found.front();
     }

@@ -1,18 +1,23 @@
-// The Qt side of the platform contract (tests/contract/platform_contract_test.cpp): surfaces over
-// images, the registry file in a folder of the test's own, the application's clipboard.
+// The Qt side of the platform contract (tests/contract/*.cpp): surfaces over images, the registry
+// file in a folder of the test's own, the application's clipboard, the real main window.
 #pragma once
 
+#include <QAction>
 #include <QApplication>
 #include <QByteArray>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
+#include "platform/qt/main_window.h"
 #include "platform/qt/qt_surface.h"
 #include "platform/qt/qt_window.h"
 
@@ -43,13 +48,59 @@ struct ContractSide {
             action(qt::HandleOf(modal));
         });
     }
-    void PressOk(WindowHandle dialog) { Press(dialog, Qt::Key_Return); }
-    void PressCancel(WindowHandle dialog) { Press(dialog, Qt::Key_Escape); }
-    static void Press(WindowHandle dialog, Qt::Key key) {
+    void PressOk(WindowHandle dialog) { SendKey(dialog, Qt::Key_Return); }
+    void PressCancel(WindowHandle dialog) { SendKey(dialog, Qt::Key_Escape); }
+    static void SendKey(WindowHandle dialog, Qt::Key key) {
         QWidget* w = qt::WidgetOf(dialog);
         if (!w) return;
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(w->focusWidget() ? w->focusWidget() : w, &press);
+    }
+
+    // ---- the main window, as the user drives it: Qt events into the real widgets
+    WindowHandle Show(const MainWindowSpec& spec) {
+        WindowHandle w = OpenMainWindow(spec);
+        qt::MainWindow* main = qt::MainWindowOf(w);
+        if (main == nullptr) return w;
+        main->show();
+        main->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(main));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main));
+        return w;
+    }
+    void Bind(WindowHandle w, const Accelerator* table, int count) {
+        qt::MainWindowOf(w)->InstallAccelerators(table, count);
+    }
+    void Press(WindowHandle w, Key key, Modifiers modifiers) {
+        Qt::KeyboardModifiers held;
+        if ((modifiers & Modifiers::Shift) != Modifiers::None) held |= Qt::ShiftModifier;
+        if ((modifiers & Modifiers::Control) != Modifiers::None) held |= Qt::ControlModifier;
+        if ((modifiers & Modifiers::Alt) != Modifiers::None) held |= Qt::AltModifier;
+        QTest::keyClick(qt::MainWindowOf(w), static_cast<Qt::Key>(qt::QtKeyOf(key)), held);
+    }
+    void Wheel(WindowHandle w, int delta) {
+        QWidget* view = qt::MainWindowOf(w)->view();
+        const QPointF at(view->width() / 2.0, view->height() / 2.0);
+        QWheelEvent event(at, view->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &event);
+    }
+    void Click(WindowHandle w, int x, int y) {
+        QTest::mouseClick(qt::MainWindowOf(w)->view(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(x, y));
+    }
+    void ChooseMenu(WindowHandle w, Command command) {
+        for (QAction* a : qt::MainWindowOf(w)->ActionsFor(command)) return a->trigger();
+    }
+    void CloseBox(WindowHandle w) { qt::MainWindowOf(w)->close(); }
+    void LineDownArrow(WindowHandle w) {
+        qt::MainWindowOf(w)->scrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    }
+    int ScrollBarPosition(WindowHandle w) { return qt::MainWindowOf(w)->scrollBar()->value(); }
+    // Lets a window that went finish going.
+    void Settle() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
     }
 
     std::unique_ptr<QTemporaryDir> dir_;

@@ -64,7 +64,7 @@ TEST_F(AboutDialogTest, CheckForUpdatesOpensTheEncodedUpdateAddressOnly) {
 }
 
 TEST_F(AboutDialogTest, UpdateCheckThroughTheMenuCommand) {
-    EXPECT_EQ(DispatchCommand(owner_, 129), 0);
+    EXPECT_EQ(DispatchCommand(owner_, tavrel::Command{129}), 0);
     ASSERT_EQ(fake::OpenedAddresses().size(), 1u);
     EXPECT_EQ(fake::OpenedAddresses()[0], kUpdate);
 }

@@ -35,7 +35,7 @@ class ChooserTreeTest : public testing::AppTest {
             EXPECT_NE(source, nullptr);
             if (source) whileOpen(*source);
         });
-        Command(kCmdChooseArticle);
+        fake::Choose(window_, kCmdChooseArticle);
         EXPECT_EQ(fake::AccessibleTreeOf(dialog_), nullptr) << "forgotten when it closes";
     }
     static std::u16string Name(const AccessibleTreeSource& s, int i) {

@@ -42,12 +42,12 @@ class ChooserDialogTest : public AppTest {
             dialog_ = dialog;
             if (whileOpen) whileOpen(dialog_);
         });
-        Command(kCmdChooseArticle);
+        fake::Choose(window_, kCmdChooseArticle);
         EXPECT_EQ(fake::SurfacesHeld(), surfacesBefore_) << "the list's surface given back";
         EXPECT_EQ(g_chooser.view, nullptr);
     }
     // True when the list took the key.
-    bool Key(tavrel::Key key) { return fake::Press(dialog_, {key}); }
+    bool Key(tavrel::Key key) { return fake::Press(dialog_, key); }
     void Bar(Scroll request, int position = 0) { fake::ScrollDialog(dialog_, request, position); }
     void Size(int width, int height) { fake::ResizeDialog(dialog_, width, height); }
     IndexView& View() const { return *g_chooser.view; }

@@ -22,6 +22,24 @@ struct ContractSide {
     }
     void PressOk(WindowHandle dialog) { fake::PressOk(dialog); }
     void PressCancel(WindowHandle dialog) { fake::PressCancel(dialog); }
+    // ---- the main window, as the user drives it
+    // Opens the window and shows it at its first size (the fake's show is that first size).
+    WindowHandle Show(const MainWindowSpec& spec) {
+        WindowHandle w = OpenMainWindow(spec);
+        if (w) fake::ResizeClient(w, GetClientRect(w).right, GetClientRect(w).bottom);
+        return w;
+    }
+    void Bind(WindowHandle, const Accelerator* table, int count) {
+        fake::SetAccelerators(table, count);
+    }
+    void Press(WindowHandle w, Key key, Modifiers modifiers) { fake::Press(w, key, modifiers); }
+    void Wheel(WindowHandle w, int delta) { fake::Wheel(w, delta); }
+    void Click(WindowHandle w, int x, int y) { fake::Click(w, x, y); }
+    void ChooseMenu(WindowHandle w, Command command) { fake::Choose(w, command); }
+    void CloseBox(WindowHandle w) { fake::Close(w); }
+    void LineDownArrow(WindowHandle w) { fake::ScrollBar(w, Scroll::LineDown); }
+    int ScrollBarPosition(WindowHandle w) { return fake::ScrollBarOf(w).position; }
+    void Settle() {}
 };
 
 }  // namespace tavrel::testing

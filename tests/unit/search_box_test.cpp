@@ -7,7 +7,7 @@
 
 #include "content/article_format.h"
 #include "platform/fake/fake.h"
-#include "platform/window_host.h"
+#include "platform/window.h"
 #include "search/key_map.h"
 #include "search/search_box.h"
 #include "settings/app_state.h"

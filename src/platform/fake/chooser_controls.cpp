@@ -12,11 +12,11 @@ int GetVerticalScrollBarWidth() {
 }
 
 SurfaceHandle GetChooserSurface(WindowHandle dialog) {
-    return GetDC(dialog);
+    return fake::TakeControlSurface(dialog);
 }
 
-void ReleaseChooserSurface(WindowHandle dialog, SurfaceHandle surface) {
-    ReleaseDC(dialog, surface);
+void ReleaseChooserSurface(WindowHandle, SurfaceHandle surface) {
+    fake::GiveBackControlSurface(surface);
 }
 
 void SetChooserScrollInfo(WindowHandle dialog, int minimum, int maximum, int position,

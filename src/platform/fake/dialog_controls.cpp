@@ -127,10 +127,10 @@ WindowHandle AboutControl(WindowHandle dialog, int id) {
     return nullptr;
 }
 SurfaceHandle AboutControlDC(WindowHandle control) {
-    return GetDC(control);
+    return fake::TakeControlSurface(control);
 }
-void AboutReleaseControlDC(WindowHandle control, SurfaceHandle surface) {
-    ReleaseDC(control, surface);
+void AboutReleaseControlDC(WindowHandle, SurfaceHandle surface) {
+    fake::GiveBackControlSurface(surface);
 }
 FontHandle AboutControlFont(WindowHandle control) {
     return S().buttons[control].font;

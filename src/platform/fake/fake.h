@@ -22,7 +22,7 @@
 #include "platform/search_dialog_controls.h"
 #include "platform/single_instance.h"
 #include "platform/surface.h"
-#include "platform/window_host.h"
+#include "platform/window.h"
 #include "platform/window_placement.h"
 #include "resources/dialog_layout.h"
 
@@ -297,13 +297,14 @@ int LivePrinterSurfaces();
 // (4800 x 6300 pixels), nothing failing and no jobs.
 void ResetPrinting();
 
-// ==== window host ================================================================================
-// Test controls of the fake window host: windows with a settable client size, a recorded scroll
+// ==== window =====================================================================================
+// Test controls of the fake window family: windows with a settable client size, a recorded scroll
 // bar, menu check marks, a recorded toolbar and a settable foreground.
 //
-// The fake runs everything synchronously: CreateMainWindow sends WM_CREATE before it returns,
-// DestroyWindow sends WM_DESTROY, ResizeClient sends WM_SIZE. Windows stay allocated until
-// ResetWindowHost, so a test may still look at a destroyed one.
+// The fake runs everything synchronously and calls the main window's handlers as the program's
+// window does: OpenMainWindow calls `created` before it returns, DestroyWindow `destroyed`, and
+// the input below one handler each. Windows stay allocated until ResetWindowHost, so a test may
+// still look at a destroyed one.
 
 // What the non-client part adds to the client size in a main window's outer rectangle (kept in
 // the fake window-placement family, so GetWindowOuterRect answers it).
@@ -328,14 +329,33 @@ struct ToolbarRecord {
 
 // Client size given to the next main window (default 640 x 480).
 void SetNextClientSize(int width, int height);
-// The next CreateMainWindow fails (returns null without sending WM_CREATE).
+// The next OpenMainWindow fails (returns null without calling `created`).
 void FailNextWindowCreation();
 // Height of toolbars created from now on (default kDefaultToolbarHeight).
 void SetToolbarHeight(int height);
 
-// Sets the client size and sends WM_SIZE with it, as a resize by the user would.
+// Sets the client size and, on a main window, calls `resized` with it and then `paint`, as a
+// resize by the user does (0 by 0, a minimised window, is not painted).
 void ResizeClient(WindowHandle window, int width, int height);
-// The last main window made by CreateMainWindow (null before the first).
+
+// The main window's input, as the user gives it. Press: an accelerator bound by RunEventLoop (or
+// SetAccelerators) with exactly these modifiers goes to `command`; any other key to `key`, and F1
+// then to `help` as well. Gives what the handler answered (false for Key::None). Pressed in a
+// dialog of RunDialog, the key goes to PressInDialog.
+bool Press(WindowHandle window, Key key, Modifiers modifiers = Modifiers::None);
+void Wheel(WindowHandle window, int delta);
+void ScrollBar(WindowHandle window, Scroll action, int position = 0);
+void Click(WindowHandle window, int x, int y);
+// A command from the menu or the toolbar; what `command` answered.
+bool Choose(WindowHandle window, Command command);
+// The close box.
+void Close(WindowHandle window);
+// The window is uncovered and asks for `paint`.
+void Expose(WindowHandle window);
+// Binds accelerators for Press without running the loop.
+void SetAccelerators(const Accelerator* accelerators, int count);
+
+// The last main window made by OpenMainWindow (null before the first).
 WindowHandle LastMainWindow();
 const MainWindowSpec* WindowSpecOf(WindowHandle window);
 bool IsWindowDestroyed(WindowHandle window);
@@ -343,17 +363,18 @@ bool IsWindowDestroyed(WindowHandle window);
 const ScrollBarState& ScrollBarOf(WindowHandle window);
 // The toolbar made for `parent`, or null.
 const ToolbarRecord* ToolbarOf(WindowHandle parent);
-// Calls of DefWindowProc with this message, over all windows.
-int DefaultProcessed(unsigned message);
 // UpdateWindow calls on the window.
 int UpdateCount(WindowHandle window);
-// GetDC/BeginPaint hand-outs not yet given back (ReleaseDC/EndPaint).
+// A dialog control's surface (the window's one surface), counted until it is given back: what
+// the dialog families hand out for measuring.
+SurfaceHandle TakeControlSurface(WindowHandle window);
+void GiveBackControlSurface(SurfaceHandle surface);
+// Control surfaces handed out and not yet given back.
 int SurfacesHeld();
-int BeginPaintCount();
 
-// Accelerators the last RunMessageLoop was given.
+// Accelerators the last RunEventLoop was given.
 const std::vector<Accelerator>& LoopAccelerators();
-// Actions RunMessageLoop performs in order (each as if a message arrived) until the quit message
+// Actions RunEventLoop performs in order (each as if an event arrived) until the quit message
 // is posted or they run out; it then returns the quit code (0 when none was posted).
 void QueueLoopAction(std::function<void()> action);
 bool MessageLoopRan();
@@ -363,7 +384,7 @@ void SetForeground(WindowHandle window);
 WindowHandle MakeChildWindow(WindowHandle parent);
 const std::vector<WindowHandle>& ForegroundRequests();
 
-// The window's one surface (what GetDC and BeginPaint hand out), made on first use.
+// The window's one surface (what WindowSurface hands out), made on first use.
 SurfaceHandle SurfaceOf(WindowHandle window);
 
 void ResetWindowHost();
@@ -431,7 +452,9 @@ void SetDialogControlFont(FontHandle font);
 
 void PressOk(WindowHandle dialog);      // Enter or OK
 void PressCancel(WindowHandle dialog);  // Esc, the close box or Cancel
-bool Press(WindowHandle dialog, KeyPress key);
+// A key in an open dialog (what Press gives a dialog): Enter and Esc as above, any other to the
+// dialog's key handler; what it answered.
+bool PressInDialog(WindowHandle dialog, KeyPress key);
 void Type(WindowHandle dialog, char16_t ch);
 bool ClickAt(WindowHandle dialog, Point at);
 void UseControl(WindowHandle dialog, int id);

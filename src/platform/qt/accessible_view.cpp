@@ -657,7 +657,7 @@ class LinkKeys : public QObject {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) return false;
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-        if (auto* main = qobject_cast<MainWindow*>(watched)) main->Send(kWmKeyDown, 9, 0);
+        if (auto* main = qobject_cast<MainWindow*>(watched)) main->DeliverKey(KeyPressOf(*key));
         return true;
     }
 };

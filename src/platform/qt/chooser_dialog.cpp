@@ -43,10 +43,7 @@ class ChooserDialog : public HostDialog {
         bar_->setFocusPolicy(Qt::NoFocus);
         bar_->setRange(0, 0);
         bar_->setPageStep(1);
-        ConnectScrollBar(bar_, [this](unsigned request, int position) {
-            // The bar's requests are numbered in the order of the Scroll actions.
-            Scrolled(static_cast<Scroll>(request), position);
-        });
+        ConnectScrollBar(bar_, [this](Scroll action, int position) { Scrolled(action, position); });
         surface_ = CreateImageSurface(ListSize(), devicePixelRatioF());
     }
     ~ChooserDialog() override { DestroySurface(surface_); }
