@@ -40,6 +40,23 @@ struct ContractSide {
     }
     void DestroySurface(SurfaceHandle dc) { qt::DestroySurface(dc); }
 
+    // Dialogs: `action` runs with the modal dialog once it shows; Enter and Esc as key presses.
+    void WhileDialogOpen(int, std::function<void(WindowHandle)> action) {
+        QTimer::singleShot(0, [action] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            action(qt::HandleOf(modal));
+        });
+    }
+    void PressOk(WindowHandle dialog) { SendKey(dialog, Qt::Key_Return); }
+    void PressCancel(WindowHandle dialog) { SendKey(dialog, Qt::Key_Escape); }
+    static void SendKey(WindowHandle dialog, Qt::Key key) {
+        QWidget* w = qt::WidgetOf(dialog);
+        if (!w) return;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(w->focusWidget() ? w->focusWidget() : w, &press);
+    }
+
     // ---- the main window, as the user drives it: Qt events into the real widgets
     WindowHandle Show(const MainWindowSpec& spec) {
         WindowHandle w = OpenMainWindow(spec);
@@ -84,23 +101,6 @@ struct ContractSide {
     void Settle() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
-    }
-
-    // Dialogs: `action` runs with the modal dialog once it shows; Enter and Esc as key presses.
-    void WhileDialogOpen(int, std::function<void(WindowHandle)> action) {
-        QTimer::singleShot(0, [action] {
-            QWidget* modal = QApplication::activeModalWidget();
-            ASSERT_NE(modal, nullptr);
-            action(qt::HandleOf(modal));
-        });
-    }
-    void PressOk(WindowHandle dialog) { Press(dialog, Qt::Key_Return); }
-    void PressCancel(WindowHandle dialog) { Press(dialog, Qt::Key_Escape); }
-    static void Press(WindowHandle dialog, Qt::Key key) {
-        QWidget* w = qt::WidgetOf(dialog);
-        if (!w) return;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(w->focusWidget() ? w->focusWidget() : w, &press);
     }
 
     std::unique_ptr<QTemporaryDir> dir_;

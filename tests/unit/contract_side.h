@@ -15,6 +15,13 @@ struct ContractSide {
     }
     void DestroySurface(SurfaceHandle dc) { fake::DestroySurface(dc); }
 
+    // Dialogs: `action` runs with the next dialog of the layout once it has opened; Enter and
+    // Esc as the user presses them.
+    void WhileDialogOpen(int layoutId, std::function<void(WindowHandle)> action) {
+        fake::WhileDialogOpen(layoutId, std::move(action));
+    }
+    void PressOk(WindowHandle dialog) { fake::PressOk(dialog); }
+    void PressCancel(WindowHandle dialog) { fake::PressCancel(dialog); }
     // ---- the main window, as the user drives it
     // Opens the window and shows it at its first size (the fake's show is that first size).
     WindowHandle Show(const MainWindowSpec& spec) {
@@ -33,14 +40,6 @@ struct ContractSide {
     void LineDownArrow(WindowHandle w) { fake::ScrollBar(w, Scroll::LineDown); }
     int ScrollBarPosition(WindowHandle w) { return fake::ScrollBarOf(w).position; }
     void Settle() {}
-
-    // Dialogs: `action` runs with the next dialog of the layout once it has opened; Enter and
-    // Esc as the user presses them.
-    void WhileDialogOpen(int layoutId, std::function<void(WindowHandle)> action) {
-        fake::WhileDialogOpen(layoutId, std::move(action));
-    }
-    void PressOk(WindowHandle dialog) { fake::PressOk(dialog); }
-    void PressCancel(WindowHandle dialog) { fake::PressCancel(dialog); }
 };
 
 }  // namespace tavrel::testing

@@ -60,7 +60,7 @@ class SearchDialogTest : public testing::AppTest {
             box_ = GetSearchBox(dialog);
             whileOpen();
         });
-        EXPECT_TRUE(fake::Choose(window_, kCmdSearch));
+        EXPECT_TRUE(Choose(kCmdSearch));
         EXPECT_EQ(OpenSearchBox(), nullptr) << "the box buffer went with the dialog";
         return fake::DialogRuns().back().answer;
     }
@@ -69,7 +69,7 @@ class SearchDialogTest : public testing::AppTest {
         for (char16_t c : keys) fake::Type(dialog_, c);
     }
     bool KeyDown(tavrel::Key key, bool shift = false) {
-        return fake::Press(dialog_, {key, shift ? Modifiers::Shift : Modifiers::None});
+        return fake::Press(dialog_, key, shift ? Modifiers::Shift : Modifiers::None);
     }
     // A click in the dialog's client area: whether it hit the picture.
     bool ClickAt(int x, int y) { return fake::ClickAt(dialog_, {x, y}); }
@@ -121,7 +121,6 @@ TEST_F(SearchDialogTest, TypingWritesHebrewRightToLeftAndScrollLockMakesAPlainFi
         EXPECT_TRUE(KeyDown(Key::Home));  // the right end
         EXPECT_EQ(Box().selStart, 3);
         EXPECT_FALSE(KeyDown(Key::Up)) << "not one of the box's keys";
-        EXPECT_FALSE(KeyDown(Key::Enter));
 
         fake::SetScrollLock(true);
         Type(u"t");
@@ -165,7 +164,7 @@ TEST_F(SearchDialogTest, EnterStoresTheTypedWordAndShowsItsMatchInAnotherArticle
     const int answer = Search([&] {
         Type(u"nok");  // mem, final mem, lamed, each left of the one before
         EXPECT_EQ(Shown(), (std::u16string{kLamed, kFinalMem, kMem}));
-        fake::PressOk(dialog_);
+        EXPECT_TRUE(KeyDown(Key::Enter));
         EXPECT_TRUE(fake::DialogEnded(dialog_));
         Type(u"t");  // input after the end reaches nothing
         EXPECT_EQ(Shown(), (std::u16string{kLamed, kFinalMem, kMem}));
@@ -203,7 +202,7 @@ TEST_F(SearchDialogTest, EscLeavesThePatternAndEnterOnAnEmptyBoxClosesWithAnEmpt
     SetPattern("ab");
     EXPECT_EQ(Search([&] {
                   Type(u"nok");
-                  fake::PressCancel(dialog_);
+                  EXPECT_TRUE(KeyDown(Key::Escape));
               }),
               kIdCancel);
     EXPECT_STREQ(g_app.SearchString, "ab");

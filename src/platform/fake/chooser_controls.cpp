@@ -12,11 +12,11 @@ int GetVerticalScrollBarWidth() {
 }
 
 SurfaceHandle GetChooserSurface(WindowHandle dialog) {
-    return fake::HoldSurface(dialog);
+    return fake::TakeControlSurface(dialog);
 }
 
 void ReleaseChooserSurface(WindowHandle, SurfaceHandle surface) {
-    fake::GiveBackSurface(surface);
+    fake::GiveBackControlSurface(surface);
 }
 
 void SetChooserScrollInfo(WindowHandle dialog, int minimum, int maximum, int position,

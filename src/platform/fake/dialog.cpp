@@ -140,7 +140,13 @@ void PressCancel(WindowHandle dialog) {
 }
 bool PressInDialog(WindowHandle dialog, KeyPress key) {
     OpenDialog* d = Live(dialog);
-    return d && d->handlers.key && d->handlers.key(dialog, key);
+    if (d == nullptr) return false;
+    // Enter and Esc are the dialog's own, as on the program's dialogs.
+    if (key.key == Key::Enter || key.key == Key::Escape) {
+        key.key == Key::Enter ? PressOk(dialog) : PressCancel(dialog);
+        return true;
+    }
+    return d->handlers.key && d->handlers.key(dialog, key);
 }
 void Type(WindowHandle dialog, char16_t ch) {
     if (OpenDialog* d = Live(dialog); d && d->handlers.typed) d->handlers.typed(dialog, ch);

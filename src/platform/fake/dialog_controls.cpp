@@ -127,10 +127,10 @@ WindowHandle AboutControl(WindowHandle dialog, int id) {
     return nullptr;
 }
 SurfaceHandle AboutControlDC(WindowHandle control) {
-    return fake::HoldSurface(control);
+    return fake::TakeControlSurface(control);
 }
 void AboutReleaseControlDC(WindowHandle, SurfaceHandle surface) {
-    fake::GiveBackSurface(surface);
+    fake::GiveBackControlSurface(surface);
 }
 FontHandle AboutControlFont(WindowHandle control) {
     return S().buttons[control].font;

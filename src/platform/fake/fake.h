@@ -297,7 +297,10 @@ int LivePrinterSurfaces();
 // (4800 x 6300 pixels), nothing failing and no jobs.
 void ResetPrinting();
 
-// ==== window ==============================================================================//
+// ==== window =====================================================================================
+// Test controls of the fake window family: windows with a settable client size, a recorded scroll
+// bar, menu check marks and a recorded toolbar.
+//
 // The fake runs everything synchronously and calls the main window's handlers as the program's
 // window does: OpenMainWindow calls `created` before it returns, DestroyWindow `destroyed`, and
 // the input below one handler each. Windows stay allocated until ResetWindowHost, so a test may
@@ -333,14 +336,11 @@ void FailNextWindowCreation();
 // resize by the user does (0 by 0, a minimised window, is not painted).
 void ResizeClient(WindowHandle window, int width, int height);
 
-// The main window's input, as the user gives it. Press on the main window: an accelerator bound
-// by RunEventLoop (or SetAccelerators) with exactly these modifiers goes to `command`; any other
-// key to `key`, and F1 then to `help` as well. On a dialog of RunDialog: its `key` handler.
-// Gives what the handler answered (false for Key::None).
-bool Press(WindowHandle window, KeyPress key);
-inline bool Press(WindowHandle window, Key key, Modifiers modifiers = Modifiers::None) {
-    return Press(window, KeyPress{key, modifiers});
-}
+// The main window's input, as the user gives it. Press: an accelerator bound by RunEventLoop (or
+// SetAccelerators) with exactly these modifiers goes to `command`; any other key to `key`, and F1
+// then to `help` as well. Gives what the handler answered (false for Key::None). Pressed in a
+// dialog of RunDialog, the key goes to PressInDialog.
+bool Press(WindowHandle window, Key key, Modifiers modifiers = Modifiers::None);
 void Wheel(WindowHandle window, int delta);
 void ScrollBar(WindowHandle window, Scroll action, int position = 0);
 void Click(WindowHandle window, int x, int y);
@@ -363,9 +363,11 @@ const ScrollBarState& ScrollBarOf(WindowHandle window);
 const ToolbarRecord* ToolbarOf(WindowHandle parent);
 // UpdateWindow calls on the window.
 int UpdateCount(WindowHandle window);
-// A dialog control's surface handed out by the fake (HoldSurface) and not yet given back.
-SurfaceHandle HoldSurface(WindowHandle window);
-void GiveBackSurface(SurfaceHandle surface);
+// A dialog control's surface (the window's one surface), counted until it is given back: what
+// the dialog families hand out for measuring.
+SurfaceHandle TakeControlSurface(WindowHandle window);
+void GiveBackControlSurface(SurfaceHandle surface);
+// Control surfaces handed out and not yet given back.
 int SurfacesHeld();
 
 // Accelerators the last RunEventLoop was given.
@@ -446,7 +448,8 @@ void SetDialogControlFont(FontHandle font);
 
 void PressOk(WindowHandle dialog);      // Enter or OK
 void PressCancel(WindowHandle dialog);  // Esc, the close box or Cancel
-// Press on a dialog (the dialog side of Press above).
+// A key in an open dialog (what Press gives a dialog): Enter and Esc as above, any other to the
+// dialog's key handler; what it answered.
 bool PressInDialog(WindowHandle dialog, KeyPress key);
 void Type(WindowHandle dialog, char16_t ch);
 bool ClickAt(WindowHandle dialog, Point at);

@@ -7,6 +7,7 @@
 
 #include "platform/fake/fake.h"
 #include "platform/window.h"
+#include "platform/window_placement.h"
 
 namespace tavrel {
 
@@ -144,6 +145,7 @@ SurfaceHandle WindowSurface(WindowHandle window) {
     return SurfaceFor(window);
 }
 
+
 void SetVerticalScrollInfo(WindowHandle window, int minimum, int maximum, int position,
                            bool redraw) {
     if (!Alive(window)) return;
@@ -215,10 +217,11 @@ void ResizeClient(WindowHandle window, int width, int height) {
     if (width != 0 || height != 0) Paint(window);
 }
 
-bool Press(WindowHandle window, KeyPress press) {
+bool Press(WindowHandle window, Key key, Modifiers modifiers) {
     const MainWindowHandlers* h = HandlersOf(window);
-    if (h == nullptr) return PressInDialog(window, press);
-    if (press.key == Key::None) return false;
+    if (h == nullptr) return PressInDialog(window, {key, modifiers});
+    if (key == Key::None) return false;
+    const KeyPress press{key, modifiers};
     for (const Accelerator& a : S().accelerators)
         if (a.press.key == press.key && a.press.modifiers == press.modifiers)
             return h->command && h->command(window, a.command);
@@ -281,12 +284,12 @@ const ToolbarRecord* ToolbarOf(WindowHandle parent) {
 int UpdateCount(WindowHandle window) {
     return window ? window->updates : 0;
 }
-SurfaceHandle HoldSurface(WindowHandle window) {
+SurfaceHandle TakeControlSurface(WindowHandle window) {
     SurfaceHandle s = SurfaceFor(window);
     if (s) ++S().surfacesHeld;
     return s;
 }
-void GiveBackSurface(SurfaceHandle surface) {
+void GiveBackControlSurface(SurfaceHandle surface) {
     if (surface) --S().surfacesHeld;
 }
 int SurfacesHeld() {
