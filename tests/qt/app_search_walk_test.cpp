@@ -122,8 +122,9 @@ struct WalkCase {
         }
         at = (at + 1) % all.size();
         if (!(shown == all[at]))
-            return ::testing::AssertionFailure() << "step " << step << " of " << all.size()
-                                               << ": showed " << shown << ", expected " << all[at];
+            return ::testing::AssertionFailure()
+                   << "step " << step << " of " << all.size() << ": showed " << shown
+                   << ", expected " << all[at];
     }
     return ::testing::AssertionSuccess();
 }

@@ -145,7 +145,6 @@ SurfaceHandle WindowSurface(WindowHandle window) {
     return SurfaceFor(window);
 }
 
-
 void SetVerticalScrollInfo(WindowHandle window, int minimum, int maximum, int position,
                            bool redraw) {
     if (!Alive(window)) return;
