@@ -407,11 +407,11 @@ TEST_F(AppWindowTest, ScrollBarStandsOnTheLeftWithFlagsBit7AndIsAbsentWithout6An
     EXPECT_EQ(topRow(), 1);
 }
 
-TEST_F(AppWindowTest, CloseSavesTheSettingsThroughTheWindowProcedure) {
+TEST_F(AppWindowTest, CloseSavesTheSettingsThroughTheReadersHandlers) {
     Open(kPlain);
     Key(Qt::Key_Down);
     Key(Qt::Key_Down);
-    window_->close();  // WM_CLOSE -> DestroyWindow -> WM_DESTROY -> SaveSettings
+    window_->close();  // closing -> DestroyWindow -> destroyed -> SaveSettings
     EXPECT_TRUE(window_->destroyed());
     QFile file(testing::SettingsPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
