@@ -20,9 +20,6 @@ inline WindowHandle HandleOf(QWidget* w) {
     return reinterpret_cast<WindowHandle>(w);
 }
 
-// The virtual-key code of a Qt key, or 0 for keys the dialogs never see.
-unsigned VirtualKeyOf(int qtKey);
-
 // The reader's key press of a Qt key event: Key::None for a key the reader has no name for
 // (Backtab is Tab, with the Shift that comes with it; keypad Enter is Enter).
 KeyPress KeyPressOf(const QKeyEvent& event);

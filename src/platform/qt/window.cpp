@@ -87,32 +87,6 @@ int QtKeyOf(Key key) {
     return 0;
 }
 
-unsigned VirtualKeyOf(int qtKey) {
-    // The dialogs' key numbers: PageUp 33 ... Down 40, Enter 13.
-    switch (KeyOf(qtKey)) {
-        case Key::Enter:
-            return 13;
-        case Key::PageUp:
-            return 33;
-        case Key::PageDown:
-            return 34;
-        case Key::End:
-            return 35;
-        case Key::Home:
-            return 36;
-        case Key::Left:
-            return 37;
-        case Key::Up:
-            return 38;
-        case Key::Right:
-            return 39;
-        case Key::Down:
-            return 40;
-        default:
-            return 0;
-    }
-}
-
 namespace {
 
 std::vector<QPointer<MainWindow>> g_mainWindows;
