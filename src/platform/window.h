@@ -109,9 +109,7 @@ struct Accelerator {
 // on every main window. Returns the quit code.
 int RunEventLoop(const Accelerator* accelerators, int count);
 
-// Which window is in front, the window's parent or owner (null at the top), bringing one forward.
-WindowHandle GetForegroundWindow();
+// The window's parent or owner (null at the top).
 WindowHandle GetParent(WindowHandle window);
-void SetForegroundWindow(WindowHandle window);
 
 }  // namespace tavrel

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "content/article_format.h"
-#include "platform/window.h"
 #include "search/key_map.h"
 #include "search/matcher.h"
 #include "search/search.h"

@@ -1,6 +1,6 @@
 // Shared set-up of the application tests: the fake platform reset, the test volume installed
 // (with article 47 standing in as a copy of article 5, so the wrap-around has both ends), and a
-// main window opened through the real window procedure.
+// main window opened with the reader's own handlers.
 #pragma once
 
 #include <gtest/gtest.h>

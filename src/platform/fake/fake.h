@@ -299,7 +299,7 @@ void ResetPrinting();
 
 // ==== window =====================================================================================
 // Test controls of the fake window family: windows with a settable client size, a recorded scroll
-// bar, menu check marks, a recorded toolbar and a settable foreground.
+// bar, menu check marks and a recorded toolbar.
 //
 // The fake runs everything synchronously and calls the main window's handlers as the program's
 // window does: OpenMainWindow calls `created` before it returns, DestroyWindow `destroyed`, and
@@ -331,8 +331,6 @@ struct ToolbarRecord {
 void SetNextClientSize(int width, int height);
 // The next OpenMainWindow fails (returns null without calling `created`).
 void FailNextWindowCreation();
-// Height of toolbars created from now on (default kDefaultToolbarHeight).
-void SetToolbarHeight(int height);
 
 // Sets the client size and, on a main window, calls `resized` with it and then `paint`, as a
 // resize by the user does (0 by 0, a minimised window, is not painted).
@@ -379,10 +377,8 @@ const std::vector<Accelerator>& LoopAccelerators();
 void QueueLoopAction(std::function<void()> action);
 bool MessageLoopRan();
 
-void SetForeground(WindowHandle window);
 // Makes `child` a window whose parent is `parent` (for GetParent), e.g. a dialog of the reader.
 WindowHandle MakeChildWindow(WindowHandle parent);
-const std::vector<WindowHandle>& ForegroundRequests();
 
 // The window's one surface (what WindowSurface hands out), made on first use.
 SurfaceHandle SurfaceOf(WindowHandle window);

@@ -36,10 +36,7 @@ struct HostState {
     std::vector<std::unique_ptr<Window>> windows;
     int nextWidth = 640, nextHeight = 480;
     bool failNext = false;
-    int toolbarHeight = fake::kDefaultToolbarHeight;
     WindowHandle lastMain = nullptr;
-    WindowHandle foreground = nullptr;
-    std::vector<WindowHandle> foregroundRequests;
     int surfacesHeld = 0;
     std::vector<Accelerator> accelerators;
     std::deque<std::function<void()>> loopActions;
@@ -148,7 +145,6 @@ SurfaceHandle WindowSurface(WindowHandle window) {
     return SurfaceFor(window);
 }
 
-
 void SetVerticalScrollInfo(WindowHandle window, int minimum, int maximum, int position,
                            bool redraw) {
     if (!Alive(window)) return;
@@ -163,7 +159,7 @@ WindowHandle CreateToolbar(WindowHandle parent, int controlId, int bitmapId,
     Window* t = NewWindow();
     t->isToolbar = true;
     t->parent = parent;
-    t->rect = {0, 0, parent->clientWidth, S().toolbarHeight};
+    t->rect = {0, 0, parent->clientWidth, fake::kDefaultToolbarHeight};
     t->toolbar.parent = parent;
     t->toolbar.controlId = controlId;
     t->toolbar.bitmapId = bitmapId;
@@ -198,26 +194,15 @@ int RunEventLoop(const Accelerator* accelerators, int count) {
     return fake::QuitPosted() ? fake::QuitExitCode() : 0;
 }
 
-WindowHandle GetForegroundWindow() {
-    return S().foreground;
-}
 WindowHandle GetParent(WindowHandle window) {
     return window ? window->parent : nullptr;
 }
-void SetForegroundWindow(WindowHandle window) {
-    S().foregroundRequests.push_back(window);
-    S().foreground = window;
-}
-
 namespace fake {
 void SetNextClientSize(int width, int height) {
     S().nextWidth = width, S().nextHeight = height;
 }
 void FailNextWindowCreation() {
     S().failNext = true;
-}
-void SetToolbarHeight(int height) {
-    S().toolbarHeight = height;
 }
 
 void ResizeClient(WindowHandle window, int width, int height) {
@@ -237,10 +222,10 @@ bool Press(WindowHandle window, Key key, Modifiers modifiers) {
     if (key == Key::None) return false;
     const KeyPress press{key, modifiers};
     for (const Accelerator& a : S().accelerators)
-        if (a.press.key == key && a.press.modifiers == modifiers)
+        if (a.press.key == press.key && a.press.modifiers == press.modifiers)
             return h->command && h->command(window, a.command);
     const bool used = h->key && h->key(window, press);
-    if (key == Key::F1 && h->help) h->help(window);
+    if (press.key == Key::F1 && h->help) h->help(window);
     return used;
 }
 
@@ -320,16 +305,10 @@ bool MessageLoopRan() {
     return S().loopRan;
 }
 
-void SetForeground(WindowHandle window) {
-    S().foreground = window;
-}
 WindowHandle MakeChildWindow(WindowHandle parent) {
     Window* w = NewWindow();
     w->parent = parent;
     return w;
-}
-const std::vector<WindowHandle>& ForegroundRequests() {
-    return S().foregroundRequests;
 }
 
 SurfaceHandle SurfaceOf(WindowHandle window) {

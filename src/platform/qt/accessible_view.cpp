@@ -4,7 +4,7 @@
 // reader's source (platform/accessibility.h). The view's state is compared with the source
 // whenever the event loop goes idle: a new generation (another article) replaces the link
 // children and announces the new title; a new top row moves the caret; a new focused link moves
-// the accessible focus. The keys Tab and Shift+Tab go to the reader as WM_KEYDOWN instead of
+// the accessible focus. The keys Tab and Shift+Tab go to the reader's key handler instead of
 // moving Qt's keyboard focus.
 //
 // The index list is a tree of entries inside its dialog; the search box and the font preview are

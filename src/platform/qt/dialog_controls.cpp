@@ -239,7 +239,8 @@ class LayoutDialog : public HostDialog {
                 const int id = c.id;
                 connect(list, &QListWidget::itemSelectionChanged, this,
                         [this, id] { UseControl(id); });
-                connect(list, &QListWidget::itemDoubleClicked, this, [this, id] { UseControl(id); });
+                connect(list, &QListWidget::itemDoubleClicked, this,
+                        [this, id] { UseControl(id); });
                 return list;
             }
             case ControlKind::RadioButton: {

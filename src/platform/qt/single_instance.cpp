@@ -191,7 +191,13 @@ class InstanceServer : public QObject {
             }
             case instance::Request::kRaise:
                 connection->Answer("ok");
-                SetForegroundWindow(qt::HandleOf(main_));
+                if (main_) {
+                    if (main_->isMinimized())
+                        main_->setWindowState(main_->windowState() & ~Qt::WindowMinimized);
+                    main_->show();
+                    main_->raise();
+                    main_->activateWindow();
+                }
                 break;
             default:
                 connection->Drop();

@@ -1,7 +1,7 @@
 // Window family on Qt Widgets: the main window, its client image, scroll bar, menu bar,
 // accelerators and toolbar; the foreground window.
 //
-// Sections: key codes | ViewWidget | MainWindow | window functions | foreground | dialog surfaces
+// Sections: key codes | ViewWidget | MainWindow | window functions
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
@@ -558,24 +558,9 @@ int RunEventLoop(const Accelerator* accelerators, int count) {
     return QApplication::exec();
 }
 
-// ---- foreground --------------------------------------------------------------------------------
-
-WindowHandle GetForegroundWindow() {
-    return qt::HandleOf(QApplication::activeWindow());
-}
-
 WindowHandle GetParent(WindowHandle window) {
     QWidget* w = WidgetOf(window);
     return w ? qt::HandleOf(w->parentWidget()) : nullptr;
-}
-
-void SetForegroundWindow(WindowHandle window) {
-    QWidget* w = WidgetOf(window);
-    if (!w) return;
-    if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-    w->show();
-    w->raise();
-    w->activateWindow();
 }
 
 }  // namespace tavrel
