@@ -14,6 +14,7 @@
 #include "platform/clipboard.h"
 #include "platform/dialog.h"
 #include "platform/fonts.h"
+#include "platform/printing.h"
 #include "platform/registry.h"
 #include "platform/surface.h"
 #include "resources/dialog_layout.h"
@@ -320,6 +321,62 @@ TYPED_TEST(PlatformContract, DialogStaysOpenUntilAHandlerClosesIt) {
     EXPECT_EQ(RunDialog(dlgres::kAboutDialogLayout, nullptr, RecordingHandlers(false), &context),
               kIdCancel);
     EXPECT_EQ(g_heard, (std::vector<std::string>{"opened 6", "ok ignored", "cancel", "closed"}));
+}
+
+// ---- printing
+// -------------------------------------------------------------------------------------
+
+// A job of `pages` pages, each with a line of text, then one page begun and never ended, as the
+// reader leaves its last page; the document ended, or aborted when `abort`.
+void PrintPages(SurfaceHandle dc, int pages, bool abort) {
+    ASSERT_GT(StartPrintDocument(dc, u"contract"), 0);
+    EXPECT_EQ(StartPrintDocument(dc, u"again"), 0) << "one document a surface";
+    for (int page = 0; page < pages; ++page) {
+        ASSERT_GT(StartPrintPage(dc), 0);
+        EXPECT_EQ(StartPrintPage(dc), 0) << "one page at a time";
+        DrawText(dc, u"abc", 3, Rect{0, 0, 2000, 200}, kDtSingleLine);
+        ASSERT_GT(EndPrintPage(dc), 0);
+    }
+    ASSERT_GT(StartPrintPage(dc), 0);
+    if (abort) {
+        AbortPrintDocument(dc);
+        EXPECT_EQ(EndPrintDocument(dc), 0) << "an aborted document cannot be ended";
+    } else {
+        EXPECT_GT(EndPrintDocument(dc), 0);
+    }
+    EXPECT_EQ(StartPrintPage(dc), 0) << "the document is over";
+    DeletePrinterSurface(dc);
+}
+
+TYPED_TEST(PlatformContract, PrinterSurfaceHasAResolutionAndAPrintableArea) {
+    SurfaceHandle dc = this->side_.MakePrinterSurface();
+    ASSERT_NE(dc, nullptr);
+    EXPECT_GE(GetDeviceCaps(dc, DeviceCap::LogPixelsX), 300);
+    EXPECT_EQ(GetDeviceCaps(dc, DeviceCap::LogPixelsY), GetDeviceCaps(dc, DeviceCap::LogPixelsX));
+    // Some inches of paper across and down.
+    EXPECT_GT(GetDeviceCaps(dc, DeviceCap::HorzRes), 5 * GetDeviceCaps(dc, DeviceCap::LogPixelsX));
+    EXPECT_GT(GetDeviceCaps(dc, DeviceCap::VertRes), GetDeviceCaps(dc, DeviceCap::HorzRes));
+    DeletePrinterSurface(dc);
+    EXPECT_EQ(CreatePrinterSurface(nullptr, 0), nullptr);
+}
+
+TYPED_TEST(PlatformContract, OnlyEndedPagesPrintAndAnAbortedDocumentPrintsNothing) {
+    const struct {
+        const char* name;
+        int pages;
+        bool abort;
+        int printed;
+    } rows[] = {
+        {"two pages ended, the third only begun", 2, false, 2},
+        {"no page ended: nothing at all", 0, false, 0},
+        {"aborted after a page", 1, true, 0},
+    };
+    for (const auto& row : rows) {
+        SurfaceHandle dc = this->side_.MakePrinterSurface();
+        ASSERT_NE(dc, nullptr) << row.name;
+        PrintPages(dc, row.pages, row.abort);
+        EXPECT_EQ(this->side_.PrintedPages(), row.printed) << row.name;
+    }
 }
 
 }  // namespace

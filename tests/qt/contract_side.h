@@ -6,8 +6,13 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,7 +22,10 @@
 #include <functional>
 #include <memory>
 
+#include "platform/memory.h"
+#include "platform/printing.h"
 #include "platform/qt/main_window.h"
+#include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_surface.h"
 #include "platform/qt/qt_window.h"
 
@@ -50,6 +58,40 @@ struct ContractSide {
     }
     void PressOk(WindowHandle dialog) { SendKey(dialog, Qt::Key_Return); }
     void PressCancel(WindowHandle dialog) { SendKey(dialog, Qt::Key_Escape); }
+
+    // Printing: a surface on "Print to PDF file" (the page-setup dialog answered by its hook), and
+    // the pages of the file the last job wrote (0 when it wrote none).
+    SurfaceHandle MakePrinterSurface() {
+        pdf_ = dir_->filePath(QStringLiteral("contract.pdf"));
+        QFile::remove(pdf_);
+        const QString file = pdf_;
+        qt::SetPageSetupHook([file](QDialog* box) {
+            auto* destination = box->findChild<QComboBox*>(QStringLiteral("destination"));
+            auto* name = box->findChild<QLineEdit*>(QStringLiteral("file"));
+            if (!destination || !name) return box->reject();
+            destination->setCurrentIndex(destination->count() - 1);  // "Print to PDF file"
+            name->setText(file);
+            box->accept();
+        });
+        PageSetup setup{};
+        setup.margins = {1000, 1000, 1000, 1000};
+        const bool ok = PageSetupDialog(&setup);
+        qt::SetPageSetupHook({});
+        if (!ok) return nullptr;
+        SurfaceHandle dc = CreatePrinterSurface(setup.setupOut, setup.setupOutSize);
+        RtFree(setup.setupOut);
+        return dc;
+    }
+    int PrintedPages() {
+        if (!QFile::exists(pdf_)) return 0;
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf_});
+        if (!info.waitForFinished(30000)) return -1;
+        for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split('\n'))
+            if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
+        return -1;
+    }
+    QString pdf_;
     static void SendKey(WindowHandle dialog, Qt::Key key) {
         QWidget* w = qt::WidgetOf(dialog);
         if (!w) return;

@@ -22,6 +22,17 @@ struct ContractSide {
     }
     void PressOk(WindowHandle dialog) { fake::PressOk(dialog); }
     void PressCancel(WindowHandle dialog) { fake::PressCancel(dialog); }
+
+    // Printing: a printer surface from the page-setup block, and the pages the last job printed.
+    SurfaceHandle MakePrinterSurface() {
+        return CreatePrinterSurface(fake::kDefaultSetupBlock.data(),
+                                    static_cast<std::uint32_t>(fake::kDefaultSetupBlock.size()));
+    }
+    int PrintedPages() {
+        const auto& jobs = fake::PrintJobs();
+        if (jobs.empty() || jobs.back().aborted || !jobs.back().documentEnded) return 0;
+        return jobs.back().EndedPages();
+    }
     // ---- the main window, as the user drives it
     // Opens the window and shows it at its first size (the fake's show is that first size).
     WindowHandle Show(const MainWindowSpec& spec) {

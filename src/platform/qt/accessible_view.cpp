@@ -637,14 +637,35 @@ void Check(ViewAccess& a) {
     }
 }
 
-// Before the event loop sleeps: what changed since the last look is announced. Without an
-// assistive technology listening there is nobody to tell, so the walk is skipped; the state last
-// announced stays, and the first look once one listens announces what differs from it.
+// Before the event loop sleeps: what changed since the last look is announced.
 void CheckAll() {
-    if (!QAccessible::isActive()) return;
     for (auto& a : Views()) Check(*a);
     for (auto& t : Trees()) CheckTree(*t);
 }
+
+// The idle check runs only while an assistive technology listens: it is connected when one
+// starts listening and disconnected when the last one goes. What changed while nobody listened
+// is not news: the views start afresh and the trees take their present generation.
+void Listen(bool active) {
+    static QMetaObject::Connection idle;
+    if (active == static_cast<bool>(idle)) return;
+    if (!active) {
+        QObject::disconnect(idle);
+        idle = {};
+        return;
+    }
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    if (dispatcher == nullptr) return;
+    for (auto& a : Views()) a->seen = false;
+    for (auto& t : Trees())
+        if (t->dialog && t->source) t->generation = t->source->generation();
+    idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, CheckAll);
+}
+
+class ActivationWatch : public QAccessible::ActivationObserver {
+  public:
+    void accessibilityActiveChanged(bool active) override { Listen(active); }
+};
 
 // Tab and Shift+Tab are the reader's keys in the main window, never Qt's focus chain.
 class LinkKeys : public QObject {
@@ -667,8 +688,9 @@ void InstallOnce() {
     if (done) return;
     done = true;
     QAccessible::installFactory(Factory);
-    if (auto* dispatcher = QAbstractEventDispatcher::instance())
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, CheckAll);
+    static ActivationWatch watch;
+    QAccessible::installActivationObserver(&watch);
+    Listen(QAccessible::isActive());
 }
 
 }  // namespace

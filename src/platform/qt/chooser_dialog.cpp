@@ -69,7 +69,7 @@ class ChooserDialog : public HostDialog {
         if (initialised_) Reshape();
     }
     void keyPressEvent(QKeyEvent* event) override {
-        const KeyPress key = KeyPressOf(event);
+        const KeyPress key = KeyPressOf(*event);
         switch (key.key) {
             case ::tavrel::Key::Escape:
                 Cancel();

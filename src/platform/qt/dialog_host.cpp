@@ -1,5 +1,5 @@
-// The Qt dialog host: the registry of dialog runners, RunDialog and CloseDialog, base units, key
-// translation, the common dialog and its modal runner.
+// The Qt dialog host: the registry of dialog runners, RunDialog and CloseDialog, base units, the
+// common dialog and its modal runner.
 #include "platform/qt/dialog_host.h"
 
 #include <QApplication>
@@ -7,7 +7,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHash>
-#include <QKeyEvent>
 #include <QScreen>
 
 #include <algorithm>
@@ -50,57 +49,6 @@ QFont LayoutFont(const dlgres::DialogLayout& layout) {
         font.setPointSize(layout.fontPoints);
     }
     return font;
-}
-
-KeyPress KeyPressOf(const QKeyEvent* event) {
-    ::tavrel::Key key = ::tavrel::Key::None;
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            key = ::tavrel::Key::Enter;
-            break;
-        case Qt::Key_Escape:
-            key = ::tavrel::Key::Escape;
-            break;
-        case Qt::Key_Backspace:
-            key = ::tavrel::Key::Backspace;
-            break;
-        case Qt::Key_Delete:
-            key = ::tavrel::Key::Delete;
-            break;
-        case Qt::Key_Left:
-            key = ::tavrel::Key::Left;
-            break;
-        case Qt::Key_Right:
-            key = ::tavrel::Key::Right;
-            break;
-        case Qt::Key_Up:
-            key = ::tavrel::Key::Up;
-            break;
-        case Qt::Key_Down:
-            key = ::tavrel::Key::Down;
-            break;
-        case Qt::Key_PageUp:
-            key = ::tavrel::Key::PageUp;
-            break;
-        case Qt::Key_PageDown:
-            key = ::tavrel::Key::PageDown;
-            break;
-        case Qt::Key_Home:
-            key = ::tavrel::Key::Home;
-            break;
-        case Qt::Key_End:
-            key = ::tavrel::Key::End;
-            break;
-        default:
-            break;
-    }
-    Modifiers modifiers = Modifiers::None;
-    const Qt::KeyboardModifiers held = event->modifiers();
-    if (held & Qt::ShiftModifier) modifiers = modifiers | Modifiers::Shift;
-    if (held & Qt::ControlModifier) modifiers = modifiers | Modifiers::Control;
-    if (held & Qt::AltModifier) modifiers = modifiers | Modifiers::Alt;
-    return {key, modifiers};
 }
 
 // ---- host dialog -------------------------------------------------------------------------------

@@ -15,8 +15,6 @@
 #include "platform/dialog_units.h"
 #include "resources/dialog_layout.h"
 
-class QKeyEvent;
-
 namespace tavrel::qt {
 
 using DialogRunner = int (*)(const dlgres::DialogLayout& layout, WindowHandle owner,
@@ -31,9 +29,6 @@ int DialogResult(const QDialog* dialog);
 DialogBaseUnits BaseUnitsOf(const QFont& font);
 // The layout's font: its face and size, else the application's font.
 QFont LayoutFont(const dlgres::DialogLayout& layout);
-
-// The reader's key for a Qt key event (Key::None for a key it has no name for).
-KeyPress KeyPressOf(const QKeyEvent* event);
 
 // A reader dialog: the layout's caption, font and size, the handlers it forwards to.
 class HostDialog : public QDialog {

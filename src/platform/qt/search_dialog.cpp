@@ -63,11 +63,9 @@ class SearchBoxWidget : public QWidget {
             default:
                 break;
         }
-        const KeyPress key = KeyPressOf(e);
-        if (key.key != ::tavrel::Key::None) {
-            if (!dialog_->Key(key)) e->ignore();
-            return;
-        }
+        // The box's own keys first (editing, Backspace), then the text the key types.
+        const KeyPress key = KeyPressOf(*e);
+        if (key.key != ::tavrel::Key::None && dialog_->Key(key)) return;
         const QString typed = e->text();
         bool any = false;
         for (QChar c : typed)
