@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 
 #include "app/commands.h"
+#include "app/pointer.h"
 #include "content/articles.h"
 #include "content/reading_order.h"
 #include "platform/accessibility.h"
@@ -13,6 +14,7 @@
 #include "view/accessible_text.h"
 #include "view/link_focus.h"
 #include "view/render.h"
+#include "view/selection.h"
 #include "view/text_view.h"
 #include "view/viewport.h"
 
@@ -45,6 +47,10 @@ bool OnKeyDown(WindowHandle window, KeyPress press) {
     TextView* view = g_app.view;
     std::int32_t rows = 0;
     switch (key) {
+        case Key::Escape:  // the reader's key only while there is a selection to drop
+            if (!ClearSelection()) return false;
+            RenderView(view, true);
+            return true;
         case Key::Enter:
             if (g_app.SearchString[0] != 0) SearchNext(window);
             return true;
@@ -176,8 +182,8 @@ void OnHelp(WindowHandle window) {
     ShowAboutDialog(window);
 }
 
-void OnLButtonDown(WindowHandle window, int x, int y) {
-    if (g_app.view) OnViewClick(window, x, y);
+void OnLButtonDown(WindowHandle window, int x, int y, Modifiers modifiers) {
+    PointerDown(window, x, y, modifiers);
 }
 
 }  // namespace
@@ -192,6 +198,8 @@ const MainWindowHandlers kMainWindowHandlers = {
     .wheel = OnMouseWheel,
     .scroll = OnVScroll,
     .click = OnLButtonDown,
+    .drag = PointerDrag,
+    .release = PointerUp,
     .command = OnCommand,
     .help = OnHelp,
 };

@@ -343,7 +343,11 @@ void ResizeClient(WindowHandle window, int width, int height);
 bool Press(WindowHandle window, Key key, Modifiers modifiers = Modifiers::None);
 void Wheel(WindowHandle window, int delta);
 void ScrollBar(WindowHandle window, Scroll action, int position = 0);
-void Click(WindowHandle window, int x, int y);
+// A left click: down with `modifiers` held, then up at the same point.
+void Click(WindowHandle window, int x, int y, Modifiers modifiers = Modifiers::None);
+// A left-button drag: down at (fromX, fromY), moved through the halfway point to (toX, toY), up.
+void Drag(WindowHandle window, int fromX, int fromY, int toX, int toY,
+          Modifiers modifiers = Modifiers::None);
 // A command from the menu or the toolbar; what `command` answered.
 bool Choose(WindowHandle window, Command command);
 // The close box.
