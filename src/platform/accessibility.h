@@ -49,6 +49,8 @@ struct AccessibleViewSource {
     void (*visibleRange)(int* start, int* end);
     // Scrolls so that the line holding `offset` is at the top.
     void (*scrollTo)(int offset);
+    // The part of the text the user selected, end exclusive; both 0 when nothing is selected.
+    void (*selection)(int* start, int* end);
 };
 
 // One entry of a list shown as a tree (the index): its title in reading order, its depth, and

@@ -46,6 +46,11 @@ int AccessibleOffsetAt(const TextView* view, const AccessibleText& model, int x,
 void AccessibleVisibleRange(const TextView* view, const AccessibleText& model, int* start,
                             int* end);
 
+// The units of the stored bytes in `range` (reading positions, view/selection.h), [start, end);
+// both 0 when none.
+void AccessibleSelection(const TextView* view, const AccessibleText& model, int rangeStart,
+                         int rangeEnd, int* start, int* end);
+
 // The source the main window hands the platform: the model of g_app.view, rebuilt on demand.
 const AccessibleViewSource* MainViewAccessibleSource();
 

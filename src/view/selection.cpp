@@ -106,6 +106,22 @@ StoredSpan StoredBytesOf(ReadingRange range, std::uint16_t itemStart, std::uint1
     return {static_cast<std::uint16_t>(mirror - b), static_cast<std::uint16_t>(mirror - a)};
 }
 
+std::vector<StoredSpan> PassageSpans(const std::uint8_t* text, ReadingRange range) {
+    std::vector<StoredSpan> out;
+    if (text == nullptr || range.empty()) return out;
+    std::size_t pos = 0;
+    ArticleItem item;
+    while (NextItem(text, pos, item)) {
+        if (IsSpecialItem(item.attr)) continue;
+        const auto start = static_cast<std::uint16_t>(item.text - text);
+        if (start >= range.end) break;
+        const StoredSpan span = StoredBytesOf(range, start, static_cast<std::uint16_t>(item.length),
+                                              (item.attr & kAttrHebrew) != 0);
+        if (span.first != span.last) out.push_back(span);
+    }
+    return out;
+}
+
 // ---- hit testing -------------------------------------------------------------------------------
 
 int ReadingPositionAt(const TextView* view, std::int32_t x, std::int32_t y) {

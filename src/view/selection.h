@@ -52,6 +52,9 @@ int ReadingPositionAt(const TextView* view, std::int32_t x, std::int32_t y);
 StoredSpan StoredBytesOf(ReadingRange range, std::uint16_t itemStart, std::uint16_t itemLength,
                          bool hebrew);
 
+// The stored bytes of a passage, item by item in reading order (text items only).
+std::vector<StoredSpan> PassageSpans(const std::uint8_t* text, ReadingRange range);
+
 // The current selection of the main view as a range (ordered); empty when nothing is selected.
 ReadingRange SelectedRange();
 bool HasSelection();

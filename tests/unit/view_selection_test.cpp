@@ -8,6 +8,7 @@
 #include "app_fixture.h"
 #include "export/clipboard.h"
 #include "resources/menu.h"
+#include "view/accessible_text.h"
 #include "view/link_focus.h"
 #include "view/selection.h"
 #include "view_fixture.h"
@@ -87,6 +88,32 @@ TEST_F(SelectionTest, DragsGiveThePassageInReadingOrder) {
         SetSelection(static_cast<std::uint16_t>(from), static_cast<std::uint16_t>(to));
         EXPECT_EQ(PassageText(view->text, SelectedRange()), c.passage) << c.name;
     }
+}
+
+TEST_F(SelectionTest, TheScreenReaderIsToldTheSameUnits) {
+    AccessibleText model;
+    BuildAccessibleText(view, &model);
+    const struct {
+        int fromLine, fromB, toLine, toB;
+        std::u16string said;
+    } cases[] = {
+        {0, 1, 0, 4, Latin("bcd")},
+        {2, 1, 3, 2, Hebrew("f g")},
+        {1, 2, 2, 4, Latin("kl\n") + Hebrew("abc")},
+    };
+    for (const auto& c : cases) {
+        int start = -1, end = -1;
+        const int from = PositionAt(c.fromLine, c.fromB), to = PositionAt(c.toLine, c.toB);
+        AccessibleSelection(view, model, std::min(from, to), std::max(from, to), &start, &end);
+        ASSERT_LE(start, end);
+        EXPECT_EQ(model.text.substr(static_cast<std::size_t>(start),
+                                    static_cast<std::size_t>(end - start)),
+                  c.said);
+    }
+    int start = -1, end = -1;
+    AccessibleSelection(view, model, 5, 5, &start, &end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 0);
 }
 
 TEST_F(SelectionTest, PointsOffTheTextFindTheNearestLineAndItsEnds) {

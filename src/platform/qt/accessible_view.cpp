@@ -43,6 +43,7 @@ struct ViewAccess {
     const AccessibleViewSource* source = nullptr;
     std::uint32_t generation = 0, stamp = 0;
     int focusedLink = -1;
+    int selectionStart = 0, selectionEnd = 0;
     bool seen = false;
 };
 
@@ -61,6 +62,7 @@ const AccessibleViewSource kNoSource = {
     [](int, int) { return -1; },
     [](int* start, int* end) { *start = *end = 0; },
     [](int) {},
+    [](int* start, int* end) { *start = *end = 0; },
 };
 
 // One entry per main window, kept for the program's life: Qt's interfaces may outlive the window's
@@ -246,9 +248,16 @@ class AccessibleView : public QAccessibleWidget, public QAccessibleTextInterface
         return QAccessibleWidget::interface_cast(t);
     }
 
-    // Text: no selection; the caret stands at the first character shown.
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
+    // Text: the reader's selection; the caret stands at the first character shown.
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (index == 0) access_->source->selection(start, end);
+    }
+    int selectionCount() const override {
+        int start = 0, end = 0;
+        access_->source->selection(&start, &end);
+        return start != end ? 1 : 0;
+    }
     void addSelection(int, int) override {}
     void removeSelection(int) override {}
     void setSelection(int, int, int) override {}
@@ -598,6 +607,11 @@ void Check(ViewAccess& a) {
     const std::uint32_t generation = a.source->generation();
     const std::uint32_t stamp = a.source->viewStamp();
     const int focused = a.source->focusedLink();
+    int selectionStart = 0, selectionEnd = 0;
+    a.source->selection(&selectionStart, &selectionEnd);
+    const bool reselected = selectionStart != a.selectionStart || selectionEnd != a.selectionEnd;
+    a.selectionStart = selectionStart;
+    a.selectionEnd = selectionEnd;
     const bool first = !a.seen;
     const bool switched = generation != a.generation, moved = stamp != a.stamp,
                refocused = focused != a.focusedLink;
@@ -628,6 +642,10 @@ void Check(ViewAccess& a) {
         QAccessible::updateAccessibility(&caret);
         QAccessibleEvent visible(view, QAccessible::VisibleDataChanged);
         QAccessible::updateAccessibility(&visible);
+    }
+    if (reselected && !switched) {
+        QAccessibleTextSelectionEvent selected(view, selectionStart, selectionEnd);
+        QAccessible::updateAccessibility(&selected);
     }
     if (refocused && focused >= 0) {
         if (AccessibleLink* link = iface->Link(focused)) {
