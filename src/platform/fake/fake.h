@@ -48,6 +48,10 @@ void ResetAllocations();
 // Allocations asked for since the last reset (successful or not).
 int AllocationCount();
 
+// ==== notes ======================================================================================
+// The notes file NotesFilePath names; empty (the default, and after Reset): notes are off.
+void SetNotesFilePath(const std::string& path);
+
 // ==== records ====================================================================================
 // Test controls of the fake records family.
 

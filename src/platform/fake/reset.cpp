@@ -20,6 +20,7 @@ void Reset() {
     ResetDialogControls();
     ResetSearchDialogControls();
     ResetDialogs();
+    SetNotesFilePath({});
 }
 
 }  // namespace tavrel::fake
