@@ -42,8 +42,10 @@ wait_dismissing() {
   local pid=$1 _ w
   for _ in $(seq $(($2 * 5))); do
     kill -0 "$pid" 2>/dev/null || return 0
-    for w in $(xdotool search --onlyvisible --pid "$pid" --name '^Error$' 2>/dev/null || true); do
-      xdotool key --window "$w" Return 2>/dev/null || true
+    # (A key sent to the box's window is refused by the X server; the box is given the focus and
+    # the key goes to it from there.)
+    for w in $(xdotool search --all --onlyvisible --pid "$pid" --name '^Error$' 2>/dev/null || true); do
+      { xdotool windowfocus --sync "$w" && xdotool key Return; } 2>/dev/null || true
     done
     sleep 0.2
   done
@@ -100,12 +102,11 @@ for n in $START_POINTS; do
   pid=$!
   E2E_PIDS+=($pid)
   win=""
-  for _ in $(seq 100); do
+  for _ in $(seq 30); do
     win=$(xdotool search --onlyvisible --pid "$pid" --name '^Tavrel - 33$' 2>/dev/null | head -1 || true)
     [ -n "$win" ] && break
     kill -0 "$pid" 2>/dev/null || break
-    wait_dismissing "$pid" 0
-    sleep 0.1
+    wait_dismissing "$pid" 1
   done
   [ -n "$win" ] && python3 "$E2E_LIB/wm_close.py" "$win" 2>/dev/null || true
   wait_dismissing "$pid" 15
@@ -134,7 +135,13 @@ for n in $EXIT_POINTS; do
   kill -USR1 "$READER_PID"
   sleep 0.2
   python3 "$E2E_LIB/wm_close.py" "$READER_WIN" 2>/dev/null || true
-  wait_dismissing "$READER_PID" 15
+  wait_dismissing "$READER_PID" 5
+  if kill -0 "$READER_PID" 2>/dev/null; then
+    # The failed allocation may be the toolkit's, reading the close request itself: the request
+    # is lost, and the user closes again.
+    python3 "$E2E_LIB/wm_close.py" "$READER_WIN" 2>/dev/null || true
+    wait_dismissing "$READER_PID" 15
+  fi
   kill -0 "$READER_PID" 2>/dev/null && fail "exit $n: the reader hangs: $(cat "$log")"
   RC=0
   wait "$READER_PID" || RC=$?

@@ -584,6 +584,8 @@ int RunMessageLoop(const Accelerator* accelerators, int count) {
     qt::g_accelerators.assign(accelerators, accelerators + std::max(0, count));
     for (const auto& w : qt::MainWindows())
         if (w) w->InstallAccelerators(accelerators, count);
+    // The exit sequence ran before the loop (memory ran out during the start): end at once.
+    if (const std::optional<int> code = qt::TakeQuitAskedBeforeLoop()) return *code;
     return QApplication::exec();
 }
 
