@@ -110,16 +110,7 @@ for n in $START_POINTS; do
   done
   [ -n "$win" ] && python3 "$E2E_LIB/wm_close.py" "$win" 2>/dev/null || true
   wait_dismissing "$pid" 15
-  if kill -0 "$pid" 2>/dev/null; then
-    # When xcb fails an allocation, Qt's reader of the display connection ends and nothing wakes
-    # the main thread again: the toolkit's hang, not the reader's. Nothing may have been written.
-    grep -q "The X11 connection broke" "$log" || fail "start $n: the reader hangs: $(cat "$log")"
-    echo "note: start $n: Qt lost its display connection and waits on it"
-    kill -KILL "$pid"
-    wait "$pid" 2>/dev/null || true
-    check_values "start $n"
-    continue
-  fi
+  kill -0 "$pid" 2>/dev/null && fail "start $n: the reader hangs: $(cat "$log")"
   RC=0
   wait "$pid" || RC=$?
   grep -q "fail_alloc: failed" "$log" || echo "note: start $n: the run made fewer allocations"
