@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include "platform/qt/qt_single_instance.h"
 #include "platform/qt/qt_window.h"
 #include "platform/window_host.h"
+#include "platform/window_placement.h"
 #include "resources/menu.h"
 #include "settings/app_state.h"
 #include "view/text_view.h"
@@ -125,6 +127,31 @@ class AppChooserTest : public ::testing::Test {
     WindowHandle handle_ = nullptr;
     QPointer<qt::MainWindow> window_;
 };
+
+// A tiny main window in the screen's bottom right corner once gave a dialog of 22 x 1 px. The
+// dialog is large enough for the heading, five lines and the scroll bar, and wholly on screen.
+TEST_F(AppChooserTest, OverATinyMainWindowInACornerTheIndexIsUsableAndOnScreen) {
+    const QRect area = window_->screen()->availableGeometry();
+    MoveWindowOuter(handle_, area.right() - 40, area.bottom() - 30, 40, 30, true);
+    QCoreApplication::processEvents();
+    const bool opened = Choose([&](QDialog* dialog) {
+        ASSERT_NE(g_chooser.view, nullptr);
+        const IndexView& v = *g_chooser.view;
+        int sixLines = 0, k = 0;
+        for (const IndexLine* p = v.lines; p->kind != 0 && k < 6; ++p)
+            if (p->kind & kIndexVisible) sixLines += p->height, ++k;
+        auto* bar = dialog->findChild<QScrollBar*>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_GE(v.height, sixLines) << "the heading and five lines";
+        EXPECT_GE(v.width, v.lines[0].width) << "the heading on one line";
+        EXPECT_NE(v.lines[1].id, v.lines[0].id) << "the heading was not broken";
+        EXPECT_GT(bar->width(), 0);
+        EXPECT_TRUE(area.contains(dialog->frameGeometry()))
+            << dialog->frameGeometry().x() << "," << dialog->frameGeometry().y() << " "
+            << dialog->frameGeometry().width() << "x" << dialog->frameGeometry().height();
+    });
+    EXPECT_TRUE(opened);
+}
 
 TEST_F(AppChooserTest, CtrlDOpensTheIndexOverTheWindowAndAClickChoosesAnArticle) {
     const QRect main = window_->frameGeometry();
