@@ -230,6 +230,7 @@ TEST_F(AppDialogsTest, APreviewWiderThanItsBoxWrapsInReadingOrder) {
         EXPECT_TRUE(lines.front().endsWith(QChar(0x05D0))) << "alef first, at the right";
         std::reverse(lines.begin(), lines.end());
         EXPECT_EQ(lines.join(QString()), hebrew) << "top to bottom, right to left";
+        QTest::keyClick(dialog, Qt::Key_Escape);
     });
 }
 

@@ -225,7 +225,9 @@ TEST_F(RegistryFileSettingsTest, WithoutASettingsFolderTheNoticeNamesWhatIsMissi
                       ".\n\nIt starts with its default settings; the changes of this session "
                       "will not be kept.");
         EXPECT_EQ(g_app.Flags, 0xD1140040u) << "the defaults";
-        FreeBookmarks();
+        SaveSettings();  // writes nothing here; releases what the load made
+        // Its quit message would end the next case's box before it is read.
+        QCoreApplication::removePostedEvents(nullptr, QEvent::MetaCall);
     }
 }
 
