@@ -33,6 +33,6 @@ void UpdateChooserScrollBar();
 
 // The dialog's handlers: the list laid out and placed over the owner when it opens, its keys,
 // scroll bar, clicks and size; Enter keeps the current article, Esc cancels.
-DialogHandlers ChooseArticleHandlers();
+const DialogHandlers& ChooseArticleHandlers();
 
 }  // namespace tavrel

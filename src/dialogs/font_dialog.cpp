@@ -225,14 +225,13 @@ void FontDialogClosed(WindowHandle dialog) {
 }
 }  // namespace
 
-DialogHandlers FontDialogHandlers() {
-    DialogHandlers h;
-    h.opened = FontDialogOpened;
-    h.ok = FontDialogOk;
-    h.cancel = FontDialogCancel;
-    h.control = FontDialogControlUsed;
-    h.closed = FontDialogClosed;
-    return h;
+const DialogHandlers& FontDialogHandlers() {
+    static constexpr DialogHandlers kHandlers = {.opened = FontDialogOpened,
+                                                 .ok = FontDialogOk,
+                                                 .cancel = FontDialogCancel,
+                                                 .closed = FontDialogClosed,
+                                                 .control = FontDialogControlUsed};
+    return kHandlers;
 }
 
 int ShowFontDialog(WindowHandle owner, FontSpec* font) {

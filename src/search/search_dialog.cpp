@@ -121,16 +121,15 @@ void SearchDialogClosed(WindowHandle dialog) {
 }
 }  // namespace
 
-DialogHandlers SearchDialogHandlers() {
-    DialogHandlers h;
-    h.opened = SearchDialogOpened;
-    h.ok = SearchDialogOk;
-    h.cancel = SearchDialogCancel;
-    h.closed = SearchDialogClosed;
-    h.key = SearchBoxKeyPressed;
-    h.typed = SearchBoxTyped;
-    h.click = PictureHit;
-    return h;
+const DialogHandlers& SearchDialogHandlers() {
+    static constexpr DialogHandlers kHandlers = {.opened = SearchDialogOpened,
+                                                 .ok = SearchDialogOk,
+                                                 .cancel = SearchDialogCancel,
+                                                 .closed = SearchDialogClosed,
+                                                 .key = SearchBoxKeyPressed,
+                                                 .typed = SearchBoxTyped,
+                                                 .click = PictureHit};
+    return kHandlers;
 }
 
 void ShowSearchDialog(WindowHandle owner) {
