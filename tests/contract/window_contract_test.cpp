@@ -114,6 +114,17 @@ TYPED_TEST(WindowContract, OpeningCallsCreatedFirstThenTheFirstShowSizesAndPaint
     EXPECT_NE(WindowSurface(this->window_), nullptr);
 }
 
+TYPED_TEST(WindowContract, AResizeKeepsTheOneSurfaceSizesThenPaints) {
+    ASSERT_NE(this->Show(), nullptr);
+    const SurfaceHandle surface = WindowSurface(this->window_);
+    this->side_.ResizeClient(this->window_, 320, 210);
+    EXPECT_EQ(g_heard, (std::vector<std::string>{"resized 320x210", "paint"}));
+    const Rect client = GetClientRect(this->window_);
+    EXPECT_EQ(client.right, 320);
+    EXPECT_EQ(client.bottom, 210);
+    EXPECT_EQ(WindowSurface(this->window_), surface) << "fonts and colours selected into it stay";
+}
+
 TYPED_TEST(WindowContract, KeysReachTheKeyHandlerTypedAndAnAcceleratorTakesItsKeyFirst) {
     ASSERT_NE(this->Show(), nullptr);
     const Accelerator table[] = {{{Key::Q, Modifiers::Control}, Command{40005}}};

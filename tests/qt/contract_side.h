@@ -135,6 +135,15 @@ struct ContractSide {
         for (QAction* a : qt::MainWindowOf(w)->ActionsFor(command)) return a->trigger();
     }
     void CloseBox(WindowHandle w) { qt::MainWindowOf(w)->close(); }
+    // The user drags the frame until the client area is width x height.
+    void ResizeClient(WindowHandle w, int width, int height) {
+        qt::MainWindow* main = qt::MainWindowOf(w);
+        const QSize client = main->view()->size();
+        main->resize(main->width() + width - client.width(),
+                     main->height() + height - client.height());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [main, width, height] { return main->view()->size() == QSize(width, height); }));
+    }
     void LineDownArrow(WindowHandle w) {
         qt::MainWindowOf(w)->scrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     }

@@ -48,6 +48,9 @@ struct ContractSide {
     void Click(WindowHandle w, int x, int y) { fake::Click(w, x, y); }
     void ChooseMenu(WindowHandle w, Command command) { fake::Choose(w, command); }
     void CloseBox(WindowHandle w) { fake::Close(w); }
+    void ResizeClient(WindowHandle w, int width, int height) {
+        fake::ResizeClient(w, width, height);
+    }
     void LineDownArrow(WindowHandle w) { fake::ScrollBar(w, Scroll::LineDown); }
     int ScrollBarPosition(WindowHandle w) { return fake::ScrollBarOf(w).position; }
     void Settle() {}
