@@ -1,4 +1,4 @@
-// The Choose Section dialog procedure and ChooseArticle.
+// The Choose Section dialog's handlers and ChooseArticle.
 #include "chooser/choose_dialog.h"
 
 #include "chooser/accessible_index.h"

@@ -25,7 +25,7 @@ struct ChooserState {
     FontSpec font;
 };
 
-// The one chooser state (for the dialog procedure and tests).
+// The one chooser state (for the dialog's handlers and tests).
 extern ChooserState g_chooser;
 
 // Sets the dialog's scroll bar from the list's top line and last useful top line.

@@ -1,6 +1,6 @@
-// The Choose Font dialog's procedure and its face list.
+// The Choose Font dialog's handlers and its face list.
 //
-// Sections: face list | preview | choice | procedure
+// Sections: face list | preview | choice | handlers
 #include "dialogs/font_dialog.h"
 
 #include <cstring>
@@ -178,7 +178,7 @@ void UpdateFontChoice(WindowHandle dialog, int mode) {
 }
 }  // namespace
 
-// ---- procedure ---------------------------------------------------------------------------------
+// ---- handlers ----------------------------------------------------------------------------------
 
 namespace {
 bool FontDialogOpened(WindowHandle dialog, void* context) {

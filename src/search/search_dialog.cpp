@@ -1,4 +1,5 @@
-// The Search dialog's procedure, the search box's handlers and the picture clicks.
+// The Search dialog's handlers: the search box's typing and keys, the picture clicks, Enter and
+// Esc.
 #include "search/search_dialog.h"
 
 #include "app/commands.h"
