@@ -6,11 +6,16 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 #include "platform/handles.h"
 #include "platform/input.h"
 
 namespace tavrel::qt {
+
+// The exit code of a quit message posted since the main loop last started (the shutdown of a
+// failed allocation during the start, before the loop runs), and forgets it.
+std::optional<int> TakeQuitAskedBeforeLoop();
 
 // The QWidget behind a handle, or null. Handles are QWidget pointers in disguise.
 inline QWidget* WidgetOf(WindowHandle w) {
