@@ -1,4 +1,4 @@
-// The Choose Section dialog procedure and ChooseArticle.
+// The Choose Section dialog's handlers and ChooseArticle.
 #include "chooser/choose_dialog.h"
 
 #include <algorithm>
@@ -208,17 +208,16 @@ void ChooseArticleClosed(WindowHandle dialog) {
 
 }  // namespace
 
-DialogHandlers ChooseArticleHandlers() {
-    DialogHandlers h;
-    h.opened = ChooseArticleOpened;
-    h.ok = ChooseArticleOk;
-    h.cancel = ChooseArticleCancel;
-    h.closed = ChooseArticleClosed;
-    h.key = OnKeyDown;
-    h.click = OnClick;
-    h.resized = OnSize;
-    h.scroll = OnVScroll;
-    return h;
+const DialogHandlers& ChooseArticleHandlers() {
+    static constexpr DialogHandlers kHandlers = {.opened = ChooseArticleOpened,
+                                                 .ok = ChooseArticleOk,
+                                                 .cancel = ChooseArticleCancel,
+                                                 .closed = ChooseArticleClosed,
+                                                 .key = OnKeyDown,
+                                                 .click = OnClick,
+                                                 .resized = OnSize,
+                                                 .scroll = OnVScroll};
+    return kHandlers;
 }
 
 std::uint16_t ChooseArticle(WindowHandle owner, std::uint16_t lesson, const FontSpec& font) {

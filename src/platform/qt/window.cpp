@@ -400,6 +400,17 @@ void MainWindow::ForwardWheel(QWheelEvent* event) {
     event->accept();
 }
 
+void SetScrollBarRange(QScrollBar* bar, int minimum, int maximum, int position, bool redraw) {
+    if (!bar) return;
+    const QSignalBlocker block(bar);
+    bar->setRange(minimum, std::max(minimum, maximum));
+    bar->setValue(position);
+    bar->setSliderPosition(position);
+    // An empty range leaves nothing to scroll: the bar stays in place, greyed.
+    bar->setEnabled(maximum > minimum);
+    if (redraw) bar->update();
+}
+
 void ConnectScrollBar(QScrollBar* bar, std::function<void(Scroll, int)> send) {
     QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar, send](int sliderAction) {
         Scroll action;
@@ -515,15 +526,7 @@ SurfaceHandle WindowSurface(WindowHandle window) {
 void SetVerticalScrollInfo(WindowHandle window, int minimum, int maximum, int position,
                            bool redraw) {
     MainWindow* main = MainWindowOf(window);
-    if (!main || !main->scrollBar()) return;
-    QScrollBar* bar = main->scrollBar();
-    const QSignalBlocker block(bar);
-    bar->setRange(minimum, std::max(minimum, maximum));
-    bar->setValue(position);
-    bar->setSliderPosition(position);
-    // An empty range leaves nothing to scroll: the bar stays in place, greyed.
-    bar->setEnabled(maximum > minimum);
-    if (redraw) bar->update();
+    if (main) qt::SetScrollBarRange(main->scrollBar(), minimum, maximum, position, redraw);
 }
 
 WindowHandle CreateToolbar(WindowHandle parent, int controlId, int /*bitmapId*/,
