@@ -85,7 +85,10 @@ bool OnKeyDown(WindowHandle window, unsigned key) {
             rows = 1;
             break;
     }
+    const int line = ReadingLine(view);
     ScrollMain(rows);
+    // Up and Down also step the line a screen reader reads, where the view cannot scroll too.
+    if (key == kVkUp || key == kVkDown) StepReadingLine(view, line, key == kVkDown ? 1 : -1);
     UpdateScrollBar(window);  // also when nothing moved
     return true;
 }

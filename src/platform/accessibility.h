@@ -48,6 +48,12 @@ struct AccessibleViewSource {
     void (*visibleRange)(int* start, int* end);
     // Scrolls so that the line holding `offset` is at the top.
     void (*scrollTo)(int offset);
+    // Where the caret stands: the start of the line being read (the first line shown, until the
+    // user steps through the lines).
+    int (*caret)();
+    // The line of the view holding `offset` as drawn, [start, end) in the text; false when the
+    // text is empty. The lines cover the text in order.
+    bool (*lineAt)(int offset, int* start, int* end);
 };
 
 // One entry of a list shown as a tree (the index): its title in reading order, its depth, and

@@ -211,6 +211,108 @@ void AccessibleVisibleRange(const TextView* view, const AccessibleText& model, i
     }
 }
 
+std::vector<AccessibleLine> AccessibleLines(const TextView* view, const AccessibleText& model) {
+    std::vector<AccessibleLine> lines;
+    if (view == nullptr || view->lines == nullptr || model.text.empty()) return lines;
+    std::vector<int> recordOfByte;
+    for (int r = 0; r < view->lineCount && view->lines[r].attr != 0; ++r) {
+        const LineRecord& l = view->lines[r];
+        if (l.length == 0) continue;
+        const std::size_t end = std::size_t{l.offset} + l.length;
+        if (recordOfByte.size() < end) recordOfByte.resize(end, -1);
+        std::fill(recordOfByte.begin() + l.offset, recordOfByte.begin() + end, r);
+    }
+    // Each line starts at the first unit read of it.
+    std::vector<int> firstUnit(view->lineCount, -1);
+    for (std::size_t u = 0; u < model.stored.size(); ++u) {
+        const std::uint16_t b = model.stored[u];
+        if (b == kNotStored || b >= recordOfByte.size() || recordOfByte[b] < 0) continue;
+        int& first = firstUnit[static_cast<std::size_t>(recordOfByte[b])];
+        if (first < 0) first = static_cast<int>(u);
+    }
+    for (int r = 0; r < view->lineCount; ++r)
+        if (firstUnit[static_cast<std::size_t>(r)] >= 0)
+            lines.push_back({firstUnit[static_cast<std::size_t>(r)], 0, r});
+    if (lines.empty()) return lines;
+    std::stable_sort(
+        lines.begin(), lines.end(),
+        [](const AccessibleLine& a, const AccessibleLine& b) { return a.start < b.start; });
+    lines.front().start = 0;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) lines[i].end = lines[i + 1].start;
+    lines.back().end = static_cast<int>(model.text.size());
+    return lines;
+}
+
+int AccessibleLineIndex(const std::vector<AccessibleLine>& lines, int offset) {
+    if (lines.empty()) return -1;
+    const auto after = std::upper_bound(lines.begin(), lines.end(), offset,
+                                        [](int o, const AccessibleLine& l) { return o < l.start; });
+    return after == lines.begin() ? 0 : static_cast<int>(after - lines.begin()) - 1;
+}
+
+namespace {
+
+// Where the last Down or Up left the reading line, and the view it was left in.
+struct ReadingLineState {
+    const TextView* view = nullptr;
+    const LineRecord* lines = nullptr;
+    std::uint32_t generation = 0;
+    std::uint16_t topRow = 0, lineCount = 0;
+    std::int32_t width = 0;
+    int record = -1;
+};
+ReadingLineState g_readingLine;
+
+// The table indices of the text lines shown from `topRow`, top to bottom.
+std::vector<int> ShownTextLines(const TextView* view, std::uint16_t topRow) {
+    std::vector<int> out;
+    for (const ShownLine& s : ShownLines(view, topRow))
+        if (s.line->length > 0) out.push_back(static_cast<int>(s.line - view->lines));
+    return out;
+}
+
+bool SameView(const ReadingLineState& r, const TextView* view) {
+    return r.record >= 0 && r.view == view && r.lines == view->lines &&
+           r.generation == ArticleGeneration() && r.topRow == view->topRow &&
+           r.lineCount == view->lineCount && r.width == view->width;
+}
+
+}  // namespace
+
+int ReadingLine(const TextView* view) {
+    if (view == nullptr) return -1;
+    if (SameView(g_readingLine, view)) return g_readingLine.record;
+    const std::vector<int> shown = ShownTextLines(view, view->topRow);
+    return shown.empty() ? -1 : shown.front();
+}
+
+void StepReadingLine(const TextView* view, int before, int delta) {
+    g_readingLine = ReadingLineState{};
+    if (view == nullptr) return;
+    const std::vector<int> shown = ShownTextLines(view, view->topRow);
+    if (shown.empty()) return;
+    int target = -1;
+    if (delta > 0) {
+        const auto next = std::upper_bound(shown.begin(), shown.end(), before);
+        target = next == shown.end() ? shown.back() : *next;
+    } else {
+        const auto at = std::lower_bound(shown.begin(), shown.end(), before);
+        if (at != shown.begin()) {
+            target = *(at - 1);
+        } else {
+            target = shown.front();
+            // The top row is the gap below the line above: that line is the one stepped to.
+            if (view->topRow > 0) {
+                const std::vector<int> higher = ShownTextLines(view, view->topRow - 1);
+                const auto h = std::lower_bound(higher.begin(), higher.end(), before);
+                if (h != higher.begin()) target = *(h - 1);
+            }
+        }
+    }
+    g_readingLine = {view,        view->lines, ArticleGeneration(), view->topRow, view->lineCount,
+                     view->width, target};
+}
+
 // ---- the main view's source --------------------------------------------------------------------
 
 namespace {
@@ -250,7 +352,9 @@ std::uint32_t SourceGeneration() {
 
 std::uint32_t SourceViewStamp() {
     const std::uint32_t top = g_app.view ? g_app.view->topRow : 0;
-    return (top << 12) ^ static_cast<std::uint32_t>(FocusedLink() + 1);
+    const auto line = static_cast<std::uint32_t>(ReadingLine(g_app.view) + 1);
+    const auto focus = static_cast<std::uint32_t>(FocusedLink() + 1);
+    return ((top * 1000003u) ^ focus) * 1000003u ^ line;
 }
 
 std::u16string_view SourceText() {
@@ -295,10 +399,28 @@ void SourceScrollTo(int offset) {
     RepaintView(g_app.mainWindow, kPaintEraseAll);
 }
 
+int SourceCaret() {
+    const TextView* view = g_app.view;
+    const int record = ReadingLine(view);
+    for (const AccessibleLine& l : AccessibleLines(view, Model()))
+        if (l.record == record) return l.start;
+    int start = 0, end = 0;
+    SourceVisibleRange(&start, &end);
+    return start;
+}
+bool SourceLineAt(int offset, int* start, int* end) {
+    const std::vector<AccessibleLine> lines = AccessibleLines(g_app.view, Model());
+    const int i = AccessibleLineIndex(lines, offset);
+    if (i < 0) return false;
+    *start = lines[static_cast<std::size_t>(i)].start;
+    *end = lines[static_cast<std::size_t>(i)].end;
+    return true;
+}
+
 const AccessibleViewSource kSource = {
     SourceGeneration, SourceViewStamp,    SourceText,     SourceTitle,    SourceLinkCount,
     SourceLink,       SourceLinkRect,     FocusedLink,    SourceOpenLink, SourceCharacterRect,
-    SourceOffsetAt,   SourceVisibleRange, SourceScrollTo,
+    SourceOffsetAt,   SourceVisibleRange, SourceScrollTo, SourceCaret,    SourceLineAt,
 };
 
 }  // namespace

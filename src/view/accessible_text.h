@@ -46,6 +46,30 @@ int AccessibleOffsetAt(const TextView* view, const AccessibleText& model, int x,
 void AccessibleVisibleRange(const TextView* view, const AccessibleText& model, int* start,
                             int* end);
 
+// One line of the view's table as a range of the model's text, [start, end).
+struct AccessibleLine {
+    int start, end;
+    int record;  // its index in the view's line table
+};
+// The text lines of the view's table (rules and hidden back links have none) in reading order.
+// They cover the text without a hole: each ends where the next starts, the first starts at 0,
+// the last ends at the text's end, and a paragraph end belongs to the line before it.
+std::vector<AccessibleLine> AccessibleLines(const TextView* view, const AccessibleText& model);
+// The index in `lines` of the line holding `offset` (the last for the text's end); -1 without
+// lines.
+int AccessibleLineIndex(const std::vector<AccessibleLine>& lines, int offset);
+
+// The reading line of the main view: the line of the table a screen reader's caret stands on.
+// It follows the view (the first text line shown) until Down or Up steps it, and goes back to
+// following as soon as the view moves by anything else (another article, a page, a click, the
+// scroll bar, a search hit). -1 when nothing is shown.
+int ReadingLine(const TextView* view);
+// Down (+1) or Up (-1) once the view has scrolled its row: the reading line goes from `before`
+// (ReadingLine before the scroll) to the next (previous) text line, kept on the lines shown; at
+// the end of the article, where the view no longer scrolls, it still steps through the last
+// page. Up onto a gap row takes the line above the gap.
+void StepReadingLine(const TextView* view, int before, int delta);
+
 // The source the main window hands the platform: the model of g_app.view, rebuilt on demand.
 const AccessibleViewSource* MainViewAccessibleSource();
 
