@@ -69,6 +69,40 @@ const ShownLine* LineHolding(const std::vector<ShownLine>& shown, std::uint16_t 
     return nullptr;
 }
 
+// The line of the table holding stored byte `b`, or null.
+const LineRecord* RecordHolding(const TextView* view, std::uint16_t b) {
+    if (view->lines == nullptr) return nullptr;
+    for (const LineRecord* l = view->lines; l->attr != 0; ++l)
+        if (l->length > 0 && b >= l->offset && b < l->offset + l->length) return l;
+    return nullptr;
+}
+
+std::int32_t RowsHeight(const LineRecord& l) {
+    return l.height * ((l.attr & kAttrGap) ? 2 : 1);
+}
+
+// The y `line` is drawn at from the current top row; a line outside the shown part gets the y it
+// would have above or below the text area (as a screen reader's review of what is shown expects:
+// nothing outside is inside the area). False when nothing is shown.
+bool LinePlace(const TextView* view, const LineRecord* line, std::int32_t* y) {
+    const std::vector<ShownLine> shown = ShownLines(view, view->topRow);
+    if (shown.empty()) return false;
+    if (const ShownLine* s = LineHolding(shown, line->offset); s && s->line == line) {
+        *y = s->y;
+        return true;
+    }
+    if (line < shown.front().line) {
+        std::int32_t at = shown.front().y;
+        for (const LineRecord* l = line; l < shown.front().line; ++l) at -= RowsHeight(*l);
+        *y = std::min(at, view->top - line->height);
+    } else {
+        std::int32_t at = shown.back().y;
+        for (const LineRecord* l = shown.back().line; l < line; ++l) at += RowsHeight(*l);
+        *y = std::max(at, view->top + view->height);
+    }
+    return true;
+}
+
 // The characters of `line` as drawn, in its font, on the view's surface. The caller measures,
 // then calls Done.
 struct DrawnLine {
@@ -162,15 +196,18 @@ bool AccessibleCharacterRect(const TextView* view, const AccessibleText& model, 
     if (view == nullptr || offset < 0 || offset >= static_cast<int>(model.stored.size()))
         return false;
     const std::uint16_t b = model.stored[static_cast<std::size_t>(offset)];
-    if (b == kNotStored) return false;
-    const std::vector<ShownLine> shown = ShownLines(view, view->topRow);
-    const ShownLine* s = LineHolding(shown, b);
-    if (s == nullptr) return false;
-    const DrawnLine drawn(view, *s->line);
-    const int k = b - s->line->offset;
-    const int d = drawn.reversed ? s->line->length - 1 - k : k;
-    *box = Rect{s->line->x + drawn.Extent(d), s->y, s->line->x + drawn.Extent(d + 1),
-                s->y + s->line->height};
+    if (b == kNotStored) {  // a paragraph end: an empty box where the line before it ends
+        if (offset == 0 || !AccessibleCharacterRect(view, model, offset - 1, box)) return false;
+        box->left = box->right;
+        return true;
+    }
+    const LineRecord* line = RecordHolding(view, b);
+    std::int32_t y = 0;
+    if (line == nullptr || !LinePlace(view, line, &y)) return false;
+    const DrawnLine drawn(view, *line);
+    const int k = b - line->offset;
+    const int d = drawn.reversed ? line->length - 1 - k : k;
+    *box = Rect{line->x + drawn.Extent(d), y, line->x + drawn.Extent(d + 1), y + line->height};
     return true;
 }
 

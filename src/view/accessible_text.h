@@ -37,7 +37,9 @@ struct AccessibleText {
 
 // The model of `view` (empty without a view or text).
 void BuildAccessibleText(const TextView* view, AccessibleText* out);
-// The box unit `offset` is drawn in, from the current top row; false when it is not shown.
+// The box unit `offset` is drawn in, from the current top row. A unit outside the shown part gets
+// the box it would have above or below the text area, a paragraph end an empty box where its
+// line ends; false when nothing is shown.
 bool AccessibleCharacterRect(const TextView* view, const AccessibleText& model, int offset,
                              Rect* box);
 // The unit drawn at (x, y), or -1.
