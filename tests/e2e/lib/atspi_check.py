@@ -126,9 +126,10 @@ def dialog_key(*keys):
     subprocess.run(["xdotool", "key", "--delay", "150", *keys], check=True)
 
 
+# The names of the objects that take the focus: a new article takes it with its title.
 names = []
 pyatspi.Registry.registerEventListener(
-    lambda e: names.append(e.source.name), "object:property-change:accessible-name")
+    lambda e: e.detail1 and names.append(e.source.name), "object:state-changed:focused")
 
 # 1. The shown article: title, then subtitle and first paragraph, one paragraph per item.
 doc = document()
