@@ -1,0 +1,195 @@
+"""Presses the reader's keys and checks what Orca spoke, from Orca's debug file.
+
+Usage: orca_check.py VOLUME-DIR WINDOW-ID ORCA-DEBUG-FILE. The reader shows article 5 of the
+shipped volume; the expected texts come from the volume's sources (reading order) and, for what
+depends on the layout (the lines on screen), from the reader's own text object on the AT-SPI bus.
+Every check waits for the speech it expects, so a slow machine only makes the test slower. Exits
+non-zero at the first failed check, with what Orca said since the keys were pressed.
+"""
+import re
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+VOLUME, WINDOW, SPOKEN = sys.argv[1], sys.argv[2], sys.argv[3]
+RECORD = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - ", re.M)
+UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(?:\{.*|\[\{.*)?\s*\Z", re.S)
+
+
+def fail(message):
+    print("FAIL:", message, file=sys.stderr)
+    sys.exit(1)
+
+
+def ok(message):
+    print("ok:", message)
+
+
+def spoken():
+    """Every utterance so far, in order."""
+    with open(SPOKEN, encoding="utf-8", errors="replace") as f:
+        log = f.read()
+    out = []
+    for record in RECORD.split(log):
+        m = UTTERANCE.search(record)
+        if m and "SPEECH OUTPUT: '" in record:
+            out.append(m.group(1))
+    return out
+
+
+def plain(s):
+    """An utterance or text as compared: without the spaces around and the full stop Orca adds."""
+    return s.strip().rstrip(".").strip()
+
+
+def same(a, b):
+    return plain(a) == plain(b)
+
+
+def said(keys, expected, what, seconds=30, mark=None):
+    """Presses `keys` (none: only listens) and waits until `expected` holds for the utterances
+    since (or since utterance `mark`); then lets the rest of the answer arrive. Returns them."""
+    mark = len(spoken()) if mark is None else mark
+    if keys:
+        subprocess.run(["xdotool", "key", "--delay", "150", *keys], check=True)
+    end = time.time() + seconds
+    while time.time() < end:
+        new = spoken()[mark:]
+        if expected(new):
+            time.sleep(0.5)
+            return spoken()[mark:]
+        time.sleep(0.1)
+    fail(f"{what}: Orca said {spoken()[mark:]!r}")
+
+
+def said_line(keys, line, what):
+    return said(keys, lambda new: any(same(u, line) for u in new), f"{what} ({line.strip()!r})")
+
+
+# ---- the volume's texts ------------------------------------------------------------------------
+
+def source(number):
+    """The article's items (kind, text) in reading order, markup stripped."""
+    items = []
+    with open(f"{VOLUME}/{number:02d}.txt", encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            m = re.match(r"@(\w+) ?(.*)", line)
+            items.append((m.group(1), m.group(2)) if m else ("", line))
+    return items
+
+
+def title_of(number):
+    return next(text for kind, text in source(number) if kind == "title")
+
+
+# ---- the reader on the bus ---------------------------------------------------------------------
+
+def find(root, predicate, depth=0):
+    if predicate(root):
+        return root
+    if depth > 12:
+        return None
+    for i in range(root.childCount):
+        child = root.getChildAtIndex(i)
+        hit = find(child, predicate, depth + 1) if child is not None else None
+        if hit is not None:
+            return hit
+    return None
+
+
+def app():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        a = desktop.getChildAtIndex(i)
+        if a is not None and a.name == "Tavrel - 33":
+            return a
+    fail("the reader is not on the accessibility bus")
+
+
+def article():
+    """The shown article: the focused multi-line text."""
+    hit = find(app(), lambda a: a.getRole() == pyatspi.ROLE_TEXT and
+               a.getState().contains(pyatspi.STATE_MULTI_LINE) and
+               a.getState().contains(pyatspi.STATE_FOCUSED))
+    if hit is None:
+        fail("no focused article text")
+    return hit
+
+
+def line_at(text, offset):
+    return text.getTextAtOffset(offset, pyatspi.TEXT_BOUNDARY_LINE_START)
+
+
+def caret_line():
+    t = article().queryText()
+    return line_at(t, t.caretOffset)[0]
+
+
+def shown_lines():
+    """The article's lines drawn inside its area, from the first, top to bottom."""
+    doc = article()
+    box = doc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    t = doc.queryText()
+    lines, offset = [], 0
+    while offset < t.characterCount:
+        text, start, end = line_at(t, offset)
+        x, y, w, h = t.getRangeExtents(start, max(start + 1, end - 1), pyatspi.DESKTOP_COORDS)
+        if text.strip() and y >= box.y and y + h <= box.y + box.height:
+            lines.append((text, y))
+        offset = max(end, offset + 1)
+    return lines
+
+
+# ---- the main window ---------------------------------------------------------------------------
+
+def main_window():
+    title5, subtitle5 = title_of(5), next(t for k, t in source(5) if k == "subtitle")
+    body5 = next(t for k, t in source(5) if k == "")
+
+    said(None, lambda new: any(u.startswith(f"{title5} read only text") for u in new) and
+         same(new[-1], title5), "start: the article's title and its first line", mark=0)
+    ok("start: the title and the first line")
+
+    said_line(["Down"], subtitle5, "Down: the next line")
+    new = said(["Down"], lambda new: any(body5.startswith(u.strip()) and u.strip() for u in new),
+               "Down: the body's first line")
+    line = next(u for u in new if u.strip() and body5.startswith(u.strip()))
+    if same(line, body5):
+        fail(f"Down spoke the whole paragraph, not a line: {line!r}")
+    if not same(line, caret_line()):
+        fail(f"Down spoke {line!r}, the caret is on {caret_line()!r}")
+    said_line(["Up"], subtitle5, "Up: the line before")
+    ok("Down and Up: one line each, the lines on screen")
+
+    new = said(["Next"], lambda new: any(u.strip() for u in new), "Page Down")
+    lines = shown_lines()
+    if not lines:
+        fail("no line is shown")
+    if not any(same(u, lines[0][0]) for u in new):
+        fail(f"Page Down: Orca said {new!r}, the page's first line is {lines[0][0]!r}")
+    if not same(caret_line(), lines[0][0]):
+        fail(f"after Page Down the caret is on {caret_line()!r}, the first shown is {lines[0][0]!r}")
+    ok(f"Page Down: the page's first line ({len(lines)} shown)")
+
+    # Flat review (the desktop layout's keypad): the current line, then every next one shown.
+    said_line(["KP_Up"], lines[0][0], "flat review: the current line")
+    for text, _ in lines[1:]:
+        said_line(["KP_Prior"], text, "flat review: the next line shown")
+    ok(f"flat review: all {len(lines)} lines shown, in order")
+    subprocess.run(["xdotool", "key", "KP_Subtract"], check=True)  # leave flat review
+
+    for key, number in (("Right", 6), ("Right", 7), ("Left", 6)):
+        title = title_of(number)
+        said([key], lambda new: any(u.startswith(f"{title} read only text") for u in new) and
+             same(new[-1], title), f"{key}: article {number} announced")
+    said(["ctrl+t"], lambda new: any("read only text" in u for u in new),
+         "Ctrl+T: this week's article announced")
+    ok("Right, Left, Ctrl+T: every switch announces the title and first line")
+
+
+main_window()
