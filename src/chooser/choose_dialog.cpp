@@ -2,14 +2,17 @@
 #include "chooser/choose_dialog.h"
 
 #include "chooser/accessible_index.h"
+#include "chooser/index_focus.h"
 
 #include "app/commands.h"
 #include "content/index_data.h"
 #include "platform/chooser_controls.h"
 #include "platform/memory.h"
 #include "platform/message_box.h"
+#include "platform/search_dialog_controls.h"  // ShiftKeyDown
 #include "platform/surface.h"
 #include "platform/window_placement.h"
+#include "view/link_focus.h"  // kVkTab, kVkSpace
 #include "view/render.h"
 
 namespace tavrel {
@@ -40,15 +43,48 @@ void OnSize(WindowHandle, int w, int h) {
     // A taller list needs fewer lines above it: keep the last lines at the bottom rather than a
     // blank band below them.
     if (view->topLine > view->maxTopLine) view->topLine = view->maxTopLine;
+    KeepIndexFocusShown(view);
     FillClientWhite(g_chooser.dc);
     PaintIndex(view, true);
     UpdateChooserScrollBar();
 }
 
-bool OnKeyDown(WindowHandle, unsigned key) {
+// Moves the list by `step` lines; the focus stays on a shown entry.
+void ScrollList(std::int32_t step) {
+    IndexView* view = g_chooser.view;
+    if (view != nullptr) {
+        const std::uint16_t top = view->topLine;
+        ScrollIndex(view, step, 0, true);
+        if (view->topLine != top) {  // nothing moved: nothing to draw
+            KeepIndexFocusShown(view);
+            PaintIndex(view, true);
+        }
+    }
+    UpdateChooserScrollBar();
+}
+
+// Space, or an assistive program's action: what a click on the entry does.
+void Activate(WindowHandle dialog, int entry) {
+    const int r = ActivateIndexEntry(g_chooser.view, entry);
+    if (r > 0) {
+        g_chooser.choice = static_cast<std::uint16_t>(r - 1);
+        EndDialog(dialog, kIdOk);
+    } else if (r < 0) {
+        UpdateChooserScrollBar();
+    }
+}
+
+bool OnKeyDown(WindowHandle dialog, unsigned key) {
     IndexView* view = g_chooser.view;
     std::int32_t step;
     switch (key) {
+        case kVkTab:
+            MoveIndexFocus(view, !ShiftKeyDown());
+            UpdateChooserScrollBar();
+            return true;
+        case kVkSpace:
+            Activate(dialog, FocusedIndexEntry(view));
+            return true;
         case kVkPrior:
         case kVkUp:
             step = -1;
@@ -66,8 +102,7 @@ bool OnKeyDown(WindowHandle, unsigned key) {
         default:
             return false;
     }
-    ScrollIndex(view, step, 1, true);
-    UpdateChooserScrollBar();
+    ScrollList(step);
     return true;
 }
 
@@ -103,8 +138,7 @@ void OnVScroll(WindowHandle, unsigned request, int position) {
             break;
     }
     if (step == 0) return;
-    ScrollIndex(view, step, 1, true);
-    UpdateChooserScrollBar();
+    ScrollList(step);
 }
 
 // A click on an article chooses it and ends the dialog; one on a group heading expands or
@@ -115,6 +149,8 @@ void OnClick(WindowHandle dialog, int x, int y) {
         g_chooser.choice = static_cast<std::uint16_t>(r);
         EndDialog(dialog, kIdOk);
     } else if (r < 0) {
+        KeepIndexFocusShown(g_chooser.view);
+        PaintIndex(g_chooser.view, true);
         UpdateChooserScrollBar();
     }
 }
@@ -151,6 +187,8 @@ std::intptr_t ChooseArticleProc(WindowHandle dialog, unsigned message, WParam wP
             const Rect placed = GetClientRect(dialog);
             OnSize(dialog, placed.right - placed.left - GetVerticalScrollBarWidth(),
                    placed.bottom - placed.top);
+            StartIndexFocus(g_chooser.view, g_chooser.choice);
+            PaintIndex(g_chooser.view, true);
             SetChooserEvents(dialog, kChooserEvents);
             SetAccessibleTreeSource(dialog, IndexAccessibleSource());
             return 0;
@@ -189,6 +227,10 @@ std::intptr_t ChooseArticleProc(WindowHandle dialog, unsigned message, WParam wP
 }
 
 }  // namespace
+
+void ActivateChooserEntry(int entry) {
+    if (g_chooser.dialog != nullptr) Activate(g_chooser.dialog, entry);
+}
 
 std::uint16_t ChooseArticle(WindowHandle owner, std::uint16_t lesson, const FontSpec& font) {
     g_chooser = ChooserState{};

@@ -30,5 +30,8 @@ extern ChooserState g_chooser;
 
 // Sets the dialog's scroll bar from the list's top line and last useful top line.
 void UpdateChooserScrollBar();
+// What a click on visible entry `entry` does (an article is chosen and the dialog ends, a group
+// opens or closes): Space on the focused entry, or an assistive program's action.
+void ActivateChooserEntry(int entry);
 
 }  // namespace tavrel

@@ -57,11 +57,12 @@ struct AccessibleViewSource {
 };
 
 // One entry of a list shown as a tree (the index): its title in reading order, its depth, and
-// whether it is a group heading (expandable), expanded, drawn in the list now and selected.
+// whether it is a group heading (expandable), expanded, drawn in the list now, selected (the
+// current article), bookmarked and focused (the keyboard's entry).
 struct AccessibleTreeItem {
     std::u16string_view name;
     int level;
-    bool group, expanded, shown, selected;
+    bool group, expanded, shown, selected, bookmarked, focused;
 };
 
 struct AccessibleTreeSource {
@@ -73,6 +74,8 @@ struct AccessibleTreeSource {
     bool (*itemRect)(int index, Rect* box);
     // What a click on the item does: an article is chosen (the dialog ends), a group toggles.
     void (*activate)(int index);
+    // The item with the keyboard focus, or -1.
+    int (*focused)();
 };
 
 // The source for the tree in `dialog` (null forgets it), for as long as the dialog lives.

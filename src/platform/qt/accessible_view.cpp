@@ -108,6 +108,11 @@ class VirtualNode : public QAccessibleInterface {
     QPointer<QObject> anchor_;
 };
 
+void Send(QAccessibleInterface* iface, QAccessible::Event type) {
+    QAccessibleEvent event(iface, type);
+    QAccessible::updateAccessibility(&event);
+}
+
 // Registered interfaces by id: null once Qt has deleted one.
 void DeleteById(QAccessible::Id id) {
     if (id != 0 && QAccessible::accessibleInterface(id) != nullptr)
@@ -386,6 +391,8 @@ struct TreeAccess {
     QPointer<QWidget> dialog;
     const AccessibleTreeSource* source = nullptr;
     std::uint32_t generation = 0;
+    int focused = -1;
+    bool seen = false;
 };
 
 const AccessibleTreeSource kNoTree = {
@@ -394,6 +401,7 @@ const AccessibleTreeSource kNoTree = {
     [](int, AccessibleTreeItem*) { return false; },
     [](int, Rect*) { return false; },
     [](int) {},
+    [] { return -1; },
 };
 
 std::vector<std::unique_ptr<TreeAccess>>& Trees() {
@@ -420,8 +428,10 @@ class AccessibleTreeEntry : public VirtualNode, public QAccessibleActionInterfac
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override {
         AccessibleTreeItem item{};
-        if (t != QAccessible::Name || !access_->source->item(index_, &item)) return {};
-        return FromView(item.name);
+        if (!access_->source->item(index_, &item)) return {};
+        if (t == QAccessible::Name) return FromView(item.name);
+        if (t == QAccessible::Description && item.bookmarked) return QStringLiteral("bookmarked");
+        return {};
     }
     QRect rect() const override {
         Rect box;
@@ -435,6 +445,8 @@ class AccessibleTreeEntry : public VirtualNode, public QAccessibleActionInterfac
         if (!access_->source->item(index_, &item)) return s;
         s.selectable = true;
         s.selected = item.selected;
+        s.focusable = true;
+        s.focused = item.focused;
         s.expandable = item.group;
         s.expanded = item.group && item.expanded;
         s.collapsed = item.group && !item.expanded;
@@ -472,18 +484,27 @@ class AccessibleTree : public VirtualNode {
   public:
     AccessibleTree(QWidget* dialog, TreeAccess* access) : VirtualNode(dialog), access_(access) {}
     ~AccessibleTree() override { Drop(); }
+    // Entries answer by index from the source: they are made again only when their number
+    // changes (a group opened or closed), not when the list scrolls.
     void Sync() {
-        const std::uint32_t g = access_->source->generation();
-        if (built_ && g == generation_) return;
-        Drop();
         const int n = access_->source->count();
+        if (built_ && n == static_cast<int>(entries_.size())) return;
+        Drop();
         for (int i = 0; i < n; ++i) {
             auto* entry = new AccessibleTreeEntry(owner_, access_, this, i);
             QAccessible::registerAccessibleInterface(entry);
             entries_.push_back(entry);
         }
-        generation_ = g;
         built_ = true;
+    }
+    AccessibleTreeEntry* Entry(int index) {
+        Sync();
+        return index >= 0 && index < static_cast<int>(entries_.size())
+                   ? entries_[static_cast<std::size_t>(index)]
+                   : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override {
+        return const_cast<AccessibleTree*>(this)->Entry(access_->source->focused());
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         const_cast<AccessibleTree*>(this)->Sync();
@@ -530,7 +551,6 @@ class AccessibleTree : public VirtualNode {
     }
     TreeAccess* access_;
     std::vector<AccessibleTreeEntry*> entries_;
-    std::uint32_t generation_ = 0;
     bool built_ = false;
 };
 
@@ -565,18 +585,33 @@ class AccessibleTreeDialog : public QAccessibleWidget {
     AccessibleTree* tree_;
 };
 
+// Tells the assistive programs what changed in the list; the focused entry is announced when
+// the dialog opens, when the focus moves and when its group opens or closes.
 void CheckTree(TreeAccess& t) {
     if (!t.dialog || t.source == nullptr) return;
+    if (!QAccessible::isActive()) {
+        t.seen = false;
+        return;
+    }
     const std::uint32_t g = t.source->generation();
-    if (g == t.generation) return;
+    const int focused = t.source->focused();
+    const bool changed = g != t.generation, refocused = !t.seen || focused != t.focused;
     t.generation = g;
-    if (!QAccessible::isActive()) return;
+    t.focused = focused;
+    // Until the dialog is in front, its focus is still to be announced.
+    t.seen = t.dialog->isActiveWindow();
+    if (!changed && !refocused) return;
     auto* iface =
         dynamic_cast<AccessibleTreeDialog*>(QAccessible::queryAccessibleInterface(t.dialog));
     if (iface == nullptr) return;
-    iface->tree()->Sync();
-    QAccessibleEvent reordered(iface->tree(), QAccessible::ObjectReorder);
-    QAccessible::updateAccessibility(&reordered);
+    AccessibleTree* tree = iface->tree();
+    const int before = tree->childCount();
+    tree->Sync();
+    if (changed) Send(tree, QAccessible::ObjectReorder);
+    AccessibleTreeEntry* entry = tree->Entry(focused);
+    if (entry == nullptr || !t.dialog->isActiveWindow()) return;
+    // A group opened or closed: its heading's new state.
+    if (refocused || tree->childCount() != before) Send(entry, QAccessible::Focus);
 }
 
 // ---- reading texts -----------------------------------------------------------------------------
@@ -653,11 +688,6 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
     ViewAccess* access = AccessOfView(object);
     if (access == nullptr) return nullptr;
     return new AccessibleView(static_cast<QWidget*>(object), access);
-}
-
-void Send(QAccessibleInterface* iface, QAccessible::Event type) {
-    QAccessibleEvent event(iface, type);
-    QAccessible::updateAccessibility(&event);
 }
 
 // Compares the view with what was last announced and tells the assistive programs. The article

@@ -31,6 +31,8 @@ namespace {
 
 // ---- dialog class ------------------------------------------------------------------------------
 
+constexpr unsigned kVkTabKey = 0x09, kVkSpaceKey = 0x20;
+
 class ChooserDialog : public HostDialog {
   public:
     ChooserDialog(QWidget* owner, DialogProc proc)
@@ -90,12 +92,15 @@ class ChooserDialog : public HostDialog {
             default:
                 break;
         }
-        // The list answers only the paging and arrow keys.
-        const unsigned vk = VirtualKeyOf(event->key());
-        if (vk < kVkPrior || vk > kVkDown) return;
+        // The list answers the paging and arrow keys, Tab and Shift+Tab (the focus) and Space.
+        const unsigned vk =
+            event->key() == Qt::Key_Backtab ? kVkTabKey : VirtualKeyOf(event->key());
+        if ((vk < kVkPrior || vk > kVkDown) && vk != kVkTabKey && vk != kVkSpaceKey) return;
         if (events.key) events.key(HandleOf(this), vk);
         update();
     }
+    // Tab and Shift+Tab move the list's own focus, not Qt's.
+    bool focusNextPrevChild(bool) override { return false; }
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) return;
         const QPoint p = event->position().toPoint();
