@@ -39,7 +39,8 @@ grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$SPOKEN" || fail "Orca did not sta
 
 new_config orca "DejaVu Sans"
 # Article 5, chosen by the reader (Flags bit 2), so that the week does not decide what shows.
-printf '"Lesson"=dword:00000005\n"Flags"=dword:d1140044\n' >>"$REG"
+# Article 5 is also bookmarked.
+printf '"Lesson"=dword:00000005\n"Flags"=dword:d1140044\n"Bookmarks"=hex:05,00,00,00\n' >>"$REG"
 start_managed_reader "$BIN" "$E2E_TMP/reader.log"
 /usr/bin/python3 "$SRC/tests/e2e/lib/orca_check.py" "$SRC/volume" "$READER_WIN" "$SPOKEN" ||
   fail "see above"

@@ -497,6 +497,8 @@ class AccessibleTree : public VirtualNode {
         }
         built_ = true;
     }
+    // The entries made so far, without making them again.
+    int BuiltCount() const { return static_cast<int>(entries_.size()); }
     AccessibleTreeEntry* Entry(int index) {
         Sync();
         return index >= 0 && index < static_cast<int>(entries_.size())
@@ -605,7 +607,7 @@ void CheckTree(TreeAccess& t) {
         dynamic_cast<AccessibleTreeDialog*>(QAccessible::queryAccessibleInterface(t.dialog));
     if (iface == nullptr) return;
     AccessibleTree* tree = iface->tree();
-    const int before = tree->childCount();
+    const int before = tree->BuiltCount();
     tree->Sync();
     if (changed) Send(tree, QAccessible::ObjectReorder);
     AccessibleTreeEntry* entry = tree->Entry(focused);

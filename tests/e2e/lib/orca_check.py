@@ -183,6 +183,8 @@ def main_window():
     ok(f"flat review: all {len(lines)} lines shown, in order")
     subprocess.run(["xdotool", "key", "KP_Subtract"], check=True)  # leave flat review
 
+
+def switches():
     for key, number in (("Right", 6), ("Right", 7), ("Left", 6)):
         title = title_of(number)
         said([key], lambda new: any(u.startswith(f"{title} read only text") for u in new) and
@@ -192,4 +194,30 @@ def main_window():
     ok("Right, Left, Ctrl+T: every switch announces the title and first line")
 
 
+
+# ---- Choose Section ----------------------------------------------------------------------------
+
+def choose_section():
+    title5 = title_of(5)
+    said(["ctrl+d"], lambda new: any("Choose Section" in u for u in new) and
+         any(same(u, title5) for u in new) and any(same(u, "bookmarked") for u in new),
+         "Ctrl+D: the dialog and the focused entry, the current article, bookmarked")
+    ok("Ctrl+D: the dialog, then the current article's entry, bookmarked")
+    said(["shift+Tab"], lambda new: any(u.endswith(" expanded.") for u in new),
+               "Shift+Tab: the bookmarks' heading, open")
+    said(["shift+Tab"], lambda new: any(u.endswith(" collapsed.") for u in new),
+         "Shift+Tab again: round to the last entry, a closed group")
+    group = next(u for u in spoken()[::-1] if u.endswith(" collapsed."))[:-len(" collapsed.")]
+    said(["space"], lambda new: any(u == f"{group} expanded." for u in new),
+         f"Space: the group {group!r} opens")
+    said(["Tab"], lambda new: any(plain(u) and "expanded" not in u for u in new),
+         "Tab: the group's first entry")
+    ok("Tab, Shift+Tab and Space: entries, groups open and closed")
+    said(["Escape"], lambda new: any("read only text" in u for u in new),
+         "Esc: back to the article")
+    ok("Esc: back to the article, announced")
+
+
 main_window()
+choose_section()
+switches()
