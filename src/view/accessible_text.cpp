@@ -323,6 +323,22 @@ int ReadingLine(const TextView* view) {
     return shown.empty() ? -1 : shown.front();
 }
 
+std::uint32_t g_matchesShown = 0;
+
+void ReadSearchMatch(const TextView* view) {
+    ++g_matchesShown;
+    g_readingLine = ReadingLineState{};
+    if (view == nullptr || view->lines == nullptr) return;
+    const LineRecord* line = RecordHolding(view, view->markStart);
+    if (line == nullptr) return;
+    const int record = static_cast<int>(line - view->lines);
+    for (int shown : ShownTextLines(view, view->topRow))
+        if (shown == record)
+            g_readingLine = {view,         view->lines,     ArticleGeneration(),
+                             view->topRow, view->lineCount, view->width,
+                             record};
+}
+
 void StepReadingLine(const TextView* view, int before, int delta) {
     g_readingLine = ReadingLineState{};
     if (view == nullptr) return;
@@ -383,8 +399,9 @@ std::uint32_t SourceGeneration() {
     const TextView* view = g_app.view;
     const auto text = reinterpret_cast<std::uintptr_t>(view ? view->text : nullptr);
     const std::uint32_t options = view ? view->options : 0;
-    return (ArticleGeneration() * 2654435761u) ^ static_cast<std::uint32_t>(text) ^
-           static_cast<std::uint32_t>(text >> 32) ^ (options << 30);
+    return ((ArticleGeneration() + g_matchesShown * 40503u) * 2654435761u) ^
+           static_cast<std::uint32_t>(text) ^ static_cast<std::uint32_t>(text >> 32) ^
+           (options << 30);
 }
 
 std::uint32_t SourceViewStamp() {

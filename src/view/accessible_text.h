@@ -72,6 +72,11 @@ int ReadingLine(const TextView* view);
 // page. Up onto a gap row takes the line above the gap.
 void StepReadingLine(const TextView* view, int before, int delta);
 
+// A search match shown in the main view (markStart set): the reading line goes to the match's
+// line, and the article is told to a screen reader again (its title and that line), also when
+// the match is in the article already shown.
+void ReadSearchMatch(const TextView* view);
+
 // The source the main window hands the platform: the model of g_app.view, rebuilt on demand.
 const AccessibleViewSource* MainViewAccessibleSource();
 

@@ -619,6 +619,7 @@ void CheckTree(TreeAccess& t) {
 // ---- reading texts -----------------------------------------------------------------------------
 
 struct ReadingText {
+    QString name;
     QString text;  // reading order
     bool editable = false;
     int caret = -1, selStart = 0, selEnd = 0;  // reading order
@@ -640,6 +641,7 @@ class AccessibleReadingText : public QAccessibleWidget, public QAccessibleTextIn
     }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return R().text;
+        if (t == QAccessible::Name && !R().name.isEmpty()) return R().name;
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override {
@@ -815,7 +817,7 @@ void SetAccessibleTreeSource(WindowHandle dialog, const AccessibleTreeSource* so
 namespace tavrel::qt {
 
 void SetAccessibleReadingText(QWidget* widget, const QString& visual, bool editable, int caret,
-                              int selStart, int selEnd) {
+                              int selStart, int selEnd, const QString& name) {
     if (widget == nullptr) return;
     InstallOnce();
     std::u16string s = visual.toStdU16String();
@@ -826,6 +828,7 @@ void SetAccessibleReadingText(QWidget* widget, const QString& visual, bool edita
     ReadingText r;
     r.text = QString::fromStdU16String(s);
     r.editable = editable;
+    r.name = name;
     // The turn puts visual position p at n - p.
     r.caret = caret < 0 ? -1 : n - std::clamp(caret, 0, n);
     r.selStart = n - std::clamp(selEnd, 0, n);
@@ -837,8 +840,26 @@ void SetAccessibleReadingText(QWidget* widget, const QString& visual, bool edita
         QObject::connect(widget, &QObject::destroyed, [widget] { ReadingTexts().remove(widget); });
     if (!known || !QAccessible::isActive()) return;
     if (old.text != r.text) {
-        QAccessibleTextUpdateEvent update(widget, 0, old.text, r.text);
-        QAccessible::updateAccessibility(&update);
+        // Only what changed, so that a screen reader echoes the letter typed or removed rather
+        // than the whole text.
+        const qsizetype a = old.text.size(), b = r.text.size();
+        qsizetype head = 0, tail = 0;
+        while (head < a && head < b && old.text[head] == r.text[head]) ++head;
+        while (tail < a - head && tail < b - head && old.text[a - 1 - tail] == r.text[b - 1 - tail])
+            ++tail;
+        const QString removed = old.text.mid(head, a - head - tail);
+        const QString inserted = r.text.mid(head, b - head - tail);
+        const int at = static_cast<int>(head);
+        if (removed.isEmpty()) {
+            QAccessibleTextInsertEvent insert(widget, at, inserted);
+            QAccessible::updateAccessibility(&insert);
+        } else if (inserted.isEmpty()) {
+            QAccessibleTextRemoveEvent remove(widget, at, removed);
+            QAccessible::updateAccessibility(&remove);
+        } else {
+            QAccessibleTextUpdateEvent update(widget, at, removed, inserted);
+            QAccessible::updateAccessibility(&update);
+        }
     }
     if (old.caret != r.caret && r.caret >= 0) {
         QAccessibleTextCursorEvent moved(widget, r.caret);
