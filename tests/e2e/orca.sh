@@ -42,7 +42,7 @@ new_config orca "DejaVu Sans"
 # Article 5 is also bookmarked.
 printf '"Lesson"=dword:00000005\n"Flags"=dword:d1140044\n"Bookmarks"=hex:05,00,00,00\n' >>"$REG"
 start_managed_reader "$BIN" "$E2E_TMP/reader.log"
-/usr/bin/python3 "$SRC/tests/e2e/lib/orca_check.py" "$SRC/volume" "$READER_WIN" "$SPOKEN" ||
+/usr/bin/python3 -u "$SRC/tests/e2e/lib/orca_check.py" "$SRC/volume" "$READER_WIN" "$SPOKEN" ||
   fail "see above"
 kill -9 "$ORCA_PID" 2>/dev/null && wait "$ORCA_PID" 2>/dev/null || true
 close_reader

@@ -49,10 +49,13 @@ def same(a, b):
 
 
 def said(keys, expected, what, seconds=30, mark=None):
-    """Presses `keys` (none: only listens) and waits until `expected` holds for the utterances
+    """Presses `keys` (a list of key names, or a function that types; none: only listens) and
+    waits until `expected` holds for the utterances
     since (or since utterance `mark`); then lets the rest of the answer arrive. Returns them."""
     mark = len(spoken()) if mark is None else mark
-    if keys:
+    if callable(keys):
+        keys()
+    elif keys:
         subprocess.run(["xdotool", "key", "--delay", "150", *keys], check=True)
     end = time.time() + seconds
     while time.time() < end:
@@ -218,6 +221,43 @@ def choose_section():
     ok("Esc: back to the article, announced")
 
 
+
+# ---- Search ------------------------------------------------------------------------------------
+
+def type_keys(text):
+    subprocess.run(["xdotool", "type", "--delay", "200", text], check=True)
+
+
+def search():
+    said(["ctrl+w"], lambda new: any(plain(u) == "Search text" for u in new),
+         "Ctrl+W: the box named Search")
+    # The Latin keys of the Israeli layout: t is alef, c is bet.
+    for key, letter in (("t", "\u05d0"), ("c", "\u05d1")):
+        said(lambda: type_keys(key), lambda new: letter in new,
+             f"typing {key}: the letter {letter!r}, not the key")
+    said(["BackSpace"], lambda new: "\u05d1" in new, "BackSpace: the letter removed")
+    said(["BackSpace"], lambda new: "\u05d0" in new, "BackSpace again: the other letter")
+    ok("the box named Search; typing speaks the Hebrew letter, BackSpace the letter removed")
+    # "sdk" types the word for banner, found in articles 5 and 6.
+    mark = len(spoken())
+    type_keys("sdk")
+    titles = (title_of(5), title_of(6))
+    said(["Return"], lambda new: any(u.startswith(tuple(f"{t} read only text" for t in titles))
+                                           for u in new) and
+               any("\u05d3\u05d2\u05dc" in u for u in new),
+               "Enter: the match's article and line", mark=mark)
+    ok("a match: the article's title and the line of the match")
+    said(["ctrl+w"], lambda new: any(plain(u) == "Search text" for u in new), "Ctrl+W again")
+    type_keys("qqqqqz")  # a pattern that is nowhere
+    said(["Return"], lambda new: any(plain(u) == "Not Found!" for u in new), "Not Found!")
+    said(["Return"], lambda new: any(plain(u) == "Search text" for u in new),
+         "the message closed: the box again")
+    said(["Escape"], lambda new: any("read only text" in u for u in new),
+         "Esc: back to the article")
+    ok("Not Found!, the box again, Esc back to the article")
+
+
 main_window()
 choose_section()
+search()
 switches()
