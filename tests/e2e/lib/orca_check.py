@@ -257,7 +257,45 @@ def search():
     ok("Not Found!, the box again, Esc back to the article")
 
 
+
+# ---- Choose Font, About, Page Setup ------------------------------------------------------------
+
+def tab_through(names, what):
+    """Tab from control to control: each speaks the name given, in order."""
+    for name in names:
+        said(["Tab"], lambda new: any(plain(u).startswith(name) for u in new), f"{what}: {name}")
+
+
+def dialogs():
+    said(["ctrl+f"], lambda new: any("Choose Font" in u for u in new) and
+         any(plain(u) == "Font" for u in new) and any(plain(u) == "DejaVu Sans" for u in new),
+         "Ctrl+F: the dialog, the list named Font and its current face")
+    said(["Down"], lambda new: any(plain(u).startswith("DejaVu Sans ") for u in new),
+         "Down in the list: the next face")
+    said(["shift+Tab"], lambda new: any(plain(u) == "Cancel push button" for u in new),
+         "Shift+Tab: Cancel")
+    letters = "".join(chr(0x5D0 + i) for i in range(27))
+    tab_through(["Font", "Size", "224", "Preview read only text"], "Choose Font")
+    if not any(plain(u) == letters for u in spoken()[-3:]):
+        fail(f"the preview did not speak its letters: {spoken()[-3:]!r}")
+    said(["Escape"], lambda new: any("read only text" in u for u in new), "Esc: the article")
+    ok("Choose Font: the lists, the letter base, the preview's letters and the buttons")
+
+    said(["F1"], lambda new: any("Version 1.84a" in u for u in new) and
+         any(u.startswith("https://") for u in new), "F1: the About box's texts and its link")
+    said(["Escape"], lambda new: any("read only text" in u for u in new), "Esc: the article")
+    ok("About: its texts and its link")
+
+    said(["ctrl+p"], lambda new: any("Page Setup" in u for u in new) and
+         any(plain(u).startswith("Printer:") for u in new), "Ctrl+P: Page Setup, its printer")
+    tab_through(["PDF file:", "Browse...", "Paper:", "Left margin", "Top margin", "Right margin",
+                 "Bottom margin", "OK", "Cancel"], "Page Setup")
+    said(["Escape"], lambda new: any("read only text" in u for u in new), "Esc: the article")
+    ok("Page Setup: every control named")
+
+
 main_window()
 choose_section()
 search()
+dialogs()
 switches()
