@@ -1,17 +1,20 @@
-// Accessibility family on Qt: the main window's text view as an accessible text object (the
-// article in reading order, character boxes, the caret at the first character shown) with each
-// link as an accessible hyperlink child whose press action follows it, all answered from the
-// reader's source (platform/accessibility.h). The view's state is compared with the source
-// whenever the event loop goes idle: a new generation (another article) replaces the link
-// children and announces the new title; a new top row moves the caret; a new focused link moves
-// the accessible focus. The keys Tab and Shift+Tab go to the reader as WM_KEYDOWN instead of
-// moving Qt's keyboard focus.
+// Accessibility family on Qt: the main window's text view holds the shown article as an
+// accessible text object (the article in reading order, its lines the view's own, character
+// boxes, the caret at the start of the line being read) with each link as an accessible
+// hyperlink child whose press action follows it, all answered from the reader's source
+// (platform/accessibility.h). Every article is a new object, so that a screen reader reads it
+// out when it takes the focus: when the window opens or comes back to the front and at every
+// switch (or search match). The view's state is compared with the source whenever the event loop
+// goes idle: another top row or reading line moves the caret; a new focused link moves the
+// accessible focus. The keys Tab and Shift+Tab go to the reader as WM_KEYDOWN instead of moving
+// Qt's keyboard focus.
 //
-// The index list is a tree of entries inside its dialog; the search box and the font preview are
-// texts in reading order (qt_accessible.h).
+// The index list is a tree of entries inside its dialog, the focused entry announced; the search
+// box and the font preview are texts in reading order (qt_accessible.h) that tell only what
+// changed.
 //
-// Sections: state | link interface | view interface | index tree | reading texts | factory, keys
-// and the idle check
+// Sections: state | link interface | article interface | view interface | index tree | reading
+// texts | factory, keys and the idle check
 #include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QAccessibleWidget>
