@@ -213,6 +213,14 @@ TEST_F(AccessibleTextTest, TheReadingLineFollowsTheViewUntilStepsAndStepsThrough
     // Anything else that moves the view puts it back on the first line shown.
     ScrollRows(view, -100, true, true);
     EXPECT_EQ(ReadingLine(view), ShownTextRecord(0));
+
+    // A search match shown: the match's line, also when it is not the first shown.
+    view->markStart = static_cast<std::uint16_t>(view->lines[2].offset + 1);
+    view->markEnd = static_cast<std::uint16_t>(view->markStart + 2);
+    ReadSearchMatch(view);
+    EXPECT_EQ(ReadingLine(view), 2);
+    ScrollRows(view, 1, true, true);
+    EXPECT_EQ(ReadingLine(view), ShownTextRecord(0)) << "and it follows the view again";
 }
 
 }  // namespace
