@@ -13,6 +13,8 @@ import time
 
 import pyatspi
 
+from atspi_tree import find, reader_app, volume_source
+
 VOLUME, WINDOW, SPOKEN = sys.argv[1], sys.argv[2], sys.argv[3]
 RECORD = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - ", re.M)
 UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(?:\{.*|\[\{.*)?\s*\Z", re.S)
@@ -75,15 +77,7 @@ def said_line(keys, line, what):
 
 def source(number):
     """The article's items (kind, text) in reading order, markup stripped."""
-    items = []
-    with open(f"{VOLUME}/{number:02d}.txt", encoding="utf-8") as f:
-        for line in f:
-            line = line.rstrip("\n")
-            if not line or line.startswith("#"):
-                continue
-            m = re.match(r"@(\w+) ?(.*)", line)
-            items.append((m.group(1), m.group(2)) if m else ("", line))
-    return items
+    return volume_source(VOLUME, number)[0]
 
 
 def title_of(number):
@@ -92,26 +86,11 @@ def title_of(number):
 
 # ---- the reader on the bus ---------------------------------------------------------------------
 
-def find(root, predicate, depth=0):
-    if predicate(root):
-        return root
-    if depth > 12:
-        return None
-    for i in range(root.childCount):
-        child = root.getChildAtIndex(i)
-        hit = find(child, predicate, depth + 1) if child is not None else None
-        if hit is not None:
-            return hit
-    return None
-
-
 def app():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        a = desktop.getChildAtIndex(i)
-        if a is not None and a.name == "Tavrel - 33":
-            return a
-    fail("the reader is not on the accessibility bus")
+    a = reader_app()
+    if a is None:
+        fail("the reader is not on the accessibility bus")
+    return a
 
 
 def article():
