@@ -8,8 +8,8 @@
 #include "content/article_format.h"
 #include "content/index_data.h"
 #include "content/reading_order.h"
+#include "platform/dialog.h"
 #include "platform/message_box.h"
-#include "platform/window_host.h"
 
 namespace tavrel {
 namespace {

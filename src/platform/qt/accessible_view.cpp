@@ -6,8 +6,8 @@
 // out when it takes the focus: when the window opens or comes back to the front and at every
 // switch (or search match). The view's state is compared with the source whenever the event loop
 // goes idle: another top row or reading line moves the caret; a new focused link moves the
-// accessible focus. The keys Tab and Shift+Tab go to the reader as WM_KEYDOWN instead of moving
-// Qt's keyboard focus.
+// accessible focus. The keys Tab and Shift+Tab go to the reader's key handler instead of
+// moving Qt's keyboard focus.
 //
 // The index list is a tree of entries inside its dialog, the focused entry announced; the search
 // box and the font preview are texts in reading order (qt_accessible.h) that tell only what
@@ -594,15 +594,15 @@ class AccessibleTreeDialog : public QAccessibleWidget {
 // the dialog opens, when the focus moves and when its group opens or closes.
 void CheckTree(TreeAccess& t) {
     if (!t.dialog || t.source == nullptr) return;
-    if (!QAccessible::isActive()) {
-        t.seen = false;
-        return;
-    }
     const std::uint32_t g = t.source->generation();
     const int focused = t.source->focused();
     const bool changed = g != t.generation, refocused = !t.seen || focused != t.focused;
     t.generation = g;
     t.focused = focused;
+    if (!QAccessible::isActive()) {
+        t.seen = false;
+        return;
+    }
     // Until the dialog is in front, its focus is still to be announced.
     t.seen = t.dialog->isActiveWindow();
     if (!changed && !refocused) return;
@@ -737,10 +737,35 @@ void Check(ViewAccess& a) {
     }
 }
 
+// Before the event loop sleeps: what changed since the last look is announced.
 void CheckAll() {
     for (auto& a : Views()) Check(*a);
     for (auto& t : Trees()) CheckTree(*t);
 }
+
+// The idle check runs only while an assistive technology listens: it is connected when one
+// starts listening and disconnected when the last one goes. What changed while nobody listened
+// is not news: the views start afresh and the trees take their present generation.
+void Listen(bool active) {
+    static QMetaObject::Connection idle;
+    if (active == static_cast<bool>(idle)) return;
+    if (!active) {
+        QObject::disconnect(idle);
+        idle = {};
+        return;
+    }
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    if (dispatcher == nullptr) return;
+    for (auto& a : Views()) a->seen = false;
+    for (auto& t : Trees())
+        if (t->dialog && t->source) t->generation = t->source->generation();
+    idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, CheckAll);
+}
+
+class ActivationWatch : public QAccessible::ActivationObserver {
+  public:
+    void accessibilityActiveChanged(bool active) override { Listen(active); }
+};
 
 // Tab and Shift+Tab are the reader's keys in the main window, never Qt's focus chain.
 class LinkKeys : public QObject {
@@ -753,7 +778,7 @@ class LinkKeys : public QObject {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) return false;
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-        if (auto* main = qobject_cast<MainWindow*>(watched)) main->Send(kWmKeyDown, 9, 0);
+        if (auto* main = qobject_cast<MainWindow*>(watched)) main->DeliverKey(KeyPressOf(*key));
         return true;
     }
 };
@@ -763,8 +788,9 @@ void InstallOnce() {
     if (done) return;
     done = true;
     QAccessible::installFactory(Factory);
-    if (auto* dispatcher = QAbstractEventDispatcher::instance())
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, CheckAll);
+    static ActivationWatch watch;
+    QAccessible::installActivationObserver(&watch);
+    Listen(QAccessible::isActive());
 }
 
 }  // namespace
