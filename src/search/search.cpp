@@ -8,6 +8,7 @@
 #include "platform/message_box.h"
 #include "search/matcher.h"
 #include "settings/app_state.h"
+#include "view/accessible_text.h"
 #include "view/layout.h"
 #include "view/render.h"
 #include "view/text_view.h"
@@ -29,6 +30,7 @@ void ShowMatch(TextView* view, std::uint16_t pos, std::uint16_t length) {
     RenderView(view, true);
     UpdateBookmarkCheck(g_app.mainWindow, kCheckSet);
     DrawTitleBox(view);
+    ReadSearchMatch(view);
 }
 
 // The offset of the current article from which SearchNext begins: after a match (markStart or

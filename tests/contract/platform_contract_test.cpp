@@ -391,11 +391,12 @@ const AccessibleTreeSource kNumberedTree = {
     [](int index, AccessibleTreeItem* item) {
         static const char16_t* const kNames[] = {u"one", u"two", u"three"};
         if (index < 0 || index >= g_treeSize) return false;
-        *item = {kNames[index], 1, false, false, true, index == 0};
+        *item = {kNames[index], 1, false, false, true, index == 0, false, false};
         return true;
     },
     [](int, Rect*) { return false; },
     [](int) {},
+    [] { return -1; },
 };
 
 TYPED_TEST(PlatformContract, ATreeSourceIsReadAsItChangesAndForgottenWhenCleared) {
