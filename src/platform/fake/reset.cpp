@@ -19,7 +19,7 @@ void Reset() {
     ResetPrinting();
     ResetDialogControls();
     ResetSearchDialogControls();
-    ResetChooserControls();
+    ResetDialogs();
 }
 
 }  // namespace tavrel::fake
