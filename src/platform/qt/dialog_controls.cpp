@@ -8,6 +8,7 @@
 // carries its id as the "tavrelId" property; a handle of a control is its QWidget. The dialog opens
 // centred on its owner; Tab follows the layout's order, Enter presses the default button (or is
 // the ok handler's, without one), Esc and the close box are the cancel handler's.
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QStyle>
 #include <algorithm>
 
@@ -87,8 +89,10 @@ class OwnerButton : public QPushButton {
 };
 
 // The preview edit: its text drawn in the stored order through the reader's surface (no bidi
-// reordering), right-aligned; a text wider than the box wraps from its end, since the end is
-// where a right-to-left line is read from.
+// reordering), right-aligned. A text wider than the box wraps in the order it is read: Hebrew
+// letters (base 5D0) stand in visual order and are read from the right, from the text's end, so
+// the first line holds the end; the Latin letters of base 224 are read from the left, so the
+// first line holds the start.
 class PreviewBox : public QFrame {
   public:
     explicit PreviewBox(QWidget* parent) : QFrame(parent) {
@@ -98,6 +102,7 @@ class PreviewBox : public QFrame {
         setFocusPolicy(Qt::StrongFocus);
     }
     std::u16string text;
+    QString name;
     FontHandle font = nullptr;        // not owned; null: the dialog's font
     FontHandle dialogFont = nullptr;  // owned
 
@@ -123,24 +128,51 @@ class PreviewBox : public QFrame {
         SetTextColor(dc, Rgb(c.red(), c.green(), c.blue()));
         TextMetrics tm{};
         GetTextMetrics(dc, &tm);
-        std::int32_t end = static_cast<std::int32_t>(text.size());
+        const bool fromEnd = ReadFromTheRight();
+        auto fits = [&](std::int32_t from, std::int32_t count) {
+            Size sz{};
+            MeasureText(dc, text.data() + from, count, &sz);
+            return sz.cx <= inner.width();
+        };
+        QStringList lines;  // as drawn, top to bottom (for tests)
+        std::int32_t start = 0, end = static_cast<std::int32_t>(text.size());
         std::int32_t y = inner.top();
-        while (end > 0 && y < inner.bottom()) {
-            // The longest tail of what is left that fits the width (at least one character).
-            std::int32_t start = end - 1;
-            while (start > 0) {
-                Size sz{};
-                MeasureText(dc, text.data() + start - 1, end - start + 1, &sz);
-                if (sz.cx > inner.width()) break;
-                --start;
-            }
+        while (start < end && y < inner.bottom()) {
+            // The longest run of what is left, from the side read first, that fits the width
+            // (at least one character).
+            std::int32_t n = 1;
+            while (n < end - start && fits(fromEnd ? end - n - 1 : start, n + 1)) ++n;
+            const std::int32_t from = fromEnd ? end - n : start;
             const Rect box{inner.left(), y, inner.right() + 1, y + tm.tmHeight};
-            DrawText(dc, text.data() + start, end - start, box,
-                     kDtRight | kDtSingleLine | kDtNoClip);
+            DrawText(dc, text.data() + from, n, box, kDtRight | kDtSingleLine | kDtNoClip);
+            lines << QString::fromStdU16String(
+                text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(n)));
             y += std::max(1, static_cast<int>(tm.tmHeight));
-            end = start;
+            if (fromEnd)
+                end -= n;
+            else
+                start += n;
         }
+        setProperty("tavrelLines", lines);
         DestroySurface(dc);
+    }
+
+  private:
+    // Whether the text is read from the right: its first letter of a strong direction is a
+    // right-to-left one.
+    bool ReadFromTheRight() const {
+        for (char16_t c : text) {
+            switch (QChar(c).direction()) {
+                case QChar::DirR:
+                case QChar::DirAL:
+                    return true;
+                case QChar::DirL:
+                    return false;
+                default:
+                    break;
+            }
+        }
+        return true;
     }
 };
 
@@ -201,6 +233,7 @@ class LayoutDialog : public HostDialog {
         // The frame is known once the dialog is shown.
         if (!centred_ && parentWidget()) Centre();
         centred_ = true;
+        DescribeByTexts();
         QDialog::showEvent(e);
     }
     void keyPressEvent(QKeyEvent* e) override {
@@ -215,13 +248,45 @@ class LayoutDialog : public HostDialog {
     bool eventFilter(QObject* o, QEvent* e) override {
         // The lists report gaining and losing the focus as a use of the list.
         if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
-            if (auto* list = qobject_cast<QListWidget*>(o))
+            if (auto* list = qobject_cast<QListWidget*>(o)) {
                 UseControl(list->property(kIdProperty).toInt());
+                if (e->type() == QEvent::FocusIn) AnnounceCurrentItem(list);
+            }
         }
         return QDialog::eventFilter(o, e);
     }
 
   private:
+    // A list that takes the focus tells a screen reader its current item too (Qt announces
+    // only the list), once its own focus event has gone.
+    static void AnnounceCurrentItem(QListWidget* list) {
+        QPointer<QListWidget> guard(list);
+        QMetaObject::invokeMethod(
+            list,
+            [guard] {
+                if (!guard || !guard->hasFocus() || !QAccessible::isActive()) return;
+                QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(guard);
+                QAccessibleTableInterface* table = iface ? iface->tableInterface() : nullptr;
+                const int row = guard->currentRow();
+                QAccessibleInterface* cell = table && row >= 0 ? table->cellAt(row, 0) : nullptr;
+                if (cell == nullptr) return;
+                QAccessibleEvent focus(cell, QAccessible::Focus);
+                QAccessible::updateAccessibility(&focus);
+            },
+            Qt::QueuedConnection);
+    }
+    // The dialog's description is its static texts: a screen reader speaks it when the dialog
+    // opens, where it passes short texts ("Version 1.84a") over.
+    void DescribeByTexts() {
+        QStringList texts;
+        for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            QString t = label->text().trimmed();
+            if (t.isEmpty()) continue;
+            if (!t.endsWith(u'.')) t += u'.';
+            texts << t;
+        }
+        setAccessibleDescription(texts.join(u' '));
+    }
     bool HasDefaultButton() const {
         for (QPushButton* b : findChildren<QPushButton*>())
             if (b->isDefault()) return true;
@@ -233,6 +298,7 @@ class LayoutDialog : public HostDialog {
         switch (c.kind) {
             case ControlKind::ListBox: {
                 auto* list = new QListWidget(this);
+                list->setAccessibleName(text);
                 list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
                 list->setProperty("tavrelSorted", (c.style & dlgres::kSorted) != 0);
                 list->installEventFilter(this);
@@ -249,8 +315,11 @@ class LayoutDialog : public HostDialog {
                 connect(radio, &QRadioButton::clicked, this, [this, id] { UseControl(id); });
                 return radio;
             }
-            case ControlKind::Edit:
-                return new PreviewBox(this);
+            case ControlKind::Edit: {
+                auto* box = new PreviewBox(this);
+                box->name = text;  // its accessible text's name
+                return box;
+            }
             case ControlKind::PushButton: {
                 auto* button = new QPushButton(text, this);
                 button->setDefault((c.style & dlgres::kDefault) != 0);
@@ -392,7 +461,8 @@ void FontDialogSetText(WindowHandle dialog, int id, const char16_t* text) {
     if (!box) return;
     box->text = text ? text : u"";
     box->setProperty("tavrelText", QString::fromStdU16String(box->text));  // for tests
-    qt::SetAccessibleReadingText(box, QString::fromStdU16String(box->text), false);
+    qt::SetAccessibleReadingText(box, QString::fromStdU16String(box->text), false, -1, 0, 0,
+                                 box->name);
     box->update();
 }
 

@@ -6,11 +6,16 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 #include "platform/handles.h"
 #include "platform/input.h"
 
 namespace tavrel::qt {
+
+// The exit code of a quit message posted since the main loop last started (the shutdown of a
+// failed allocation during the start, before the loop runs), and forgets it.
+std::optional<int> TakeQuitAskedBeforeLoop();
 
 // The QWidget behind a handle, or null. Handles are QWidget pointers in disguise.
 inline QWidget* WidgetOf(WindowHandle w) {
@@ -32,5 +37,7 @@ int QtKeyOf(Key key);
 // reader sets it back (with its signals blocked), the thumb stays where the view is, and a move
 // the reader refuses leaves it there.
 void ConnectScrollBar(QScrollBar* bar, std::function<void(Scroll action, int position)> send);
+// Sets `bar`'s range and thumb without a signal (a bar without range is greyed); null is ignored.
+void SetScrollBarRange(QScrollBar* bar, int minimum, int maximum, int position, bool redraw);
 
 }  // namespace tavrel::qt
