@@ -2,6 +2,7 @@
 #include "app/commands.h"
 
 #include "export/clipboard.h"
+#include "notes/notes.h"
 #include "resources/menu.h"
 #include "settings/bookmarks.h"
 #include "view/render.h"
@@ -67,6 +68,12 @@ int DispatchCommand(WindowHandle mainWindow, Command command) {
             return 0;
         case kCmdPrint:
             PrintArticle(g_app.view);
+            return 0;
+        case kCmdAddNote:
+            AddNoteCommand(mainWindow);
+            return 0;
+        case kCmdNotes:
+            ShowNotesList(mainWindow);
             return 0;
         default:
             return 1;

@@ -6,6 +6,7 @@
 #include "app/pointer.h"
 #include "content/articles.h"
 #include "content/reading_order.h"
+#include "notes/notes.h"
 #include "platform/accessibility.h"
 #include "platform/single_instance.h"
 #include "resources/menu.h"
@@ -173,6 +174,7 @@ void OnDestroy(WindowHandle window) {
     if (g_app.toolbarWindow) DestroyWindow(g_app.toolbarWindow);
     g_app.toolbarWindow = nullptr;
     SetAccessibleViewSource(window, nullptr);
+    StopNotes();
     SaveWindowPlacement(window);
     SaveSettings();  // destroys the view and posts the quit message
 }
@@ -258,6 +260,10 @@ WindowHandle CreateMainWindow(int showState) {
     ListenForOtherStarts(window, kMainClassName);
     RestoreWindowPlacement(window, showState);
     UpdateWindow(window);
+    // Once the window shows: a notes file that cannot be used says so over it.
+    StartNotes(window);
+    SetNoteMarkHandler(OpenNote);
+    if (!PassageMarks().empty()) RenderView(g_app.view, true);
     if (g_app.font.FontName[0] == 0) {
         // First run: the font dialog, then its FontSpec, whatever the dialog returned.
         ShowFontDialog(window, &g_app.font);

@@ -7,6 +7,8 @@
 // the selection to the point instead.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/input.h"
 #include "platform/window.h"
 
@@ -20,7 +22,7 @@ void PointerDrag(WindowHandle window, int x, int y);
 void PointerUp(WindowHandle window, int x, int y);
 
 // What a click on a note mark opens; set by the notes (null: marks do nothing).
-using NoteMarkHandler = void (*)(WindowHandle window, long long noteId);
+using NoteMarkHandler = void (*)(WindowHandle window, std::int64_t noteId);
 void SetNoteMarkHandler(NoteMarkHandler handler);
 
 }  // namespace tavrel

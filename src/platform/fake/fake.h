@@ -14,6 +14,7 @@
 #include "platform/dialog.h"
 #include "platform/dialog_units.h"
 #include "platform/fake/fake_accessibility.h"
+#include "platform/file_dialog.h"
 #include "platform/fonts.h"
 #include "platform/handles.h"
 #include "platform/printing.h"
@@ -477,6 +478,18 @@ void ClickRadio(WindowHandle dialog, int id, std::vector<int> others);
 bool IsControlChecked(WindowHandle dialog, int id);
 std::u16string ControlText(WindowHandle dialog, int id);
 FontHandle ControlFont(WindowHandle dialog, int id);
+// The user types `text` into a text box of an open dialog (ControlText reads it back).
+void EnterText(WindowHandle dialog, int id, const std::u16string& text);
+// The file dialog: answers in order (an empty one, or none left, is Cancel), and what it was
+// asked.
+struct FileAskRecord {
+    WindowHandle owner;
+    FileAsk kind;
+    std::u16string caption;
+    std::string suggested;
+};
+void AnswerFileDialog(const std::string& path);
+const std::vector<FileAskRecord>& FileAsks();
 int FocusedControl(WindowHandle dialog);
 
 // About: the mouse moving over the link button (without a hover handler: the arrow), its size,
