@@ -157,6 +157,7 @@ bool OnCommand(WindowHandle window, Command command) {
 
 bool OnCreate(WindowHandle window) {
     CreateToolbarAndView(window);
+    SetNoteMarkHandler(OpenNote);
     SetAccessibleViewSource(window, MainViewAccessibleSource());
     SetAccessibleReadingOrder(
         [](char16_t* text, std::size_t length) { ToReadingOrder(text, length); });
@@ -262,7 +263,6 @@ WindowHandle CreateMainWindow(int showState) {
     UpdateWindow(window);
     // Once the window shows: a notes file that cannot be used says so over it.
     StartNotes(window);
-    SetNoteMarkHandler(OpenNote);
     if (!PassageMarks().empty()) RenderView(g_app.view, true);
     if (g_app.font.FontName[0] == 0) {
         // First run: the font dialog, then its FontSpec, whatever the dialog returned.

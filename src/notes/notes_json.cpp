@@ -282,7 +282,8 @@ class Reader {
                 if (!String(&key) || !Take(':')) return Fail("a bad member");
                 std::int64_t v = 0;
                 if (key == "article") {
-                    if (!Integer(1, 47, &v)) return Fail("an article must be 1 to 47");
+                    if (!Integer(0, kMaxTime, &v) || v < 1 || v > 47)
+                        return Fail("an article must be 1 to 47");
                     n->article = static_cast<std::uint16_t>(v);
                     seen |= 1;
                 } else if (key == "start") {
