@@ -71,6 +71,29 @@ std::u16string ItemText(const std::uint8_t* text, const ItemPlace& place) {
     return PassageText(text, {place.start, static_cast<std::uint16_t>(place.start + place.length)});
 }
 
+// Whether the range holds `passage`, without walking the article: within one item the passage
+// is that item's bytes (PassageText of the range, item by item).
+bool Holds(const std::uint8_t* text, const std::vector<ItemPlace>& items, std::uint16_t item,
+           ReadingRange r, const std::u16string& passage) {
+    // A text item's attribute byte stands two bytes before its text.
+    if (item < items.size() && r.end <= items[item].start + items[item].length) {
+        const bool hebrew = (text[items[item].start - 2] & kAttrHebrew) != 0;
+        const StoredSpan span = StoredBytesOf(r, items[item].start, items[item].length, hebrew);
+        const std::int32_t n = span.last - span.first;
+        if (n != static_cast<std::int32_t>(passage.size())) return false;
+        const char16_t* chars = ConvertRun(text + span.first, nullptr, &g_convBuffer, n,
+                                           hebrew ? 0x5D0 : kNoMapping, false);
+        if (chars == nullptr) return false;
+        std::u16string s(chars, static_cast<std::size_t>(n));
+        if (hebrew) ToReadingOrder(s.data(), s.size());
+        return s == passage;
+    }
+    return PassageText(text, r) == passage;
+}
+
+bool RangeIn(const std::uint8_t* text, const std::vector<ItemPlace>& items, const NoteRecord& note,
+             ReadingRange* range);
+
 }  // namespace
 
 bool AnchorOf(const std::uint8_t* text, ReadingRange range, NoteRecord* note) {
@@ -81,12 +104,17 @@ bool AnchorOf(const std::uint8_t* text, ReadingRange range, NoteRecord* note) {
 
 bool RangeOf(const std::uint8_t* text, const NoteRecord& note, ReadingRange* range) {
     if (text == nullptr) return false;
-    const std::vector<ItemPlace> items = ItemsOf(text);
+    return RangeIn(text, ItemsOf(text), note, range);
+}
+
+namespace {
+bool RangeIn(const std::uint8_t* text, const std::vector<ItemPlace>& items, const NoteRecord& note,
+             ReadingRange* range) {
     const std::u16string passage = FromUtf8(note.passage);
     ReadingRange r;
     if (PositionOf(items, note.startItem, note.startOffset, &r.start) &&
         PositionOf(items, note.endItem, note.endOffset, &r.end) && r.start < r.end &&
-        PassageText(text, r) == passage) {
+        Holds(text, items, note.startItem, r, passage)) {
         *range = r;
         return true;
     }
@@ -108,6 +136,7 @@ bool RangeOf(const std::uint8_t* text, const NoteRecord& note, ReadingRange* ran
     if (found) *range = r;
     return found;
 }
+}  // namespace
 
 // ---- the session -------------------------------------------------------------------------------
 
@@ -217,10 +246,11 @@ std::vector<PassageMark> MarksForArticle(std::uint16_t article) {
     const TextView* view = g_app.view;
     if (g_notes.store == nullptr || view == nullptr || view->text == nullptr) return marks;
     std::vector<NoteRecord> notes;
-    if (!ListNotes(g_notes.store, article, &notes)) return marks;
+    if (!ListNotes(g_notes.store, article, &notes) || notes.empty()) return marks;
+    const std::vector<ItemPlace> items = ItemsOf(view->text);
     for (const NoteRecord& n : notes) {
         ReadingRange range;
-        if (RangeOf(view->text, n, &range)) marks.push_back({range, n.id});
+        if (RangeIn(view->text, items, n, &range)) marks.push_back({range, n.id});
     }
     return marks;
 }

@@ -270,6 +270,21 @@ const std::vector<PassageMark>& PassageMarks() {
 
 namespace {
 
+// A shown text line with its item, worked out once per draw or hit test.
+struct ShownTextLine {
+    ShownLine shown;
+    ItemSpan item;
+};
+
+std::vector<ShownTextLine> ShownTextLines(const TextView* view) {
+    std::vector<ShownTextLine> out;
+    for (const ShownLine& s : ShownLines(view, view->topRow)) {
+        ItemSpan item;
+        if (IsTextLine(*s.line) && ItemOfLine(view->text, *s.line, &item)) out.push_back({s, item});
+    }
+    return out;
+}
+
 // The box of the note mark beside a line: in the gutter right of the text area, halfway down.
 Rect MarkBox(const TextView* view, const ShownLine& s) {
     const std::int32_t size = ScreenPixels(view->dc, kNoteMarkSize);
@@ -278,29 +293,34 @@ Rect MarkBox(const TextView* view, const ShownLine& s) {
     return Rect{left, top, left + size, top + size};
 }
 
-// The first shown text line holding part of `range`.
-const ShownLine* FirstLineOf(const TextView* view, const std::vector<ShownLine>& shown,
-                             ReadingRange range) {
-    for (const ShownLine& s : shown) {
-        if (!IsTextLine(*s.line)) continue;
-        ItemSpan item;
-        if (!ItemOfLine(view->text, *s.line, &item)) continue;
-        const StoredSpan span = StoredBytesOf(range, item.start, item.length, item.hebrew);
-        if (span.first < s.line->offset + s.line->length && span.last > s.line->offset) return &s;
+// The stored bytes of `range` on the line, [first, last); empty when it has none.
+StoredSpan OnLine(const ShownTextLine& l, ReadingRange range) {
+    const StoredSpan span = StoredBytesOf(range, l.item.start, l.item.length, l.item.hebrew);
+    const LineRecord& line = *l.shown.line;
+    const auto first = std::max<std::uint16_t>(span.first, line.offset);
+    const auto last =
+        std::min<std::uint16_t>(span.last, static_cast<std::uint16_t>(line.offset + line.length));
+    return first < last ? StoredSpan{first, last} : StoredSpan{0, 0};
+}
+
+// The index of the first shown text line holding part of `range`, or -1.
+int FirstLineOf(const std::vector<ShownTextLine>& lines, ReadingRange range) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        // Lines run in reading order: past the range's end nothing further holds it.
+        if (lines[i].item.start >= range.end) break;
+        const StoredSpan span = OnLine(lines[i], range);
+        if (span.first != span.last) return static_cast<int>(i);
     }
-    return nullptr;
+    return -1;
 }
 
 // Paints the part of `range` on one shown line in the given colours.
-void DrawRangeOnLine(TextView* view, const ShownLine& s, ReadingRange range, ColorRef text,
+void DrawRangeOnLine(TextView* view, const ShownTextLine& l, ReadingRange range, ColorRef text,
                      ColorRef back) {
-    const LineRecord& line = *s.line;
-    ItemSpan item;
-    if (!ItemOfLine(view->text, line, &item)) return;
-    const StoredSpan span = StoredBytesOf(range, item.start, item.length, item.hebrew);
-    const std::int32_t first = std::max<std::int32_t>(span.first, line.offset);
-    const std::int32_t last = std::min<std::int32_t>(span.last, line.offset + line.length);
-    if (first >= last) return;
+    const StoredSpan span = OnLine(l, range);
+    if (span.first == span.last) return;
+    const LineRecord& line = *l.shown.line;
+    const std::int32_t first = span.first, last = span.last;
     MeasuredLine measured(view, line);
     // Drawn from the left: stored order, or back to front when Reverse turns Hebrew runs.
     const std::int32_t before =
@@ -309,24 +329,39 @@ void DrawRangeOnLine(TextView* view, const ShownLine& s, ReadingRange range, Col
     const std::int32_t width = measured.Extent(before + last - first) - skip;
     DrawRunColored(view->dc, view->text + first, last - first,
                    measured.hebrew() ? g_app.font.FontAsciiBase : kNoMapping, measured.reversed(),
-                   line.x + skip, s.y, width, line.height, text, back);
+                   line.x + skip, l.shown.y, width, line.height, text, back);
 }
 
-void DrawRange(TextView* view, const std::vector<ShownLine>& shown, ReadingRange range,
+void DrawRange(TextView* view, const std::vector<ShownTextLine>& lines, ReadingRange range,
                ColorRef text, ColorRef back) {
-    for (const ShownLine& s : shown)
-        if (IsTextLine(*s.line)) DrawRangeOnLine(view, s, range, text, back);
+    for (const ShownTextLine& l : lines) DrawRangeOnLine(view, l, range, text, back);
+}
+
+// The marks' passages as few ranges as cover them: overlapping notes are drawn once.
+std::vector<ReadingRange> Merged(const std::vector<PassageMark>& marks) {
+    std::vector<ReadingRange> ranges;
+    for (const PassageMark& m : marks) ranges.push_back(m.range);
+    std::sort(ranges.begin(), ranges.end(),
+              [](ReadingRange a, ReadingRange b) { return a.start < b.start; });
+    std::vector<ReadingRange> out;
+    for (ReadingRange r : ranges) {
+        if (!out.empty() && r.start <= out.back().end)
+            out.back().end = std::max(out.back().end, r.end);
+        else
+            out.push_back(r);
+    }
+    return out;
 }
 
 }  // namespace
 
 std::int64_t HitTestPassageMark(const TextView* view, std::int32_t x, std::int32_t y) {
-    if (view == nullptr || view->text == nullptr) return 0;
-    const std::vector<ShownLine> shown = ShownLines(view, view->topRow);
+    if (view == nullptr || view->text == nullptr || PassageMarks().empty()) return 0;
+    const std::vector<ShownTextLine> lines = ShownTextLines(view);
     for (const PassageMark& mark : PassageMarks()) {
-        const ShownLine* s = FirstLineOf(view, shown, mark.range);
-        if (s == nullptr) continue;
-        const Rect box = MarkBox(view, *s);
+        const int at = FirstLineOf(lines, mark.range);
+        if (at < 0) continue;
+        const Rect box = MarkBox(view, lines[static_cast<std::size_t>(at)].shown);
         // One pixel of slack around a small target.
         if (x >= box.left - 1 && x <= box.right && y >= box.top - 1 && y <= box.bottom)
             return mark.id;
@@ -338,19 +373,21 @@ void DrawPassages(TextView* view) {
     if (view == nullptr || view != g_app.view || view->text == nullptr) return;
     const std::vector<PassageMark>& marks = PassageMarks();
     if (marks.empty() && !HasSelection()) return;
-    const std::vector<ShownLine> shown = ShownLines(view, view->topRow);
+    const std::vector<ShownTextLine> lines = ShownTextLines(view);
     const ColorRef ink = GetTextColor(view->dc);
-    for (const PassageMark& mark : marks) {
-        DrawRange(view, shown, mark.range, kColourBlack, kNotedBack);
-        if (const ShownLine* s = FirstLineOf(view, shown, mark.range)) {
-            BrushHandle brush = CreateSolidBrush(kNoteMarkColour);
-            if (brush != nullptr) {
-                FillRect(view->dc, MarkBox(view, *s), brush);
-                DeleteBrush(brush);
-            }
-        }
+    for (ReadingRange r : Merged(marks)) DrawRange(view, lines, r, kColourBlack, kNotedBack);
+    std::vector<bool> marked(lines.size(), false);
+    for (const PassageMark& mark : marks)
+        if (const int at = FirstLineOf(lines, mark.range); at >= 0)
+            marked[static_cast<std::size_t>(at)] = true;
+    BrushHandle brush = nullptr;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!marked[i]) continue;
+        if (brush == nullptr) brush = CreateSolidBrush(kNoteMarkColour);
+        if (brush != nullptr) FillRect(view->dc, MarkBox(view, lines[i].shown), brush);
     }
-    if (HasSelection()) DrawRange(view, shown, SelectedRange(), kSelectionText, kSelectionBack);
+    if (brush != nullptr) DeleteBrush(brush);
+    if (HasSelection()) DrawRange(view, lines, SelectedRange(), kSelectionText, kSelectionBack);
     SetTextColor(view->dc, ink);
 }
 

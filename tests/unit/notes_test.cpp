@@ -123,13 +123,18 @@ TEST_F(NotesTest, AddNoteStoresTheSelectionOrTheTopParagraphAndMarksIt) {
     EXPECT_EQ(notes[0].passage, "abcd efgh ijkl");
     EXPECT_EQ(PassageMarks().size(), 2u);
 
-    // The noted passage is drawn on its light background, with its mark beside it.
+    // The noted passages are drawn on their light background (the two overlap: once), with one
+    // mark beside the first line they share.
     fake::ClearDrawCalls(View()->dc);
     RenderView(View(), true);
-    bool lit = false;
+    std::vector<std::u16string> lit;
     for (const fake::DrawCall& c : fake::TextCalls(View()->dc))
-        lit = lit || (c.bkColour == kNotedBack && c.text == u"efgh");
-    EXPECT_TRUE(lit);
+        if (c.bkColour == kNotedBack) lit.push_back(c.text);
+    EXPECT_EQ(lit, (std::vector<std::u16string>{u"abcd efgh", u"ijkl"}));
+    int marks = 0;
+    for (const fake::DrawCall& c : fake::DrawCalls(View()->dc))
+        marks += c.kind == fake::DrawKind::Fill && c.brushColour == kNoteMarkColour ? 1 : 0;
+    EXPECT_EQ(marks, 1);
 }
 
 TEST_F(NotesTest, AClickOnTheMarkOpensTheNoteToEditOrDelete) {
