@@ -2,8 +2,8 @@
 # Nothing the user changed is lost when the session dies: one article on and a bookmark on it,
 # then the reader ends without its exit sequence:
 #   - SIGKILL three seconds later (the changes were written while it ran);
-#   - its X server killed under it, three seconds later and one second later (Qt ends the process
-#     with exit(1); the second case is written by the exit path, before the tick would have);
+#   - its X server killed under it three seconds later (Qt ends the process with exit(1)), and
+#     again 0.9 s after one more step, sooner than the tick writes: the exit path writes that;
 #   - weston killed under a native Wayland reader, the same two ways (Qt's _exit(1)).
 # Each time the settings file holds the new Lesson, Flags and Bookmarks, keeps its foreign lines
 # and its mode, is whole (it parses to the end, nothing cut off), and no temporary is left.
@@ -32,9 +32,9 @@ fresh_config() {
   chmod 640 "$REG"
 }
 
-# check_kept CASE: the changes are stored and the file is whole.
+# check_kept CASE [LESSON]: the changes are stored and the file is whole.
 check_kept() {
-  expect_eq "$1: Lesson" "$(reg_dword "$REG" Lesson)" "$NEXT"
+  expect_eq "$1: Lesson" "$(reg_dword "$REG" Lesson)" "${2:-$NEXT}"
   expect_eq "$1: Flags (bit 2 set by the step)" "$(reg_hex "$REG" Flags)" d1140044
   grep -qx "\"Bookmarks\"=hex:$NEXT_HEX,00,00,00" "$REG" ||
     fail "$1: the bookmark is not stored: $(grep Bookmarks "$REG" || echo none)"
@@ -69,7 +69,10 @@ check_kept "SIGKILL after 3 s"
 
 # ---- the X server killed under the reader -------------------------------------------------
 # A display of its own, so that the test's own one lives on.
-x_case() {  # x_case NAME SECONDS
+# The last step of a quick case: one more article on, 0.9 s before the end, when the tick has
+# seen it (it looks every half second) but not yet written it (it waits for a second's quiet).
+LAST=$((NEXT % 47 + 1))
+x_case() {  # x_case NAME quick|slow
   local fifo=$E2E_TMP/displayfd.$1 n xpid
   mkfifo "$fifo"
   Xvfb -displayfd 3 -noreset -screen 0 1280x900x24 -nolisten tcp 3>"$fifo" >"$E2E_TMP/xvfb.$1.log" 2>&1 &
@@ -80,17 +83,18 @@ x_case() {  # x_case NAME SECONDS
   fresh_config "$1"
   start_reader "$BIN" "$E2E_TMP/$1.log"
   change_x11
-  sleep "$2"
+  sleep 3
+  if [ "$2" = quick ]; then xdotool key Right; sleep 0.9; fi
   kill -KILL "$xpid"
   wait_exit "$READER_PID" 10
   [ "$EXIT_CODE" != timeout ] || fail "$1: the reader did not end when its X server died"
   grep -q 'The X11 connection broke' "$E2E_TMP/$1.log" ||
     fail "$1: the reader did not end for the lost connection: $(cat "$E2E_TMP/$1.log")"
-  check_kept "X server killed after $2 s"
+  check_kept "X server killed ($2)" "$([ "$2" = quick ] && echo "$LAST" || echo "$NEXT")"
   export DISPLAY=$MAIN_DISPLAY
 }
-x_case xkill3 3
-x_case xkill1 1
+x_case xkill slow
+x_case xkillquick quick
 
 # ---- the placement --------------------------------------------------------------------------
 start_openbox
@@ -108,7 +112,7 @@ kill "$OPENBOX_PID" 2>/dev/null || true
 
 # ---- weston killed under a native Wayland reader --------------------------------------------
 command -v weston >/dev/null || fail "weston is not installed (scripts/setup installs it)"
-wayland_case() {  # wayland_case NAME SECONDS
+wayland_case() {  # wayland_case NAME quick|slow
   local sock=tavrel-$1 wlog=$E2E_TMP/weston.$1.log wpid win before
   weston --backend=x11-backend.so --socket="$sock" --width=1200 --height=850 --idle-time=0 \
     --logger-scopes=log,proto --log="$wlog" >"$E2E_TMP/weston.$1.out" 2>&1 &
@@ -143,14 +147,15 @@ wayland_case() {  # wayland_case NAME SECONDS
   xdotool key alt+g
   sleep 0.7
   xdotool key b
-  sleep "$2"
+  sleep 3
+  if [ "$2" = quick ]; then xdotool key Right; sleep 0.9; fi
   kill -KILL "$wpid"
   wait_exit "$READER_PID" 10
   [ "$EXIT_CODE" != timeout ] || fail "$1: the reader did not end when weston died"
   grep -q 'The Wayland connection broke' "$E2E_TMP/$1.log" ||
     fail "$1: the reader did not end for the lost connection: $(cat "$E2E_TMP/$1.log")"
-  check_kept "weston killed after $2 s"
+  check_kept "weston killed ($2)" "$([ "$2" = quick ] && echo "$LAST" || echo "$NEXT")"
 }
-wayland_case wkill3 3
-wayland_case wkill1 1
+wayland_case wkill slow
+wayland_case wkillquick quick
 echo "PASS"
