@@ -37,6 +37,7 @@ struct Store {
     bool writerFailed = false;
     RegistryProblem writerFailure;
     Queued lastWords;
+    std::size_t batchStart = 0;  // writes recorded before the open batch
 };
 Store& S() {
     static Store s;
@@ -105,6 +106,7 @@ bool WriteRegistryValue(const char16_t* keyPath, const char16_t* name, std::uint
 void BeginRegistryBatch() {
     S().batching = true;
     S().queued.clear();
+    S().batchStart = S().writes.size();
 }
 
 RegistryStoreState OpenRegistryStore(RegistryProblem* problem) {
@@ -182,6 +184,7 @@ bool TakeRegistryWriterFailure(RegistryProblem* problem) {
 
 void EndRegistryBatchAsLastWords() {
     if (!S().batching) return;
+    S().writes.resize(S().batchStart);  // not written, only kept: RegistryLastWordNames
     S().lastWords = TakeQueued();
 }
 
