@@ -60,4 +60,9 @@ inline bool ScrollRequestOf(int action, unsigned& request) {
 // a move the procedure refuses leaves it there.
 void ConnectScrollBar(QScrollBar* bar, std::function<void(unsigned request, int position)> send);
 
+// Whether the quit message has been delivered already, and its code: one delivered while a modal
+// dialog's loop ran ended only that loop, and the message loop must then end at once too, as a
+// quit taken by a modal loop is passed on to the loop around it.
+bool QuitDelivered(int* exitCode);
+
 }  // namespace tavrel::qt

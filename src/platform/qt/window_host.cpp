@@ -573,6 +573,9 @@ int RunMessageLoop(const Accelerator* accelerators, int count) {
     qt::g_accelerators.assign(accelerators, accelerators + std::max(0, count));
     for (const auto& w : qt::MainWindows())
         if (w) w->InstallAccelerators(accelerators, count);
+    // A shutdown during start-up (memory ran out while the settings were read) may have had its
+    // quit taken by the first-run dialog's loop.
+    if (int code = 0; qt::QuitDelivered(&code)) return code;
     return QApplication::exec();
 }
 
