@@ -52,7 +52,8 @@ ReadCache g_cache;
 bool g_batching = false;
 std::vector<RegistryEdit> g_queued;
 
-// Set by OpenRegistryStore: why this session never writes the file ("" while it may).
+// Set by OpenRegistryStore: why this session never writes the file ("" while it may). Read and
+// set under the writer's file lock (W().file), as the writer thread reads it too.
 std::string g_refusal;
 
 struct Writer {
@@ -141,6 +142,7 @@ RegistryStoreState OpenRegistryStore(RegistryProblem* problem) {
     RemoveStaleRegistryTemporaries(path);
     std::string reason;
     RegistryFileAccess access = CheckRegistryFile(path, &reason);
+    std::lock_guard<std::mutex> file(W().file);
     if (access == RegistryFileAccess::kOk) {
         g_refusal.clear();
         return RegistryStoreState::kReady;
