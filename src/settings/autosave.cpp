@@ -9,6 +9,7 @@
 #include "platform/timer.h"
 #include "platform/window_placement.h"
 #include "settings/app_state.h"
+#include "settings/bookmarks.h"
 #include "settings/settings_store.h"
 #include "view/text_view.h"
 
@@ -84,16 +85,7 @@ Values Current() {
     if (has(kSettingPreviousLesson)) v[kSettingPreviousLesson] = Dword(g_app.PreviousLesson);
     if (has(kSettingPreviousPosition)) v[kSettingPreviousPosition] = Dword(g_app.PreviousPosition);
     if (has(kSettingLesson) && g_app.Lesson != 0) v[kSettingLesson] = Dword(g_app.Lesson);
-    if (has(kSettingBookmarks)) {
-        Stored& s = v[kSettingBookmarks];
-        s = {true, kRegBinary, {}};
-        const std::uint32_t count = g_app.bookmarks ? g_app.bookmarkCount : 0;
-        for (std::uint32_t i = 0; i < count; ++i) {
-            s.bytes.push_back(std::uint8_t(g_app.bookmarks[i] & 0xFF));
-            s.bytes.push_back(std::uint8_t(g_app.bookmarks[i] >> 8));
-        }
-        s.bytes.insert(s.bytes.end(), {0, 0});
-    }
+    if (has(kSettingBookmarks)) v[kSettingBookmarks] = {true, kRegBinary, StoredBookmarks()};
     return v;
 }
 
