@@ -11,7 +11,7 @@
 #include "app/out_of_memory.h"
 #include "app/reader_main.h"
 #include "platform/qt/qt_session.h"
-#include "platform/window_host.h"
+#include "platform/window_placement.h"
 
 int main(int argc, char** argv) {
     // First, so that running out of memory anywhere, Qt's start included, ends in the orderly

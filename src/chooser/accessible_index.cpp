@@ -7,8 +7,8 @@
 #include "content/article_format.h"
 #include "content/index_data.h"
 #include "content/reading_order.h"
+#include "platform/dialog.h"
 #include "platform/message_box.h"
-#include "platform/window_host.h"
 
 namespace tavrel {
 namespace {
@@ -104,7 +104,7 @@ void Activate(int index) {
     const IndexLine* first = e[static_cast<std::size_t>(index)].first;
     if (first->id & kIndexArticle) {
         g_chooser.choice = first->id & kIndexNumberMask;
-        EndDialog(g_chooser.dialog, kIdOk);
+        CloseDialog(g_chooser.dialog, kIdOk);
     } else if (first->id & kIndexGroup) {
         ToggleGroup(v, const_cast<IndexLine*>(first));
         PaintIndex(v, true);

@@ -10,6 +10,7 @@
 #include "platform/message_box.h"
 #include "platform/surface.h"
 #include "platform/window_placement.h"
+#include "resources/dialog_layout.h"
 #include "view/render.h"
 
 namespace tavrel {
@@ -45,22 +46,22 @@ void OnSize(WindowHandle, int w, int h) {
     UpdateChooserScrollBar();
 }
 
-bool OnKeyDown(WindowHandle, unsigned key) {
+bool OnKeyDown(WindowHandle, KeyPress key) {
     IndexView* view = g_chooser.view;
     std::int32_t step;
-    switch (key) {
-        case kVkPrior:
-        case kVkUp:
+    switch (key.key) {
+        case Key::PageUp:
+        case Key::Up:
             step = -1;
             break;
-        case kVkNext:
-        case kVkDown:
+        case Key::PageDown:
+        case Key::Down:
             step = 1;
             break;
-        case kVkEnd:
+        case Key::End:
             step = (view && view->maxTopLine != 0) ? view->maxTopLine : 1;
             break;
-        case kVkHome:
+        case Key::Home:
             step = (view && view->topLine != 0) ? -std::int32_t(view->topLine) : -1;
             break;
         default:
@@ -71,32 +72,32 @@ bool OnKeyDown(WindowHandle, unsigned key) {
     return true;
 }
 
-void OnVScroll(WindowHandle, unsigned request, int position) {
+void OnVScroll(WindowHandle, Scroll request, int position) {
     IndexView* view = g_chooser.view;
     const std::int32_t topLine = view ? view->topLine : 0;
     const std::int32_t shown = view ? view->linesShown : 0;
     std::int32_t step = 0;
     switch (request) {
-        case kSbLineUp:
+        case Scroll::LineUp:
             step = -1;
             break;
-        case kSbLineDown:
+        case Scroll::LineDown:
             step = 1;
             break;
-        case kSbPageUp:
+        case Scroll::PageUp:
             step = -shown;
             break;
-        case kSbPageDown:
+        case Scroll::PageDown:
             step = shown;
             break;
-        case kSbThumbPosition:
-        case kSbThumbTrack:
+        case Scroll::ThumbPosition:
+        case Scroll::ThumbTrack:
             step = position - topLine;
             break;
-        case kSbTop:
+        case Scroll::Top:
             step = -topLine;
             break;
-        case kSbBottom:
+        case Scroll::Bottom:
             step = 1;  // one line, not to the end
             break;
         default:
@@ -109,17 +110,16 @@ void OnVScroll(WindowHandle, unsigned request, int position) {
 
 // A click on an article chooses it and ends the dialog; one on a group heading expands or
 // collapses the group.
-void OnClick(WindowHandle dialog, int x, int y) {
-    const std::int32_t r = HitTestIndex(g_chooser.view, x, y);
+bool OnClick(WindowHandle dialog, Point at) {
+    const std::int32_t r = HitTestIndex(g_chooser.view, at.x, at.y);
     if (r > 0) {
         g_chooser.choice = static_cast<std::uint16_t>(r);
-        EndDialog(dialog, kIdOk);
+        CloseDialog(dialog, kIdOk);
     } else if (r < 0) {
         UpdateChooserScrollBar();
     }
+    return r != 0;
 }
-
-constexpr ChooserEvents kChooserEvents = {OnSize, OnKeyDown, OnVScroll, OnClick};
 
 // Loads the index data (with the bookmark section), makes and lays out the view and reveals the
 // current article's entry.
@@ -133,68 +133,63 @@ void BuildIndexView() {
     UpdateChooserScrollBar();
 }
 
-std::intptr_t ChooseArticleProc(WindowHandle dialog, unsigned message, WParam wParam, LParam) {
-    switch (message) {
-        case kWmInitDialog: {
-            g_chooser.dialog = dialog;
-            g_chooser.dc = GetChooserSurface(dialog);
-            Rect client = GetClientRect(dialog);
-            client.right -= GetVerticalScrollBarWidth();
-            g_chooser.listRect = client;
-            BuildIndexView();
-            Rect r{};
-            GetWindowOuterRect(GetParent(dialog), &r);
-            const std::int32_t W = g_app.chooserWidth, H = g_app.chooserHeight;
-            MoveWindowOuter(dialog, r.left + W / 8, r.top + H / 8, 3 * W / 4, 3 * H / 4, false);
-            // Placing the dialog announces no size change on every platform: lay the list out
-            // for its final size here, as the first resize would.
-            const Rect placed = GetClientRect(dialog);
-            OnSize(dialog, placed.right - placed.left - GetVerticalScrollBarWidth(),
-                   placed.bottom - placed.top);
-            SetChooserEvents(dialog, kChooserEvents);
-            SetAccessibleTreeSource(dialog, IndexAccessibleSource());
-            return 0;
-        }
-        case kWmPaint:
-            PaintIndex(g_chooser.view, true);
-            return 0;
-        case kWmEraseBkgnd: {
-            auto* dc = reinterpret_cast<SurfaceHandle>(wParam);
-            FillClientWhite(dc != nullptr ? dc : g_chooser.dc);
-            return 1;
-        }
-        case kWmCommand:
-            switch (wParam & 0xFFFF) {
-                case kIdOk:
-                    EndDialog(dialog, kIdOk);
-                    return 1;
-                case kIdCancel:
-                    g_chooser.choice = 0;
-                    EndDialog(dialog, kIdCancel);
-                    return 1;
-                default:
-                    return 0;
-            }
-        case kWmDestroy:
-            SetChooserEvents(dialog, {});
-            SetAccessibleTreeSource(dialog, nullptr);
-            ReleaseChooserSurface(dialog, g_chooser.dc);
-            g_chooser.dc = nullptr;
-            DestroyIndexView(g_chooser.view, true);
-            g_chooser.view = nullptr;
-            return 0;
-        default:
-            return 0;
-    }
+bool ChooseArticleOpened(WindowHandle dialog, void*) {
+    g_chooser.dialog = dialog;
+    g_chooser.dc = GetChooserSurface(dialog);
+    Rect client = GetClientRect(dialog);
+    client.right -= GetVerticalScrollBarWidth();
+    g_chooser.listRect = client;
+    BuildIndexView();
+    Rect r{};
+    GetWindowOuterRect(GetParent(dialog), &r);
+    const std::int32_t W = g_app.chooserWidth, H = g_app.chooserHeight;
+    MoveWindowOuter(dialog, r.left + W / 8, r.top + H / 8, 3 * W / 4, 3 * H / 4, false);
+    // Placing the dialog announces no size change on every platform: lay the list out for its
+    // final size here, as the first resize would.
+    const Rect placed = GetClientRect(dialog);
+    OnSize(dialog, placed.right - placed.left - GetVerticalScrollBarWidth(),
+           placed.bottom - placed.top);
+    SetAccessibleTreeSource(dialog, IndexAccessibleSource());
+    return false;
+}
+
+void ChooseArticleOk(WindowHandle dialog) {
+    CloseDialog(dialog, kIdOk);
+}
+
+void ChooseArticleCancel(WindowHandle dialog) {
+    g_chooser.choice = 0;
+    CloseDialog(dialog, kIdCancel);
+}
+
+void ChooseArticleClosed(WindowHandle dialog) {
+    SetAccessibleTreeSource(dialog, nullptr);
+    ReleaseChooserSurface(dialog, g_chooser.dc);
+    g_chooser.dc = nullptr;
+    DestroyIndexView(g_chooser.view, true);
+    g_chooser.view = nullptr;
 }
 
 }  // namespace
+
+DialogHandlers ChooseArticleHandlers() {
+    DialogHandlers h;
+    h.opened = ChooseArticleOpened;
+    h.ok = ChooseArticleOk;
+    h.cancel = ChooseArticleCancel;
+    h.closed = ChooseArticleClosed;
+    h.key = OnKeyDown;
+    h.click = OnClick;
+    h.resized = OnSize;
+    h.scroll = OnVScroll;
+    return h;
+}
 
 std::uint16_t ChooseArticle(WindowHandle owner, std::uint16_t lesson, const FontSpec& font) {
     g_chooser = ChooserState{};
     g_chooser.choice = lesson;
     g_chooser.font = font;
-    DialogBoxParam(kChooseDialogId, owner, ChooseArticleProc, 0);
+    RunDialog(dlgres::kChooseDialogLayout, owner, ChooseArticleHandlers());
     return g_chooser.choice;
 }
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "chooser/index_view.h"
-#include "platform/window_host.h"
+#include "platform/dialog.h"
 #include "settings/app_state.h"
 
 namespace tavrel {
@@ -30,5 +30,9 @@ extern ChooserState g_chooser;
 
 // Sets the dialog's scroll bar from the list's top line and last useful top line.
 void UpdateChooserScrollBar();
+
+// The dialog's handlers: the list laid out and placed over the owner when it opens, its keys,
+// scroll bar, clicks and size; Enter keeps the current article, Esc cancels.
+DialogHandlers ChooseArticleHandlers();
 
 }  // namespace tavrel

@@ -168,40 +168,27 @@ char* BuildRtfBody(const char16_t* text, std::size_t* length) {
 }
 
 void PutRtf(const char16_t* text, bool append) {
-    const ClipFormat format = RegisterClipboardFormat(kRtfFormatName);
-    if (format == 0) return;
     std::size_t oldLength = 0;
     char* old = nullptr;
     if (append) {
         // A clipboard that cannot be read must not turn the Append into a Copy over its content.
         ClipRead status;
-        old = static_cast<char*>(ReadClipboardCopy(format, &oldLength, &status));
+        old = static_cast<char*>(ReadClipboardCopy(ClipKind::Rtf, &oldLength, &status));
         if (status == ClipRead::kNotOpened || status == ClipRead::kOutOfMemory) return;
     }
-    if (!OpenClipboard()) {
-        RtFree(old);
-        return;
-    }
-    EmptyClipboard();
 
     std::size_t bodyLength = 0;
     char* body = BuildRtfBody(text, &bodyLength);
-    if (body == nullptr) {
-        // Out of memory: the program is shutting down, but the clipboard must not stay held.
-        RtFree(old);
-        CloseClipboard();
-        return;
-    }
     // Room for the separator or the header, the trailer, the 0 byte and two spare bytes.
     const std::size_t size = oldLength > 0 ? oldLength + bodyLength + 58 : bodyLength + 186;
-    ClipBlockHandle block = AllocClipBlock(size);
-    char* out = block ? static_cast<char*>(LockClipBlock(block)) : nullptr;
+    char* out = body ? static_cast<char*>(RtAlloc(size)) : nullptr;
     if (out == nullptr) {
-        // The clipboard stays empty, as emptied above.
-        FreeClipBlock(block);
+        // The document cannot be made (out of memory, reported by CheckedAlloc for the body):
+        // the clipboard is left empty rather than holding the old RTF, as a Copy or Append that
+        // failed half-way always has left it.
         RtFree(old);
         RtFree(body);
-        CloseClipboard();
+        ClearClipboard();
         return;
     }
 
@@ -220,13 +207,11 @@ void PutRtf(const char16_t* text, bool append) {
     }
     w.Put(body, bodyLength);
     w.Put(kRtfTrailer, sizeof kRtfTrailer - 1);
-    w.Put(0);
 
     RtFree(old);
-    UnlockClipBlock(block);
     RtFree(body);
-    SetClipboardData(format, block);
-    CloseClipboard();
+    PutClipboard(ClipKind::Rtf, out, w.pos);
+    RtFree(out);
 }
 
 }  // namespace tavrel

@@ -3,10 +3,11 @@
 // The main text view, the index list and the like are pictures on a surface; a screen reader
 // needs their text, where each character is drawn and a way to act on them. The reader hands the
 // platform a source for a window: a table of functions that answer from the reader's own state
-// when the platform asks (texts stay valid until the source's generation changes). The platform
-// asks after each message and whenever an assistive program queries, and announces to it what
-// changed: a new generation (another article: its title is announced), another top row (the
-// visible range moves) or another focused link.
+// when the platform asks (texts stay valid until the source's generation changes). While an
+// assistive program listens, the platform asks whenever the event loop is about to wait and
+// whenever the program queries, and announces to it what changed: a new generation (another
+// article: its title is announced), another top row (the visible range moves) or another focused
+// link.
 //
 // Offsets count UTF-16 units of the reading-order text; rectangles are client coordinates.
 #pragma once

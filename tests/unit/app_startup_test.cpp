@@ -112,9 +112,9 @@ TEST_F(StartUpTest, AWholeRunFromStartToExit) {
         EXPECT_EQ(g_app.view->topRow, 3);
         EXPECT_EQ(fake::ListeningWindow(), seen);
         EXPECT_EQ(fake::UpdateCount(seen), 1);
-        EXPECT_TRUE(fake::DialogCalls().empty());
-        SendMessage(seen, kWmKeyDown, kVkDown, 0);  // row 4 now
-        SendMessage(seen, kWmCommand, kCmdExit, 0);
+        EXPECT_TRUE(fake::DialogRuns().empty());
+        EXPECT_TRUE(fake::Press(seen, Key::Down));                   // row 4 now
+        EXPECT_TRUE(fake::Press(seen, Key::Q, Modifiers::Control));  // the loop's Ctrl+Q: Exit
     });
     EXPECT_EQ(ReaderMain(kSwShowMaximized), 0);
     ASSERT_NE(seen, nullptr);
@@ -123,7 +123,7 @@ TEST_F(StartUpTest, AWholeRunFromStartToExit) {
     // The loop got table 3 with Ctrl+Q on Exit.
     const auto& accels = fake::LoopAccelerators();
     ASSERT_EQ(accels.size(), static_cast<std::size_t>(kAcceleratorCount));
-    EXPECT_EQ(accels.back().key, 'Q');
+    EXPECT_EQ(accels.back().press.key, Key::Q);
     EXPECT_EQ(accels.back().command, kCmdExit);
     // SaveSettings wrote the row the reader left at.
     fake::RegistryValue v;
@@ -179,26 +179,26 @@ TEST_F(StartUpTest, FirstRunHandsTheFontSpecToTheViewWhateverTheDialogSaid) {
 
 TEST(CommandTables, MenuAcceleratorsAndToolbarAgree) {
     // Every accelerator and button sends a command the menu has (107 stands for 119).
-    auto inMenu = [](std::uint16_t cmd) {
-        return FindMenuItem(cmd == kCmdChooseArticleTool ? std::uint16_t{kCmdChooseArticle}
-                                                         : cmd) != nullptr;
+    auto inMenu = [](Command cmd) {
+        return FindMenuItem(cmd == kCmdChooseArticleTool ? kCmdChooseArticle : cmd) != nullptr;
     };
-    for (const Accelerator& a : kAccelerators) EXPECT_TRUE(inMenu(a.command)) << a.command;
-    for (const ToolbarButton& b : kToolbarButtons) EXPECT_TRUE(inMenu(b.command)) << b.command;
+    for (const Accelerator& a : kAccelerators)
+        EXPECT_TRUE(inMenu(a.command)) << CommandNumber(a.command);
+    for (const ToolbarButton& b : kToolbarButtons)
+        EXPECT_TRUE(inMenu(b.command)) << CommandNumber(b.command);
     for (int i = 0; i < kToolbarButtonCount; ++i) EXPECT_EQ(kToolbarButtons[i].image, i);
 
     // A shortcut shown in the menu is a key that sends that item's command.
     struct {
-        std::uint16_t command;
+        Command command;
         const char* text;
-        std::uint8_t modifiers;
-        std::uint16_t key;
+        KeyPress press;
     } shown[] = {
-        {kCmdExit, "E&xit\tCtrl+Q", kAccelControl, 'Q'},
-        {kCmdFont, "F&ont\tCtrl+F", kAccelControl, 'F'},
-        {kCmdThisWeek, "&This Week\tCtrl+Home", kAccelControl, kVkHome},
-        {kCmdSearch, "&Search\tAlt+F3", kAccelAlt, kVkF3},
-        {kCmdSearchAgain, "Search A&gain\tF3", 0, kVkF3},
+        {kCmdExit, "E&xit\tCtrl+Q", {Key::Q, Modifiers::Control}},
+        {kCmdFont, "F&ont\tCtrl+F", {Key::F, Modifiers::Control}},
+        {kCmdThisWeek, "&This Week\tCtrl+Home", {Key::Home, Modifiers::Control}},
+        {kCmdSearch, "&Search\tAlt+F3", {Key::F3, Modifiers::Alt}},
+        {kCmdSearchAgain, "Search A&gain\tF3", {Key::F3, Modifiers::None}},
     };
     for (const auto& s : shown) {
         const MenuItemSpec* item = FindMenuItem(s.command);
@@ -206,7 +206,8 @@ TEST(CommandTables, MenuAcceleratorsAndToolbarAgree) {
         EXPECT_STREQ(item->text, s.text);
         bool bound = false;
         for (const Accelerator& a : kAccelerators)
-            bound |= a.modifiers == s.modifiers && a.key == s.key && a.command == s.command;
+            bound |= a.press.modifiers == s.press.modifiers && a.press.key == s.press.key &&
+                     a.command == s.command;
         EXPECT_TRUE(bound) << s.text;
     }
     EXPECT_EQ(kMainMenu[0].count, 11);

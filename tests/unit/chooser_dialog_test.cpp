@@ -1,7 +1,6 @@
 // The Choose Section dialog through the main window's command, on the fake platform and the test
 // volume (four visible articles, then a collapsed group holding articles 5 and 6). The fake runs
-// the dialog procedure while the dialog is "open": initialisation, the test's messages and list
-// events, then destruction.
+// the dialog's handlers while the dialog is "open": its opening, the test's input, then its end.
 #include <functional>
 
 #include "app/commands.h"
@@ -13,6 +12,7 @@
 #include "platform/memory.h"
 #include "platform/message_box.h"
 #include "resources/chooser_images.h"
+#include "resources/dialog_layout.h"
 #include "resources/menu.h"
 
 namespace tavrel {
@@ -33,39 +33,23 @@ class ChooserDialogTest : public AppTest {
         AppTest::TearDown();
     }
 
-    // Runs the chooser command; `whileOpen` gets the dialog after its initialisation.
+    // Runs the chooser command; `whileOpen` gets the dialog once it has opened.
     void Choose(std::function<void(WindowHandle)> whileOpen) {
-        fake::QueueDialogResult(kChooseDialogId, 0, [this, whileOpen] {
-            const fake::DialogCall& call = fake::DialogCalls().back();
-            ASSERT_EQ(call.owner, window_);
-            proc_ = call.proc;
-            dialog_ = fake::MakeChildWindow(window_);
-            fake::ResizeClient(dialog_, kDialogWidth, kDialogHeight);
-            surfacesBefore_ = fake::SurfacesHeld();
-            Send(kWmInitDialog, 0, 0);
+        surfacesBefore_ = fake::SurfacesHeld();
+        fake::SetNextDialogClientSize(kDialogWidth, kDialogHeight);
+        fake::WhileDialogOpen(kChooseDialogId, [this, whileOpen](WindowHandle dialog) {
+            ASSERT_EQ(fake::DialogRuns().back().owner, window_);
+            dialog_ = dialog;
             if (whileOpen) whileOpen(dialog_);
-            Send(kWmDestroy, 0, 0);
-            EXPECT_EQ(fake::ChooserEventsOf(dialog_).key, nullptr) << "no events after the end";
-            EXPECT_EQ(fake::SurfacesHeld(), surfacesBefore_) << "the list's surface given back";
-            EXPECT_EQ(g_chooser.view, nullptr);
         });
-        Command(kCmdChooseArticle);
-    }
-    std::intptr_t Send(unsigned message, WParam w, LParam l) {
-        return proc_(dialog_, message, w, l);
-    }
-    ChooserEvents Events() const {
-        const ChooserEvents events = fake::ChooserEventsOf(dialog_);
-        EXPECT_NE(events.size, nullptr);
-        EXPECT_NE(events.key, nullptr);
-        EXPECT_NE(events.scroll, nullptr);
-        EXPECT_NE(events.click, nullptr);
-        return events;
+        fake::Choose(window_, kCmdChooseArticle);
+        EXPECT_EQ(fake::SurfacesHeld(), surfacesBefore_) << "the list's surface given back";
+        EXPECT_EQ(g_chooser.view, nullptr);
     }
     // True when the list took the key.
-    bool Key(unsigned vk) { return Events().key(dialog_, vk); }
-    void Bar(unsigned request, int position = 0) { Events().scroll(dialog_, request, position); }
-    void Size(int width, int height) { Events().size(dialog_, width, height); }
+    bool Key(tavrel::Key key) { return fake::Press(dialog_, key); }
+    void Bar(Scroll request, int position = 0) { fake::ScrollDialog(dialog_, request, position); }
+    void Size(int width, int height) { fake::ResizeDialog(dialog_, width, height); }
     IndexView& View() const { return *g_chooser.view; }
     // The first line of the entry with `id` (visible and on screen), clicked on its title.
     void ClickEntry(std::uint16_t id) {
@@ -73,14 +57,16 @@ class ChooserDialogTest : public AppTest {
         for (const IndexLine* p = View().lines; p->kind != 0; ++p) {
             if (!(p->kind & kIndexVisible)) continue;
             if (passed++ < View().topLine) continue;
-            if (p->id == id) return Events().click(dialog_, p->x + 1, y + p->height / 2);
+            if (p->id == id) {
+                fake::ClickAt(dialog_, {p->x + 1, y + p->height / 2});
+                return;
+            }
             y += p->height;
         }
         ADD_FAILURE() << "entry " << id << " not on screen";
     }
     const fake::ScrollBarState& ScrollBar() const { return fake::ScrollBarOf(dialog_); }
 
-    DialogProc proc_ = nullptr;
     WindowHandle dialog_ = nullptr;
     int surfacesBefore_ = 0;
 };
@@ -115,10 +101,9 @@ TEST_F(ChooserDialogTest, EnterEscAndClicksDecideTheArticle) {
         bool moved;            // the view was reloaded (position reset)
         std::uint16_t choice;  // what the dialog returned
     } rows[] = {
-        {"Enter keeps the current article",
-         [](ChooserDialogTest& t) { t.Send(kWmCommand, kIdOk, 0); }, 2, false, 2},
-        {"Esc cancels", [](ChooserDialogTest& t) { t.Send(kWmCommand, kIdCancel, 0); }, 2, false,
-         0},
+        {"Enter keeps the current article", [](ChooserDialogTest& t) { fake::PressOk(t.dialog_); },
+         2, false, 2},
+        {"Esc cancels", [](ChooserDialogTest& t) { fake::PressCancel(t.dialog_); }, 2, false, 0},
         {"a click on another article chooses it",
          [](ChooserDialogTest& t) { t.ClickEntry(0x4003); }, 3, true, 3},
         {"a click on the current article's entry changes nothing",
@@ -145,7 +130,7 @@ TEST_F(ChooserDialogTest, AGroupHeadingClickKeepsTheDialogOpenAndSurvivesAResize
     Open(2);
     Choose([&](WindowHandle) {
         ASSERT_EQ(View().visibleCount, 5);
-        Key(kVkEnd);
+        Key(Key::End);
         ASSERT_EQ(View().topLine, 2) << "the heading is the last line";
         const int updates = ScrollBar().updates;
         ClickEntry(0xBFDE);
@@ -175,31 +160,31 @@ TEST_F(ChooserDialogTest, KeysAndScrollBarRequests) {
     Choose([&](WindowHandle dialog) {
         const SurfaceHandle dc = fake::SurfaceOf(dialog);
         fake::ClearDrawCalls(dc);
-        EXPECT_TRUE(Key(kVkPrior));
+        EXPECT_TRUE(Key(Key::PageUp));
         EXPECT_TRUE(fake::DrawCalls(dc).empty()) << "Page Up at the top does not repaint";
         struct Row {
             const char* name;
-            unsigned key;  // a key, or 0 for the bar request below
-            unsigned request;
+            tavrel::Key key;  // a key, or None for the bar request below
+            Scroll request;
             int position;
             int top;       // topLine after
             bool handled;  // the key was the list's
         } rows[] = {
-            {"Down", kVkDown, 0, 0, 1, true},
-            {"Page Down moves one line", kVkNext, 0, 0, 2, true},
-            {"Up", kVkUp, 0, 0, 1, true},
-            {"Home", kVkHome, 0, 0, 0, true},
-            {"End", kVkEnd, 0, 0, 2, true},
-            {"Left does nothing", kVkLeft, 0, 0, 2, false},
-            {"bar top", 0, kSbTop, 0, 0, false},
-            {"bar bottom moves one line", 0, kSbBottom, 0, 1, false},
-            {"bar thumb", 0, kSbThumbTrack, 2, 2, false},
-            {"bar line up", 0, kSbLineUp, 0, 1, false},
-            {"bar page up by the lines shown", 0, kSbPageUp, 0, 0, false},
-            {"bar thumb past the end is clamped", 0, kSbThumbPosition, 9, 2, false},
+            {"Down", Key::Down, {}, 0, 1, true},
+            {"Page Down moves one line", Key::PageDown, {}, 0, 2, true},
+            {"Up", Key::Up, {}, 0, 1, true},
+            {"Home", Key::Home, {}, 0, 0, true},
+            {"End", Key::End, {}, 0, 2, true},
+            {"Left does nothing", Key::Left, {}, 0, 2, false},
+            {"bar top", Key::None, Scroll::Top, 0, 0, false},
+            {"bar bottom moves one line", Key::None, Scroll::Bottom, 0, 1, false},
+            {"bar thumb", Key::None, Scroll::ThumbTrack, 2, 2, false},
+            {"bar line up", Key::None, Scroll::LineUp, 0, 1, false},
+            {"bar page up by the lines shown", Key::None, Scroll::PageUp, 0, 0, false},
+            {"bar thumb past the end is clamped", Key::None, Scroll::ThumbPosition, 9, 2, false},
         };
         for (const Row& row : rows) {
-            if (row.key != 0)
+            if (row.key != tavrel::Key::None)
                 EXPECT_EQ(Key(row.key), row.handled) << row.name;
             else
                 Bar(row.request, row.position);
@@ -213,7 +198,7 @@ TEST_F(ChooserDialogTest, ATallerDialogAtTheEndOfTheListPullsTheTopLineBack) {
     Open(2);
     Choose([&](WindowHandle) {
         ASSERT_EQ(View().visibleCount, 5);
-        Key(kVkEnd);
+        Key(Key::End);
         ASSERT_EQ(View().topLine, 2);
         struct Row {
             int height;  // four 20 px lines, then all five, then three again
@@ -253,7 +238,7 @@ TEST_F(ChooserDialogTest, BookmarksFirstAndAHiddenCurrentArticleRevealed) {
         }
         EXPECT_EQ(five, 1);
         EXPECT_EQ(View().visibleCount, 2 + 5 + 2);
-        Send(kWmCommand, kIdCancel, 0);
+        fake::PressCancel(dialog_);
     });
     EXPECT_EQ(g_app.Lesson, 5);
 }

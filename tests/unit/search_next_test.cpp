@@ -121,10 +121,10 @@ TEST_F(SearchTest, SearchAgainGoesOnThroughTheArticleInReadingOrder) {
     ASSERT_GT(View()->maxTopRow, 10);
     SetPattern(kWord);
 
-    EXPECT_EQ(Key(kVkReturn), 0);
+    EXPECT_TRUE(Press(Key::Enter));
     EXPECT_EQ(Mark(), (Place{3, 1, 10}));
     EXPECT_EQ(Top(), RowOf(1));
-    EXPECT_EQ(Command(kCmdSearchAgain), 0);
+    EXPECT_TRUE(Choose(kCmdSearchAgain));
     EXPECT_EQ(Mark(), (Place{3, 1, 3})) << "the next match, before the first";
     EXPECT_EQ(SearchNext(window_), 1);
     EXPECT_EQ(Mark(), (Place{3, 3, 0})) << "on to the next item";
@@ -265,7 +265,7 @@ TEST_F(SearchTest, AnEmptyPatternDoesNothing) {
     SetPattern("");
     fake::ClearDrawCalls(View()->dc);
     EXPECT_EQ(SearchNext(window_), 0);
-    EXPECT_EQ(Key(kVkReturn), 0);
+    EXPECT_TRUE(Press(Key::Enter));
     EXPECT_EQ(Top(), 4);
     EXPECT_TRUE(fake::ShownMessages().empty());
     EXPECT_TRUE(fake::DrawCalls(View()->dc).empty());

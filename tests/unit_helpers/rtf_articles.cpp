@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
         }
         fake::ResetClipboard();
         CopyArticle(&view, false);
-        const std::string rtf = fake::ClipboardNamed(kRtfFormatName);
+        const std::string rtf = fake::ClipboardRtf();
 
         // The text the RTF was made from: extracted as Copy extracts it, in reading order.
         ArticleTextSums sums;

@@ -24,7 +24,6 @@ struct List {
     int selection = -1;
 };
 struct FontControls {
-    DialogProc proc = nullptr;
     std::map<int, List> lists;
     std::map<int, bool> checks;
     std::map<int, std::u16string> texts;
@@ -36,7 +35,6 @@ struct Button {
     int id = 0;
     std::u16string caption;
     FontHandle font = nullptr;
-    LinkButtonEvents events{};
     Size size{};
     bool hand = false;
 };
@@ -117,8 +115,8 @@ void FontDialogFocus(WindowHandle dialog, int id) {
     if (old == id) return;
     f.focus = id;
     // Lists report losing and gaining the focus, as the platform's do.
-    if (f.proc && f.lists.count(old)) f.proc(dialog, kWmCommand, MakeWParam(old, 5), 0);
-    if (f.proc && f.lists.count(id)) f.proc(dialog, kWmCommand, MakeWParam(id, 4), 0);
+    if (f.lists.count(old)) fake::UseControl(dialog, old);
+    if (f.lists.count(id)) fake::UseControl(dialog, id);
 }
 
 // ---- About controls ----------------------------------------------------------------------------
@@ -129,7 +127,10 @@ WindowHandle AboutControl(WindowHandle dialog, int id) {
     return nullptr;
 }
 SurfaceHandle AboutControlDC(WindowHandle control) {
-    return GetDC(control);
+    return fake::TakeControlSurface(control);
+}
+void AboutReleaseControlDC(WindowHandle, SurfaceHandle surface) {
+    fake::GiveBackControlSurface(surface);
 }
 FontHandle AboutControlFont(WindowHandle control) {
     return S().buttons[control].font;
@@ -167,19 +168,15 @@ std::int32_t EdgeHeight() {
     return fake::kEdge;
 }
 
-void SetLinkButtonEvents(WindowHandle control, const LinkButtonEvents& events) {
-    S().buttons[control].events = events;
-}
 void SetHandCursor(WindowHandle control) {
     S().buttons[control].hand = true;
 }
 
 namespace fake {
 
-void OpenFontControls(WindowHandle dialog, DialogProc proc, std::vector<int> sortedLists) {
+void OpenFontControls(WindowHandle dialog, std::vector<int> sortedLists) {
     FontControls& f = F(dialog);
     f = FontControls{};
-    f.proc = proc;
     for (int id : sortedLists) f.lists[id].sorted = true;
 }
 std::vector<std::u16string> ListEntries(WindowHandle dialog, int id) {
@@ -190,15 +187,14 @@ int ListSelection(WindowHandle dialog, int id) {
 }
 void ClickListEntry(WindowHandle dialog, int id, int index) {
     FontDialogFocus(dialog, id);
-    FontControls& f = F(dialog);
-    f.lists[id].selection = index;
-    if (f.proc) f.proc(dialog, kWmCommand, MakeWParam(id, 1), 0);
+    F(dialog).lists[id].selection = index;
+    UseControl(dialog, id);
 }
 void ClickRadio(WindowHandle dialog, int id, std::vector<int> others) {
     FontControls& f = F(dialog);
     for (int o : others) f.checks[o] = false;
     f.checks[id] = true;
-    if (f.proc) f.proc(dialog, kWmCommand, MakeWParam(id, 0), 0);
+    UseControl(dialog, id);
 }
 bool IsControlChecked(WindowHandle dialog, int id) {
     return F(dialog).checks[id];
@@ -217,18 +213,12 @@ WindowHandle OpenAboutControls(WindowHandle dialog, int buttonId, const std::u16
                                FontHandle buttonFont) {
     WindowHandle w = MakeChildWindow(dialog);
     Button& b = S().buttons[w];
-    b = Button{dialog, buttonId, caption, buttonFont, {}, {}, false};
+    b = Button{dialog, buttonId, caption, buttonFont, {}, false};
     return w;
-}
-LinkButtonEvents ButtonEvents(WindowHandle control) {
-    return S().buttons[control].events;
 }
 void HoverOver(WindowHandle control) {
     Button& b = S().buttons[control];
-    if (b.events.hover)
-        b.events.hover(control);
-    else
-        b.hand = false;  // the arrow
+    if (!HoverControl(b.dialog, b.id)) b.hand = false;  // the arrow
 }
 Size ControlSize(WindowHandle control) {
     return S().buttons[control].size;

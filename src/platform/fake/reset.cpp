@@ -20,7 +20,7 @@ void Reset() {
     ResetPrinting();
     ResetDialogControls();
     ResetSearchDialogControls();
-    ResetChooserControls();
+    ResetDialogs();
 }
 
 }  // namespace tavrel::fake

@@ -9,7 +9,7 @@ namespace {
 struct State {
     std::map<WindowHandle, WindowHandle> boxOfDialog;
     std::map<WindowHandle, fake::SearchBoxRecord> boxes;
-    DialogBaseUnits units{8, 16};
+    DialogBaseUnits units = fake::kDialogBaseUnits;
     bool scrollLock = false, shift = false;
 };
 State& S() {
@@ -26,13 +26,6 @@ DialogBaseUnits GetSearchDialogBaseUnits(WindowHandle) {
 WindowHandle GetSearchBox(WindowHandle dialog) {
     auto it = S().boxOfDialog.find(dialog);
     return it == S().boxOfDialog.end() ? nullptr : it->second;
-}
-
-void SetSearchDialogEvents(WindowHandle dialog, const SearchDialogEvents& events) {
-    auto it = S().boxes.find(GetSearchBox(dialog));
-    if (it == S().boxes.end()) return;
-    it->second.events = events;
-    ++it->second.eventInstalls;
 }
 
 void SetSearchPicture(WindowHandle dialog, const SearchPicture& picture) {
@@ -68,12 +61,11 @@ bool ShiftKeyDown() {
 
 namespace fake {
 
-WindowHandle MakeSearchDialog(WindowHandle owner) {
-    WindowHandle dialog = MakeChildWindow(owner);
+WindowHandle MakeSearchBox(WindowHandle dialog) {
     WindowHandle box = MakeChildWindow(dialog);
     S().boxOfDialog[dialog] = box;
     S().boxes[box] = SearchBoxRecord{};
-    return dialog;
+    return box;
 }
 
 const SearchBoxRecord* SearchBoxRecordOf(WindowHandle box) {

@@ -4,7 +4,7 @@
 // reader's source (platform/accessibility.h). The view's state is compared with the source
 // whenever the event loop goes idle: a new generation (another article) replaces the link
 // children and announces the new title; a new top row moves the caret; a new focused link moves
-// the accessible focus. The keys Tab and Shift+Tab go to the reader as WM_KEYDOWN instead of
+// the accessible focus. The keys Tab and Shift+Tab go to the reader's key handler instead of
 // moving Qt's keyboard focus.
 //
 // The index list is a tree of entries inside its dialog; the search box and the font preview are
@@ -637,10 +637,35 @@ void Check(ViewAccess& a) {
     }
 }
 
+// Before the event loop sleeps: what changed since the last look is announced.
 void CheckAll() {
     for (auto& a : Views()) Check(*a);
     for (auto& t : Trees()) CheckTree(*t);
 }
+
+// The idle check runs only while an assistive technology listens: it is connected when one
+// starts listening and disconnected when the last one goes. What changed while nobody listened
+// is not news: the views start afresh and the trees take their present generation.
+void Listen(bool active) {
+    static QMetaObject::Connection idle;
+    if (active == static_cast<bool>(idle)) return;
+    if (!active) {
+        QObject::disconnect(idle);
+        idle = {};
+        return;
+    }
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    if (dispatcher == nullptr) return;
+    for (auto& a : Views()) a->seen = false;
+    for (auto& t : Trees())
+        if (t->dialog && t->source) t->generation = t->source->generation();
+    idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, CheckAll);
+}
+
+class ActivationWatch : public QAccessible::ActivationObserver {
+  public:
+    void accessibilityActiveChanged(bool active) override { Listen(active); }
+};
 
 // Tab and Shift+Tab are the reader's keys in the main window, never Qt's focus chain.
 class LinkKeys : public QObject {
@@ -653,7 +678,7 @@ class LinkKeys : public QObject {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) return false;
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-        if (auto* main = qobject_cast<MainWindow*>(watched)) main->Send(kWmKeyDown, 9, 0);
+        if (auto* main = qobject_cast<MainWindow*>(watched)) main->DeliverKey(KeyPressOf(*key));
         return true;
     }
 };
@@ -663,8 +688,9 @@ void InstallOnce() {
     if (done) return;
     done = true;
     QAccessible::installFactory(Factory);
-    if (auto* dispatcher = QAbstractEventDispatcher::instance())
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, CheckAll);
+    static ActivationWatch watch;
+    QAccessible::installActivationObserver(&watch);
+    Listen(QAccessible::isActive());
 }
 
 }  // namespace

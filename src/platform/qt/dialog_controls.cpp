@@ -1,13 +1,13 @@
 // The Choose Font and About dialogs on Qt: a QDialog built from the layout data, whose controls
-// forward what happens to them to the reader's dialog procedure and draw what it says; and the
+// forward what happens to them to the reader's dialog handlers and draw what they say; and the
 // controls families (platform/font_dialog_controls.h, platform/about_dialog_controls.h).
 //
 // Sections: layout dialog | Choose Font controls | About controls | runners
 //
 // Dialog units become pixels through the dialog host (the application's font). Every control
 // carries its id as the "tavrelId" property; a handle of a control is its QWidget. The dialog opens
-// centred on its owner; Tab follows the layout's order, Enter presses the default button, Esc and
-// the close box send command 2.
+// centred on its owner; Tab follows the layout's order, Enter presses the default button (or is
+// the ok handler's, without one), Esc and the close box are the cancel handler's.
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -54,26 +54,20 @@ constexpr const char* kIdProperty = "tavrelId";
 
 class LayoutDialog;
 
-// The owner-drawn push button: the dialog procedure paints it; the reader's hover function sets
-// the cursor over it (the arrow without one).
+// The owner-drawn push button: the dialog's draw handler paints it; its hover handler sets the
+// cursor over it (the arrow without one).
 class OwnerButton : public QPushButton {
   public:
     OwnerButton(LayoutDialog* dialog, int id);
     ~OwnerButton() override {
         if (measure_) DestroySurface(measure_);
     }
-    LinkButtonEvents events{};
-    FontHandle font = nullptr;  // the font WM_SETFONT gave it; null: the dialog's
+    FontHandle font = nullptr;  // the font the reader gave it; null: the dialog's
     SurfaceHandle MeasureSurface() {
         if (!measure_) measure_ = CreateImageSurface(QSize(1, 1), 1.0, logicalDpiY());
         return measure_;
     }
-    void Hover() {
-        if (events.hover)
-            events.hover(HandleOf(this));
-        else
-            setCursor(Qt::ArrowCursor);
-    }
+    void Hover();
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -152,8 +146,8 @@ class PreviewBox : public QFrame {
 
 class LayoutDialog : public HostDialog {
   public:
-    LayoutDialog(const DialogLayout& layout, QWidget* owner, DialogProc proc)
-        : HostDialog(layout, owner, proc,
+    LayoutDialog(const DialogLayout& layout, QWidget* owner, const DialogHandlers& handlers)
+        : HostDialog(layout, owner, handlers,
                      Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::CustomizeWindowHint) {
         setFixedSize(size());
@@ -177,9 +171,9 @@ class LayoutDialog : public HostDialog {
         }
     }
 
-    // What the runner does once the procedure has filled the controls.
+    // What the runner does once the handlers have filled the controls.
     void (*afterInit)(LayoutDialog*) = nullptr;
-    void Initialised(std::intptr_t) override {
+    void Initialised(bool) override {
         if (afterInit) afterInit(this);
     }
 
@@ -189,8 +183,18 @@ class LayoutDialog : public HostDialog {
         return nullptr;
     }
 
-    // Esc and the close box: the procedure decides, as with a Cancel button.
-    void reject() override { Command(2); }
+    // Esc and the close box: the handler decides, as with a Cancel button.
+    void reject() override { Cancel(); }
+
+    // A button or control with `id` was pressed: OK and Cancel are the handlers of their own.
+    void Press(int id) {
+        if (id == kIdOk)
+            Ok();
+        else if (id == kIdCancel)
+            Cancel();
+        else
+            UseControl(id);
+    }
 
   protected:
     void showEvent(QShowEvent* e) override {
@@ -200,19 +204,19 @@ class LayoutDialog : public HostDialog {
         QDialog::showEvent(e);
     }
     void keyPressEvent(QKeyEvent* e) override {
-        // Enter without a default button is command 1, as the platform's dialog manager sends it.
+        // Enter without a default button is the ok handler's.
         if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !HasDefaultButton()) {
-            Command(1);
+            Ok();
             return;
         }
         QDialog::keyPressEvent(e);
     }
 
     bool eventFilter(QObject* o, QEvent* e) override {
-        // The lists report gaining and losing the focus as their notifications do.
+        // The lists report gaining and losing the focus as a use of the list.
         if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
             if (auto* list = qobject_cast<QListWidget*>(o))
-                Command(list->property(kIdProperty).toInt(), e->type() == QEvent::FocusIn ? 4 : 5);
+                UseControl(list->property(kIdProperty).toInt());
         }
         return QDialog::eventFilter(o, e);
     }
@@ -234,15 +238,15 @@ class LayoutDialog : public HostDialog {
                 list->installEventFilter(this);
                 const int id = c.id;
                 connect(list, &QListWidget::itemSelectionChanged, this,
-                        [this, id] { Command(id, 1); });
+                        [this, id] { UseControl(id); });
                 connect(list, &QListWidget::itemDoubleClicked, this,
-                        [this, id] { Command(id, 2); });
+                        [this, id] { UseControl(id); });
                 return list;
             }
             case ControlKind::RadioButton: {
                 auto* radio = new QRadioButton(text, this);
                 const int id = c.id;
-                connect(radio, &QRadioButton::clicked, this, [this, id] { Command(id); });
+                connect(radio, &QRadioButton::clicked, this, [this, id] { UseControl(id); });
                 return radio;
             }
             case ControlKind::Edit:
@@ -252,14 +256,14 @@ class LayoutDialog : public HostDialog {
                 button->setDefault((c.style & dlgres::kDefault) != 0);
                 button->setAutoDefault(false);
                 const int id = c.id;
-                connect(button, &QPushButton::clicked, this, [this, id] { Command(id); });
+                connect(button, &QPushButton::clicked, this, [this, id] { Press(id); });
                 return button;
             }
             case ControlKind::OwnerButton: {
                 auto* button = new OwnerButton(this, c.id);
                 button->setText(text);
                 const int id = c.id;
-                connect(button, &QPushButton::clicked, this, [this, id] { Command(id); });
+                connect(button, &QPushButton::clicked, this, [this, id] { Press(id); });
                 return button;
             }
             case ControlKind::StaticText: {
@@ -293,9 +297,12 @@ void OwnerButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     SurfaceHandle dc = CreatePainterSurface(&painter, logicalDpiX(), logicalDpiY(), size());
     if (font) SelectFont(dc, font);
-    AboutDrawItem item{id_, HandleOf(this), dc, Rect{0, 0, width(), height()}};
-    dialog_->Send(kWmDrawItem, static_cast<WParam>(id_), reinterpret_cast<LParam>(&item));
+    dialog_->Draw(id_, dc, Rect{0, 0, width(), height()});
     DestroySurface(dc);
+}
+
+void OwnerButton::Hover() {
+    if (!dialog_->Hover(id_)) setCursor(Qt::ArrowCursor);
 }
 
 LayoutDialog* DialogOf(WindowHandle dialog) {
@@ -410,7 +417,7 @@ namespace {
 qt::OwnerButton* ButtonOf(WindowHandle control) {
     return dynamic_cast<qt::OwnerButton*>(qt::WidgetOf(control));
 }
-// The dialog font as a reader font, one per button: what WM_GETFONT answers.
+// The dialog font as a reader font, one per button: what the button draws in until told otherwise.
 FontHandle DialogFontOf(qt::OwnerButton* b) {
     auto* existing = b->findChild<QObject*>(QStringLiteral("tavrelDialogFont"));
     if (existing) return reinterpret_cast<FontHandle>(existing->property("font").value<void*>());
@@ -435,6 +442,10 @@ WindowHandle AboutControl(WindowHandle dialog, int id) {
 SurfaceHandle AboutControlDC(WindowHandle control) {
     qt::OwnerButton* b = ButtonOf(control);
     return b ? b->MeasureSurface() : nullptr;
+}
+
+void AboutReleaseControlDC(WindowHandle, SurfaceHandle) {
+    // The measuring surface lives as long as the button.
 }
 
 FontHandle AboutControlFont(WindowHandle control) {
@@ -481,10 +492,6 @@ std::int32_t EdgeWidth() {
 }
 std::int32_t EdgeHeight() {
     return 2;
-}
-
-void SetLinkButtonEvents(WindowHandle control, const LinkButtonEvents& events) {
-    if (qt::OwnerButton* b = ButtonOf(control)) b->events = events;
 }
 
 void SetHandCursor(WindowHandle control) {
@@ -548,19 +555,21 @@ void FitFontDialogLists(qt::LayoutDialog* dialog) {
     dialog->setFixedSize(right + margin, dialog->height());
 }
 
-std::intptr_t RunLayoutDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
-                              DialogProc proc, LParam param,
-                              void (*afterInit)(qt::LayoutDialog*) = nullptr) {
-    qt::LayoutDialog dialog(layout, qt::WidgetOf(owner), proc);
+int RunLayoutDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
+                    const DialogHandlers& handlers, void* context,
+                    void (*afterInit)(qt::LayoutDialog*) = nullptr) {
+    qt::LayoutDialog dialog(layout, qt::WidgetOf(owner), handlers);
     dialog.afterInit = afterInit;
-    return qt::RunModal(dialog, param);
+    return qt::RunModal(dialog, context);
 }
 
-std::intptr_t RunFontDialog(int, WindowHandle owner, DialogProc proc, LParam param) {
-    return RunLayoutDialog(dlgres::kFontDialogLayout, owner, proc, param, FitFontDialogLists);
+int RunFontDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
+                  const DialogHandlers& handlers, void* context) {
+    return RunLayoutDialog(layout, owner, handlers, context, FitFontDialogLists);
 }
-std::intptr_t RunAboutDialog(int, WindowHandle owner, DialogProc proc, LParam param) {
-    return RunLayoutDialog(dlgres::kAboutDialogLayout, owner, proc, param);
+int RunAboutDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
+                   const DialogHandlers& handlers, void* context) {
+    return RunLayoutDialog(layout, owner, handlers, context);
 }
 
 // This file is linked whenever the reader's dialogs are (they call its controls), so the
