@@ -93,8 +93,9 @@ bool TakeRegistryWriterFailure(RegistryProblem* problem);
 // The last words: what the batch queued becomes the set of values the store writes, once, should
 // the process end without its exit sequence (the display connection lost under it), replacing
 // the set handed before; an empty batch leaves nothing to write. WriteRegistryLastWords writes
-// that set (after the background writer has finished) and empties it; it runs from the
-// platform's exit path, on whatever thread ends the process, and never twice at once.
+// that set once (after the background writer has finished); it runs from the platform's exit
+// path, on whatever thread ends the process, and a call that comes while or after it wrote (a
+// second thread ending the process at the same moment) waits for that write and writes nothing.
 void EndRegistryBatchAsLastWords();
 void WriteRegistryLastWords();
 

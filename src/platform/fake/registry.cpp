@@ -38,6 +38,7 @@ struct Store {
     RegistryProblem writerFailure;
     Queued lastWords;
     std::size_t batchStart = 0;  // writes recorded before the open batch
+    bool lastWordsWritten = false;
 };
 Store& S() {
     static Store s;
@@ -189,6 +190,8 @@ void EndRegistryBatchAsLastWords() {
 }
 
 void WriteRegistryLastWords() {
+    if (S().lastWordsWritten) return;  // the process ends once
+    S().lastWordsWritten = true;
     RunWriter();
     auto words = std::move(S().lastWords);
     S().lastWords.clear();
