@@ -3,7 +3,7 @@
 # then the reader ends without its exit sequence:
 #   - SIGKILL three seconds later (the changes were written while it ran);
 #   - its X server killed under it three seconds later (Qt ends the process with exit(1)), and
-#     again 0.9 s after one more step, sooner than the tick writes: the exit path writes that;
+#     again 0.7 s after one more step showed, sooner than the tick writes: the exit path writes it;
 #   - weston killed under a native Wayland reader, the same two ways (Qt's _exit(1)).
 # Each time the settings file holds the new Lesson, Flags and Bookmarks, keeps its foreign lines
 # and its mode, is whole (it parses to the end, nothing cut off), and no temporary is left.
@@ -69,9 +69,23 @@ check_kept "SIGKILL after 3 s"
 
 # ---- the X server killed under the reader -------------------------------------------------
 # A display of its own, so that the test's own one lives on.
-# The last step of a quick case: one more article on, 0.9 s before the end, when the tick has
-# seen it (it looks every half second) but not yet written it (it waits for a second's quiet).
+# The last step of a quick case: one more article on; once the window shows it, 0.7 s more, so
+# that the tick has seen it (it looks every half second) but cannot have written it yet (it waits
+# for a second's quiet), and the end comes.
 LAST=$((NEXT % 47 + 1))
+# What the screen shows of the reader: its window's pixels on X11, the buffers it has committed
+# on Wayland (weston's protocol log).
+x11_frame() { timeout 5 import -window "$READER_WIN" png:- 2>/dev/null | md5sum; }
+wayland_frame() { grep -cE 'wl_surface@[0-9]+\.commit\(' "$WLOG" || true; }
+last_step() {  # last_step x11_frame|wayland_frame
+  local before _
+  before=$($1)
+  xdotool key Right
+  for _ in $(seq 50); do [ "$($1)" != "$before" ] && break; sleep 0.1; done
+  [ "$($1)" != "$before" ] || fail "the last step never showed"
+  sleep 0.7
+}
+
 x_case() {  # x_case NAME quick|slow
   local fifo=$E2E_TMP/displayfd.$1 n xpid
   mkfifo "$fifo"
@@ -84,7 +98,7 @@ x_case() {  # x_case NAME quick|slow
   start_reader "$BIN" "$E2E_TMP/$1.log"
   change_x11
   sleep 3
-  if [ "$2" = quick ]; then xdotool key Right; sleep 0.9; fi
+  if [ "$2" = quick ]; then last_step x11_frame; fi
   kill -KILL "$xpid"
   wait_exit "$READER_PID" 10
   [ "$EXIT_CODE" != timeout ] || fail "$1: the reader did not end when its X server died"
@@ -113,9 +127,10 @@ kill "$OPENBOX_PID" 2>/dev/null || true
 # ---- weston killed under a native Wayland reader --------------------------------------------
 command -v weston >/dev/null || fail "weston is not installed (scripts/setup installs it)"
 wayland_case() {  # wayland_case NAME quick|slow
-  local sock=tavrel-$1 wlog=$E2E_TMP/weston.$1.log wpid win before
+  local sock=tavrel-$1 wpid win
+  WLOG=$E2E_TMP/weston.$1.log
   weston --backend=x11-backend.so --socket="$sock" --width=1200 --height=850 --idle-time=0 \
-    --logger-scopes=log,proto --log="$wlog" >"$E2E_TMP/weston.$1.out" 2>&1 &
+    --logger-scopes=log,proto --log="$WLOG" >"$E2E_TMP/weston.$1.out" 2>&1 &
   wpid=$!
   E2E_PIDS+=($wpid)
   local _
@@ -135,11 +150,11 @@ wayland_case() {  # wayland_case NAME quick|slow
   E2E_PIDS+=($READER_PID)
   # Its window has the keyboard once weston says so.
   for _ in $(seq 150); do
-    grep -qE 'wl_keyboard@[0-9]+\.enter\(' "$wlog" 2>/dev/null && break
+    grep -qE 'wl_keyboard@[0-9]+\.enter\(' "$WLOG" 2>/dev/null && break
     kill -0 "$READER_PID" 2>/dev/null || fail "$1: the reader ended: $(cat "$E2E_TMP/$1.log")"
     sleep 0.1
   done
-  grep -qE 'wl_keyboard@[0-9]+\.enter\(' "$wlog" || fail "$1: the reader's window never got the keyboard"
+  grep -qE 'wl_keyboard@[0-9]+\.enter\(' "$WLOG" || fail "$1: the reader's window never got the keyboard"
   sleep 1
   # Keys through XTEST to weston's window, which turns them into Wayland input.
   xdotool key Right
@@ -148,7 +163,7 @@ wayland_case() {  # wayland_case NAME quick|slow
   sleep 0.7
   xdotool key b
   sleep 3
-  if [ "$2" = quick ]; then xdotool key Right; sleep 0.9; fi
+  if [ "$2" = quick ]; then last_step wayland_frame; fi
   kill -KILL "$wpid"
   wait_exit "$READER_PID" 10
   [ "$EXIT_CODE" != timeout ] || fail "$1: the reader did not end when weston died"
