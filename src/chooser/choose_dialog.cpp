@@ -1,5 +1,7 @@
-// The Choose Section dialog procedure and ChooseArticle.
+// The Choose Section dialog's handlers and ChooseArticle.
 #include "chooser/choose_dialog.h"
+
+#include <algorithm>
 
 #include "chooser/accessible_index.h"
 
@@ -121,6 +123,29 @@ bool OnClick(WindowHandle dialog, Point at) {
     return r != 0;
 }
 
+// The smallest client area the list still serves in: its first line (a heading) whole with its
+// icon, five lines under it, and the scroll bar beside them. Measured on the view as first laid
+// out; {0, 0} without lines.
+Point MinimumClientSize(const IndexView* view) {
+    Point size{0, 0};
+    if (view == nullptr || view->lines == nullptr) return size;
+    constexpr int kLines = 6;  // the heading and five lines
+    const IndexLine* first = nullptr;
+    int counted = 0;
+    for (const IndexLine* p = view->lines; p->kind != 0 && counted < kLines; ++p) {
+        if (!(p->kind & kIndexVisible)) continue;
+        if (first == nullptr) first = p;
+        size.y += p->height;
+        ++counted;
+    }
+    if (first == nullptr) return size;
+    size.y += (kLines - counted) * first->height;  // a short list still gets the room
+    // The first line's text and indent, its icon right of it, the 5 px the list leaves.
+    const std::int32_t text = view->left + view->width - first->x;
+    size.x = view->left + text + 4 + kIconSize + 5 + GetVerticalScrollBarWidth();
+    return size;
+}
+
 // Loads the index data (with the bookmark section), makes and lays out the view and reveals the
 // current article's entry.
 void BuildIndexView() {
@@ -143,7 +168,18 @@ bool ChooseArticleOpened(WindowHandle dialog, void*) {
     Rect r{};
     GetWindowOuterRect(GetParent(dialog), &r);
     const std::int32_t W = g_app.chooserWidth, H = g_app.chooserHeight;
-    MoveWindowOuter(dialog, r.left + W / 8, r.top + H / 8, 3 * W / 4, 3 * H / 4, false);
+    // Three quarters of the main window, an eighth in from its corner; over a tiny main window
+    // (22 x 1 px from a small one) no smaller than the list needs, about the same centre. The
+    // platform keeps the dialog on the screen.
+    Rect outer{}, inner = GetClientRect(dialog);
+    GetWindowOuterRect(dialog, &outer);
+    const Point least = MinimumClientSize(g_chooser.view);
+    const std::int32_t width =
+        std::max(3 * W / 4, least.x + (outer.right - outer.left) - (inner.right - inner.left));
+    const std::int32_t height =
+        std::max(3 * H / 4, least.y + (outer.bottom - outer.top) - (inner.bottom - inner.top));
+    MoveWindowOuter(dialog, r.left + W / 8 - (width - 3 * W / 4) / 2,
+                    r.top + H / 8 - (height - 3 * H / 4) / 2, width, height, false);
     // Placing the dialog announces no size change on every platform: lay the list out for its
     // final size here, as the first resize would.
     const Rect placed = GetClientRect(dialog);
@@ -172,17 +208,16 @@ void ChooseArticleClosed(WindowHandle dialog) {
 
 }  // namespace
 
-DialogHandlers ChooseArticleHandlers() {
-    DialogHandlers h;
-    h.opened = ChooseArticleOpened;
-    h.ok = ChooseArticleOk;
-    h.cancel = ChooseArticleCancel;
-    h.closed = ChooseArticleClosed;
-    h.key = OnKeyDown;
-    h.click = OnClick;
-    h.resized = OnSize;
-    h.scroll = OnVScroll;
-    return h;
+const DialogHandlers& ChooseArticleHandlers() {
+    static constexpr DialogHandlers kHandlers = {.opened = ChooseArticleOpened,
+                                                 .ok = ChooseArticleOk,
+                                                 .cancel = ChooseArticleCancel,
+                                                 .closed = ChooseArticleClosed,
+                                                 .key = OnKeyDown,
+                                                 .click = OnClick,
+                                                 .resized = OnSize,
+                                                 .scroll = OnVScroll};
+    return kHandlers;
 }
 
 std::uint16_t ChooseArticle(WindowHandle owner, std::uint16_t lesson, const FontSpec& font) {

@@ -25,7 +25,7 @@ struct ChooserState {
     FontSpec font;
 };
 
-// The one chooser state (for the dialog procedure and tests).
+// The one chooser state (for the dialog's handlers and tests).
 extern ChooserState g_chooser;
 
 // Sets the dialog's scroll bar from the list's top line and last useful top line.
@@ -33,6 +33,6 @@ void UpdateChooserScrollBar();
 
 // The dialog's handlers: the list laid out and placed over the owner when it opens, its keys,
 // scroll bar, clicks and size; Enter keeps the current article, Esc cancels.
-DialogHandlers ChooseArticleHandlers();
+const DialogHandlers& ChooseArticleHandlers();
 
 }  // namespace tavrel

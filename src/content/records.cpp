@@ -112,7 +112,7 @@ std::uint8_t* Decompress(const RecordDescriptor& descriptor, std::uint32_t* err)
     }
     const std::size_t t = descriptor.textLength;
     auto* out = static_cast<std::uint8_t*>(RtAlloc(t + 2));
-    if (out == nullptr) return Fail(err, kRecordUnloadable);
+    if (out == nullptr) return Fail(err, kRecordNoMemory);
     if (!PalmDocDecode(descriptor.source, descriptor.compressedLength, out, t)) {
         RtFree(out);
         return BufferError(err);
@@ -154,7 +154,7 @@ const std::uint8_t* KeptRecordText(int number, std::uint32_t* err) {
     auto* copy = static_cast<std::uint8_t*>(RtAlloc(bytes.size));
     if (copy == nullptr) {
         RtFree(text);
-        return Fail(err, kRecordUnloadable);
+        return Fail(err, kRecordNoMemory);
     }
     std::memcpy(copy, bytes.data, bytes.size);
     k = {text, copy, bytes.size};

@@ -27,10 +27,13 @@ inline constexpr std::size_t kArticleEndMarkZeros = 3;
 // Failure codes stored through the optional `err` out-parameter.
 enum : std::uint32_t {
     kRecordMissing = 1,      // no record with resource id 1000 + number
-    kRecordUnloadable = 2,   // size 0, cannot be loaded, or no memory for the output
+    kRecordUnloadable = 2,   // size 0, or cannot be loaded
     kRecordBadHeader = 3,    // payload length below 5, or P = 0
     kRecordNoText = 4,       // T = 0, or no source
     kRecordBufferError = 5,  // not exactly T bytes decoded, or the text lacks its end mark
+    // No memory for the output. A code of its own, so that a caller can say that memory ran out
+    // rather than that the record is missing.
+    kRecordNoMemory = 6,
 };
 
 struct RecordDescriptor {

@@ -344,7 +344,10 @@ int LayoutText(TextView* view, std::uint8_t* text, bool replace) {
         if (view->text != text) RtFree(view->text);
         view->text = text;
     }
-    if (!EnsureLineTable(view)) return kLayoutNoMemory;
+    if (!EnsureLineTable(view)) {
+        view->options |= kViewLayoutIncomplete;
+        return kLayoutNoMemory;
+    }
     // Lines of the previous layout are about to be rewritten: no render may start from them.
     view->startLine = nullptr;
     view->nextLine = nullptr;
@@ -437,9 +440,11 @@ int LayoutText(TextView* view, std::uint8_t* text, bool replace) {
         // The spots were sized and drawn for the previous lines: none until a layout succeeds.
         RtFree(view->linkSpots);
         view->linkSpots = nullptr;
+        view->options |= kViewLayoutIncomplete;
         SelectFont(view->dc, previousFont);
         return result;
     }
+    view->options &= ~kViewLayoutIncomplete;
 
     view->lines[st.index] = LineRecord{};
     view->lineCount = st.index;

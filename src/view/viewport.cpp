@@ -14,6 +14,7 @@
 #include "platform/window_placement.h"
 #include "resources/menu.h"
 #include "settings/app_state.h"
+#include "settings/checked_alloc.h"
 #include "view/layout.h"
 #include "view/link_focus.h"
 #include "view/render.h"
@@ -35,7 +36,9 @@ Rect AreaBelowToolbar(WindowHandle window) {
 
 // Builds g_app.view for Lesson at LastPosition. 0, or 1 when the view cannot be created. A record
 // that cannot be loaded shows "Resource not found" (caption "Error", warning icon, owned by the
-// main window) and leaves the view empty; the result is then 0.
+// main window) and leaves the view empty; the result is then 0. When the decoder found no memory
+// for the text, the record is there: the reader says that memory ran out instead, and ends as
+// CheckedAlloc's failure does.
 int CreateMainView(WindowHandle mainWindow) {
     // The view draws on the window's own surface for its whole life.
     SurfaceHandle dc = WindowSurface(mainWindow);
@@ -50,9 +53,14 @@ int CreateMainView(WindowHandle mainWindow) {
     g_app.view = view;
     ClearLinkFocus();
 
-    std::uint8_t* text = LoadRecord(g_app.Lesson, nullptr);
+    view->topRow = g_app.LastPosition;  // the place to show, whatever comes next
+    std::uint32_t err = 0;
+    std::uint8_t* text = LoadRecord(g_app.Lesson, &err);
     if (text == nullptr) {
-        ShowMessageBox(mainWindow, "Resource not found", "Error", kMbIconWarning);
+        if (err == kRecordNoMemory)
+            ReportOutOfMemory();
+        else
+            ShowMessageBox(mainWindow, "Resource not found", "Error", kMbIconWarning);
         return 0;
     }
     if (g_app.PreviousLesson != 0)

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -85,6 +86,31 @@ class AppChooserTest : public testing::ReaderWindowTest {
         dialog->grab().save(QStringLiteral(TAVREL_ARTEFACT_DIR "/%1.png").arg(name));
     }
 };
+
+// A tiny main window in the screen's bottom right corner once gave a dialog of 22 x 1 px. The
+// dialog is large enough for the heading, five lines and the scroll bar, and wholly on screen.
+TEST_F(AppChooserTest, OverATinyMainWindowInACornerTheIndexIsUsableAndOnScreen) {
+    const QRect area = window_->screen()->availableGeometry();
+    MoveWindowOuter(handle_, area.right() - 40, area.bottom() - 30, 40, 30, true);
+    QCoreApplication::processEvents();
+    const bool opened = Choose([&](QDialog* dialog) {
+        ASSERT_NE(g_chooser.view, nullptr);
+        const IndexView& v = *g_chooser.view;
+        int sixLines = 0, k = 0;
+        for (const IndexLine* p = v.lines; p->kind != 0 && k < 6; ++p)
+            if (p->kind & kIndexVisible) sixLines += p->height, ++k;
+        auto* bar = dialog->findChild<QScrollBar*>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_GE(v.height, sixLines) << "the heading and five lines";
+        EXPECT_GE(v.width, v.lines[0].width) << "the heading on one line";
+        EXPECT_NE(v.lines[1].id, v.lines[0].id) << "the heading was not broken";
+        EXPECT_GT(bar->width(), 0);
+        EXPECT_TRUE(area.contains(dialog->frameGeometry()))
+            << dialog->frameGeometry().x() << "," << dialog->frameGeometry().y() << " "
+            << dialog->frameGeometry().width() << "x" << dialog->frameGeometry().height();
+    });
+    EXPECT_TRUE(opened);
+}
 
 TEST_F(AppChooserTest, CtrlDOpensTheIndexOverTheWindowAndAClickChoosesAnArticle) {
     const QRect main = window_->frameGeometry();

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -170,6 +171,44 @@ TEST_F(AppDialogsTest, ChoosingAHebrewFaceAndSizeWithOkRelaysTheMainView) {
     EXPECT_EQ(QString::fromUtf16(g_app.view->font.FontName), QStringLiteral("Frank Ruehl CLM"));
     EXPECT_GT(g_app.view->lineCount, linesBefore) << "twice the size wraps into more lines";
     SaveArtefact(window_, "font_dialog_applied.png");
+}
+
+// A preview too wide for one line wraps in the order it is read. At base 224 the first four
+// letters of the string once went to the second line: its Latin letters are read from the left,
+// so the first line holds the string's start; the Hebrew letters of base 5D0 are read from the
+// right, so the first line holds its end.
+TEST_F(AppDialogsTest, APreviewWiderThanItsBoxWrapsInReadingOrder) {
+    WithDialog(kCmdFont, [&](QDialog* dialog) {
+        auto* sizes = qobject_cast<QListWidget*>(ControlById(dialog, dlgres::kIdSizeList));
+        auto* b5D0 = qobject_cast<QRadioButton*>(ControlById(dialog, dlgres::kIdBase5D0));
+        QWidget* preview = ControlById(dialog, dlgres::kIdPreview);
+        ASSERT_TRUE(sizes && b5D0 && preview);
+        const auto size = sizes->findItems(QStringLiteral("32"), Qt::MatchExactly);
+        ASSERT_EQ(size.size(), 1);
+        QTest::mouseClick(sizes->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          sizes->visualItemRect(size.first()).center());
+        auto drawnLines = [&] {
+            preview->grab();  // paints it
+            return preview->property("tavrelLines").toStringList();
+        };
+        const QString latin = preview->property("tavrelText").toString();
+        ASSERT_EQ(latin.size(), 27);
+        ASSERT_EQ(latin.front(), QChar(0x00FA));
+        QStringList lines = drawnLines();
+        ASSERT_GE(lines.size(), 2) << "the size makes it wrap";
+        EXPECT_TRUE(lines.front().startsWith(latin.left(4))) << lines.join(" | ").toStdString();
+        EXPECT_EQ(lines.join(QString()), latin) << "top to bottom, left to right";
+
+        QTest::mouseClick(b5D0, Qt::LeftButton);
+        const QString hebrew = preview->property("tavrelText").toString();
+        ASSERT_EQ(hebrew.back(), QChar(0x05D0));
+        lines = drawnLines();
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_TRUE(lines.front().endsWith(QChar(0x05D0))) << "alef first, at the right";
+        std::reverse(lines.begin(), lines.end());
+        EXPECT_EQ(lines.join(QString()), hebrew) << "top to bottom, right to left";
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
 }
 
 TEST_F(AppDialogsTest, FontListsHoldEachFamilyOnceAndFitTheirContent) {

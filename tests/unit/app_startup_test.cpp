@@ -2,6 +2,9 @@
 // a whole run through the message loop, and the command tables the platform builds from.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "app/reader_main.h"
 #include "app_fixture.h"
 #include "platform/message_box.h"
@@ -174,6 +177,61 @@ TEST_F(StartUpTest, FirstRunHandsTheFontSpecToTheViewWhateverTheDialogSaid) {
         for (const fake::DrawCall& d : fake::DrawCalls(fake::SurfaceOf(w)))
             filled |= d.kind == fake::DrawKind::Fill;
         EXPECT_EQ(filled, c.redrawn);
+    }
+}
+
+// One failed allocation at every point of a start (the settings read, the window, the view, the
+// decoder, the layouts of the first size and paint), then the window's close: whatever failed,
+// every stored value is as it was, since the session changed none of them by the user's hand.
+// (A failed reading-order copy in the layout once wrote LastPosition 0; a decoder short of
+// memory said "Resource not found".)
+TEST_F(StartUpTest, AFailedAllocationAnywhereInTheStartRewritesNoStoredValue) {
+    auto storeAll = [] {
+        fake::SetRegistryDword(kMain, u"LastPosition", 3);
+        fake::SetRegistryDword(kMain, u"FontSize", 14);
+        fake::SetRegistryDword(kMain, u"FontAsciiBase", 1488);
+        fake::SetRegistryDword(kMain, u"PreviousLesson", 4);
+        fake::SetRegistryDword(kMain, u"PreviousPosition", 2);
+        fake::SetRegistryBinary(kMain, u"Bookmarks", {2, 0, 3, 0, 0, 0});
+        fake::SetRegistryBinary(kMain, u"SearchString", {'a', 'b', 0});
+    };
+    const char16_t* const kNames[] = {
+        u"Lesson",        u"Flags",          u"FontName",         u"LastPosition", u"FontSize",
+        u"FontAsciiBase", u"PreviousLesson", u"PreviousPosition", u"Bookmarks",    u"SearchString"};
+    auto startAndClose = [this] {
+        fake::SetNextClientSize(kWidth, kHeight);
+        WindowHandle w = CreateMainWindow(kSwShowNormal);
+        if (w == nullptr) return;
+        window_ = w;
+        fake::ResizeClient(w, kWidth, kHeight);
+        fake::Expose(w);
+        DestroyWindow(w);  // the close: destroyed, and SaveSettings (which runs once)
+    };
+    storeAll();
+    std::map<std::u16string, fake::RegistryValue> stored;
+    for (const char16_t* name : kNames)
+        ASSERT_TRUE(fake::GetRegistryValue(kMain, name, &stored[name]));
+    fake::ResetAllocations();
+    startAndClose();
+    const int allocations = fake::AllocationCount();
+    ASSERT_GT(allocations, 10);
+    for (int n = 0; n <= allocations; ++n) {
+        SCOPED_TRACE("allocation " + std::to_string(n + 1) + " of " + std::to_string(allocations));
+        TearDown();
+        SetUp();
+        storeAll();
+        ClearAppState();
+        g_app.SurroundingGutter = 10;
+        fake::FailAllocations(n, 1);
+        startAndClose();
+        for (const char16_t* name : kNames) {
+            fake::RegistryValue v;
+            ASSERT_TRUE(fake::GetRegistryValue(kMain, name, &v));
+            EXPECT_EQ(v.bytes, stored[name].bytes)
+                << std::string(name, name + std::char_traits<char16_t>::length(name));
+        }
+        for (const fake::ShownMessage& m : fake::ShownMessages())
+            EXPECT_NE(m.text, "Resource not found") << "the record is there; memory ran out";
     }
 }
 

@@ -93,6 +93,32 @@ TEST_F(ChooserDialogTest, OpensOverTheMainWindowSizedFromTheReferenceSize) {
     });
 }
 
+// From a tiny main window three quarters of the reference size was 22 x 1 px. The dialog keeps
+// the proportions where they leave room, and is never smaller than its first line (a heading)
+// with its icon, five lines and the scroll bar, about the same centre.
+TEST_F(ChooserDialogTest, OverATinyMainWindowTheDialogStillHoldsTheHeadingAndFiveLines) {
+    Open(2);
+    g_app.chooserWidth = 30, g_app.chooserHeight = 2;
+    const Rect outer{100, 50, 130, 52};
+    fake::SetWindowPlacementState(window_, kSwShowNormal, outer, outer);
+    Choose([&](WindowHandle dialog) {
+        const auto moves = fake::WindowMoves(dialog);
+        ASSERT_EQ(moves.size(), 1u);
+        const IndexLine* heading = View().lines;
+        ASSERT_NE(heading->kind, 0);
+        int sixLines = 0, k = 0;
+        for (const IndexLine* p = View().lines; p->kind != 0 && k < 6; ++p)
+            if (p->kind & kIndexVisible) sixLines += p->height, ++k;
+        const int headingRoom =
+            heading->width + (View().left + View().width - heading->x - heading->width) + kIconSize;
+        EXPECT_GE(moves[0].width, headingRoom + fake::kScrollBarWidth);
+        EXPECT_GE(moves[0].height, sixLines);
+        // Centred where the three-quarter rectangle was: (100 + 3 + 11, 50 + 0 + 0).
+        EXPECT_NEAR(moves[0].x + moves[0].width / 2, 100 + 3 + 22 / 2, 1);
+        EXPECT_NEAR(moves[0].y + moves[0].height / 2, 50 + 0 + 1 / 2, 1);
+    });
+}
+
 TEST_F(ChooserDialogTest, EnterEscAndClicksDecideTheArticle) {
     struct Row {
         const char* name;

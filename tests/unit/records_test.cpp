@@ -304,7 +304,7 @@ TEST_F(RecordsTest, DecompressWithoutSourceOrMemory) {
     const Bytes tokens = Str("abc");
     fake::FailAllocations(0, 1);
     EXPECT_EQ(Decompress(RecordDescriptor{tokens.data(), 3, 3}, &err), nullptr);
-    EXPECT_EQ(err, kRecordUnloadable);
+    EXPECT_EQ(err, kRecordNoMemory) << "no memory is not a missing record";
     EXPECT_TRUE(fake::ShownMessages().empty());
 }
 

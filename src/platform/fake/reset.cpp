@@ -18,8 +18,6 @@ void Reset() {
     ResetSurfaceFake();
     ResetClipboard();
     ResetPrinting();
-    ResetDialogControls();
-    ResetSearchDialogControls();
     ResetDialogs();
 }
 

@@ -64,7 +64,7 @@ const AccessibleViewSource kNoSource = {
 };
 
 // One entry per main window, kept for the program's life: Qt's interfaces may outlive the window's
-// procedure by a moment.
+// handlers by a moment.
 std::vector<std::unique_ptr<ViewAccess>>& Views() {
     static std::vector<std::unique_ptr<ViewAccess>> views;
     return views;

@@ -158,15 +158,8 @@ void ReleaseChooserSurface(WindowHandle, SurfaceHandle) {
 
 void SetChooserScrollInfo(WindowHandle dialog, int minimum, int maximum, int position,
                           bool redraw) {
-    qt::ChooserDialog* d = qt::ChooserOf(dialog);
-    if (!d) return;
-    QScrollBar* bar = d->scrollBar();
-    const QSignalBlocker block(bar);
-    bar->setRange(minimum, std::max(minimum, maximum));
-    bar->setValue(position);
-    bar->setSliderPosition(position);
-    bar->setEnabled(maximum > minimum);
-    if (redraw) bar->update();
+    if (qt::ChooserDialog* d = qt::ChooserOf(dialog))
+        qt::SetScrollBarRange(d->scrollBar(), minimum, maximum, position, redraw);
 }
 
 }  // namespace tavrel

@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QStyle>
 #include <algorithm>
 
@@ -87,8 +88,10 @@ class OwnerButton : public QPushButton {
 };
 
 // The preview edit: its text drawn in the stored order through the reader's surface (no bidi
-// reordering), right-aligned; a text wider than the box wraps from its end, since the end is
-// where a right-to-left line is read from.
+// reordering), right-aligned. A text wider than the box wraps in the order it is read: Hebrew
+// letters (base 5D0) stand in visual order and are read from the right, from the text's end, so
+// the first line holds the end; the Latin letters of base 224 are read from the left, so the
+// first line holds the start.
 class PreviewBox : public QFrame {
   public:
     explicit PreviewBox(QWidget* parent) : QFrame(parent) {
@@ -123,24 +126,51 @@ class PreviewBox : public QFrame {
         SetTextColor(dc, Rgb(c.red(), c.green(), c.blue()));
         TextMetrics tm{};
         GetTextMetrics(dc, &tm);
-        std::int32_t end = static_cast<std::int32_t>(text.size());
+        const bool fromEnd = ReadFromTheRight();
+        auto fits = [&](std::int32_t from, std::int32_t count) {
+            Size sz{};
+            MeasureText(dc, text.data() + from, count, &sz);
+            return sz.cx <= inner.width();
+        };
+        QStringList lines;  // as drawn, top to bottom (for tests)
+        std::int32_t start = 0, end = static_cast<std::int32_t>(text.size());
         std::int32_t y = inner.top();
-        while (end > 0 && y < inner.bottom()) {
-            // The longest tail of what is left that fits the width (at least one character).
-            std::int32_t start = end - 1;
-            while (start > 0) {
-                Size sz{};
-                MeasureText(dc, text.data() + start - 1, end - start + 1, &sz);
-                if (sz.cx > inner.width()) break;
-                --start;
-            }
+        while (start < end && y < inner.bottom()) {
+            // The longest run of what is left, from the side read first, that fits the width
+            // (at least one character).
+            std::int32_t n = 1;
+            while (n < end - start && fits(fromEnd ? end - n - 1 : start, n + 1)) ++n;
+            const std::int32_t from = fromEnd ? end - n : start;
             const Rect box{inner.left(), y, inner.right() + 1, y + tm.tmHeight};
-            DrawText(dc, text.data() + start, end - start, box,
-                     kDtRight | kDtSingleLine | kDtNoClip);
+            DrawText(dc, text.data() + from, n, box, kDtRight | kDtSingleLine | kDtNoClip);
+            lines << QString::fromStdU16String(
+                text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(n)));
             y += std::max(1, static_cast<int>(tm.tmHeight));
-            end = start;
+            if (fromEnd)
+                end -= n;
+            else
+                start += n;
         }
+        setProperty("tavrelLines", lines);
         DestroySurface(dc);
+    }
+
+  private:
+    // Whether the text is read from the right: its first letter of a strong direction is a
+    // right-to-left one.
+    bool ReadFromTheRight() const {
+        for (char16_t c : text) {
+            switch (QChar(c).direction()) {
+                case QChar::DirR:
+                case QChar::DirAL:
+                    return true;
+                case QChar::DirL:
+                    return false;
+                default:
+                    break;
+            }
+        }
+        return true;
     }
 };
 

@@ -51,6 +51,36 @@ QFont LayoutFont(const dlgres::DialogLayout& layout) {
     return font;
 }
 
+namespace {
+
+// A dialog's size in pixels for its layout at `units`.
+QSize LayoutSize(const dlgres::DialogLayout& layout, DialogBaseUnits units) {
+    return QSize(DialogUnitsToPixelsX(layout.width, units),
+                 DialogUnitsToPixelsY(layout.height, units));
+}
+
+// A font as large as `font` but no larger than lets the layout fit `room`: at a large scale
+// factor (3 on a 1280 x 900 screen leaves 426 x 300 logical pixels) the layout in its own font is
+// larger than the screen, and a dialog that runs off it cannot be used. Smaller letters, a whole
+// dialog.
+QFont FontThatFits(const dlgres::DialogLayout& layout, QFont font, QSize room) {
+    constexpr qreal kSmallest = 4;  // points, or pixels for a pixel-sized font
+    const bool pixels = font.pointSizeF() <= 0;
+    qreal size = pixels ? font.pixelSize() : font.pointSizeF();
+    while (size > kSmallest) {
+        const QSize need = LayoutSize(layout, BaseUnitsOf(font));
+        if (need.width() <= room.width() && need.height() <= room.height()) break;
+        size = std::max(kSmallest, size * 0.9);
+        if (pixels)
+            font.setPixelSize(qRound(size));
+        else
+            font.setPointSizeF(size);
+    }
+    return font;
+}
+
+}  // namespace
+
 // ---- host dialog -------------------------------------------------------------------------------
 
 HostDialog::HostDialog(const dlgres::DialogLayout& layout, QWidget* owner,
@@ -58,9 +88,19 @@ HostDialog::HostDialog(const dlgres::DialogLayout& layout, QWidget* owner,
     : QDialog(owner ? owner->window() : nullptr, flags), handlers_(handlers) {
     setWindowTitle(QString::fromUtf16(layout.caption));
     setModal(true);
-    if (layout.fontFace) setFont(LayoutFont(layout));
-    units_ = BaseUnitsOf(font());
-    resize(DialogUnitsToPixelsX(layout.width, units_), DialogUnitsToPixelsY(layout.height, units_));
+    QFont font = layout.fontFace ? LayoutFont(layout) : QWidget::font();
+    const QScreen* screen = owner ? owner->window()->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        // A tenth of the work area is left for the frame, which is not known yet.
+        const QSize area = screen->availableGeometry().size();
+        const QFont fitted = FontThatFits(layout, font, area * 9 / 10);
+        if (fitted != font || layout.fontFace) setFont(fitted);
+        font = fitted;
+    } else if (layout.fontFace) {
+        setFont(font);
+    }
+    units_ = BaseUnitsOf(font);
+    resize(LayoutSize(layout, units_));
 }
 
 void HostDialog::Ok() {
@@ -117,10 +157,20 @@ QRect HostDialog::Place(int x, int y, int width, int height) const {
 }
 
 void HostDialog::Centre() {
-    const QRect around = parentWidget() ? parentWidget()->window()->frameGeometry()
-                                        : QGuiApplication::primaryScreen()->availableGeometry();
+    const QScreen* screen = parentWidget() ? parentWidget()->window()->screen() : nullptr;
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QRect around = parentWidget() ? parentWidget()->window()->frameGeometry() : area;
     QRect frame = frameGeometry();
     frame.moveCenter(around.center());
+    // An owner near an edge, or one larger than the screen, would put part of the dialog off it:
+    // the dialog stays on the work area, its top left corner first when it is the larger.
+    if (area.isValid()) {
+        frame.moveLeft(
+            std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())));
+        frame.moveTop(
+            std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
+    }
     move(frame.topLeft());
 }
 

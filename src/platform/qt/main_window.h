@@ -25,6 +25,7 @@
 class QMenuBar;
 class QScrollBar;
 class QAction;
+class QScreen;
 
 namespace tavrel::qt {
 
@@ -136,6 +137,10 @@ class MainWindow : public QWidget {
 QIcon MainIcon();
 // Image `index` of the toolbar strip (bitmap 114), crisp at 1x and 2x.
 QIcon ToolbarImage(int index);
+
+// The main window's size before a stored placement applies: 760 x 560, within nine tenths of the
+// screen's work area at any scale factor.
+QSize DefaultWindowSize(const QScreen* screen);
 
 // The MainWindow behind a handle, or null when the handle is another kind of window.
 MainWindow* MainWindowOf(WindowHandle window);

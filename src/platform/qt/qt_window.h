@@ -6,11 +6,16 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 #include "platform/handles.h"
 #include "platform/input.h"
 
 namespace tavrel::qt {
+
+// The exit code of a quit message posted since the main loop last started (the shutdown of a
+// failed allocation during the start, before the loop runs), and forgets it.
+std::optional<int> TakeQuitAskedBeforeLoop();
 
 // The QWidget behind a handle, or null. Handles are QWidget pointers in disguise.
 inline QWidget* WidgetOf(WindowHandle w) {
@@ -32,10 +37,7 @@ int QtKeyOf(Key key);
 // reader sets it back (with its signals blocked), the thumb stays where the view is, and a move
 // the reader refuses leaves it there.
 void ConnectScrollBar(QScrollBar* bar, std::function<void(Scroll action, int position)> send);
-
-// Whether the quit message has been delivered already, and its code: one delivered while a modal
-// dialog's loop ran ended only that loop, and the message loop must then end at once too, as a
-// quit taken by a modal loop is passed on to the loop around it.
-bool QuitDelivered(int* exitCode);
+// Sets `bar`'s range and thumb without a signal (a bar without range is greyed); null is ignored.
+void SetScrollBarRange(QScrollBar* bar, int minimum, int maximum, int position, bool redraw);
 
 }  // namespace tavrel::qt

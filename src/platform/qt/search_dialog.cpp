@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -275,10 +274,6 @@ void SetSearchBoxFont(WindowHandle box, const char16_t* face, int cellHeight) {
 void ShowSearchBoxState(WindowHandle box, const char16_t* text, int length, int selStart,
                         int selEnd) {
     if (qt::SearchBoxWidget* b = qt::BoxOf(box)) b->Show(text, length, selStart, selEnd);
-}
-
-bool ShiftKeyDown() {
-    return QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
 }
 
 }  // namespace tavrel

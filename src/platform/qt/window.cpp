@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QWheelEvent>
@@ -214,6 +215,16 @@ void ViewWidget::wheelEvent(QWheelEvent* event) {
 
 // ---- MainWindow --------------------------------------------------------------------------------
 
+QSize DefaultWindowSize(const QScreen* screen) {
+    // 760 x 560 at a scale factor of 1; with a larger factor the same logical size can be larger
+    // than the screen (1520 x 1120 device pixels at 2 on a 1280 x 900 screen). The frame is not
+    // known before the window manager adds it: a tenth of the work area is left for it.
+    QSize size(760, 560);
+    if (screen == nullptr) return size;
+    const QSize area = screen->availableGeometry().size();
+    return size.boundedTo(QSize(area.width() * 9 / 10, area.height() * 9 / 10)).expandedTo({1, 1});
+}
+
 MainWindow::MainWindow(const MainWindowSpec& spec)
     : handlers_(spec.handlers), scrollBarLeft_(spec.scrollBarLeft) {
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -234,7 +245,7 @@ MainWindow::MainWindow(const MainWindowSpec& spec)
                          [this](Scroll action, int position) { DeliverScroll(action, position); });
     }
     // The platform's default size, replaced by the stored placement when there is one.
-    resize(760, 560);
+    resize(DefaultWindowSize(QGuiApplication::primaryScreen()));
     LayoutChildren();
     g_mainWindows.push_back(this);
     InstallAccelerators(g_accelerators.data(), static_cast<int>(g_accelerators.size()));
@@ -389,6 +400,17 @@ void MainWindow::ForwardWheel(QWheelEvent* event) {
     event->accept();
 }
 
+void SetScrollBarRange(QScrollBar* bar, int minimum, int maximum, int position, bool redraw) {
+    if (!bar) return;
+    const QSignalBlocker block(bar);
+    bar->setRange(minimum, std::max(minimum, maximum));
+    bar->setValue(position);
+    bar->setSliderPosition(position);
+    // An empty range leaves nothing to scroll: the bar stays in place, greyed.
+    bar->setEnabled(maximum > minimum);
+    if (redraw) bar->update();
+}
+
 void ConnectScrollBar(QScrollBar* bar, std::function<void(Scroll, int)> send) {
     QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar, send](int sliderAction) {
         Scroll action;
@@ -504,15 +526,7 @@ SurfaceHandle WindowSurface(WindowHandle window) {
 void SetVerticalScrollInfo(WindowHandle window, int minimum, int maximum, int position,
                            bool redraw) {
     MainWindow* main = MainWindowOf(window);
-    if (!main || !main->scrollBar()) return;
-    QScrollBar* bar = main->scrollBar();
-    const QSignalBlocker block(bar);
-    bar->setRange(minimum, std::max(minimum, maximum));
-    bar->setValue(position);
-    bar->setSliderPosition(position);
-    // An empty range leaves nothing to scroll: the bar stays in place, greyed.
-    bar->setEnabled(maximum > minimum);
-    if (redraw) bar->update();
+    if (main) qt::SetScrollBarRange(main->scrollBar(), minimum, maximum, position, redraw);
 }
 
 WindowHandle CreateToolbar(WindowHandle parent, int controlId, int /*bitmapId*/,
@@ -555,9 +569,8 @@ int RunEventLoop(const Accelerator* accelerators, int count) {
     qt::g_accelerators.assign(accelerators, accelerators + std::max(0, count));
     for (const auto& w : qt::MainWindows())
         if (w) w->InstallAccelerators(accelerators, count);
-    // A shutdown during start-up (memory ran out while the settings were read) may have had its
-    // quit taken by the first-run dialog's loop.
-    if (int code = 0; qt::QuitDelivered(&code)) return code;
+    // The exit sequence ran before the loop (memory ran out during the start): end at once.
+    if (const std::optional<int> code = qt::TakeQuitAskedBeforeLoop()) return *code;
     return QApplication::exec();
 }
 
