@@ -82,8 +82,8 @@ void CreateRegistryKey(const char16_t* keyPath);
 bool GetRegistryValue(const char16_t* keyPath, const char16_t* name, RegistryValue* out);
 bool HasRegistryValue(const char16_t* keyPath, const char16_t* name);
 
-// The names the program wrote through WriteRegistryValue (last words not counted), in order, as "key path\name" (a queued
-// batch write is listed when it is queued).
+// The names the program wrote through WriteRegistryValue (last words not counted), in order, as
+// "key path\name" (a queued batch write is listed when it is queued).
 const std::vector<std::u16string>& RegistryWrites();
 // Batches stored by EndRegistryBatch since the last reset.
 int RegistryBatchCount();
