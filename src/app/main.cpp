@@ -4,7 +4,8 @@
 // WM_CLASS, is "Tavrel - 33"; the desktop file is tavrel-33.desktop), and hands over to the
 // reader's start-up sequence, which returns the process's exit code. SIGTERM, SIGHUP, SIGINT and
 // the session manager's quit request close the main window as its close button does; running out
-// of memory anywhere ends as the checked allocator's failure does (app/out_of_memory.h).
+// of memory anywhere ends as the checked allocator's failure does (app/out_of_memory.h); losing
+// the display connection still writes the settings (platform/qt/last_words.cpp).
 #include <QApplication>
 #include <QThreadPool>
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     // allocator arena per processor (about 0.2 MB resident at start).
     QThreadPool::globalInstance()->setMaxThreadCount(1);
     tavrel::qt::CloseOnSessionEnd();
+    tavrel::qt::WriteLastWordsOnExit();
     // No command line is read; the desktop starts the program in the normal show state.
     return tavrel::ReaderMain(tavrel::kSwShowNormal);
 }

@@ -11,6 +11,7 @@
 #include "platform/single_instance.h"
 #include "resources/menu.h"
 #include "settings/app_state.h"
+#include "settings/autosave.h"
 #include "settings/settings_store.h"
 #include "view/accessible_text.h"
 #include "view/link_focus.h"
@@ -264,6 +265,8 @@ WindowHandle CreateMainWindow(int showState) {
     // Once the window shows: a notes file that cannot be used says so over it.
     StartNotes(window);
     if (!PassageMarks().empty()) RenderView(g_app.view, true);
+    // From now on changes are kept as they happen, not only at exit.
+    StartAutosave(window);
     if (g_app.font.FontName[0] == 0) {
         // First run: the font dialog, then its FontSpec, whatever the dialog returned.
         ShowFontDialog(window, &g_app.font);
