@@ -83,7 +83,7 @@ inline constexpr MenuItemSpec kGoMenuItems[] = {
 
 // The user's own notes (notes/notes.h).
 inline constexpr MenuItemSpec kNotesMenuItems[] = {
-    {"Add &Note\u2026\tCtrl+M", kCmdAddNote},
+    {"&Add Note\u2026\tCtrl+M", kCmdAddNote},
     {"&Notes\u2026", kCmdNotes},
 };
 

@@ -270,6 +270,9 @@ const std::vector<PassageMark>& PassageMarks() {
 
 namespace {
 
+// Stands for "the line's own colour" in DrawRange.
+constexpr ColorRef kNotedInk = 0xFF000000u;
+
 // A shown text line with its item, worked out once per draw or hit test.
 struct ShownTextLine {
     ShownLine shown;
@@ -317,6 +320,13 @@ int FirstLineOf(const std::vector<ShownTextLine>& lines, ReadingRange range) {
 // Paints the part of `range` on one shown line in the given colours.
 void DrawRangeOnLine(TextView* view, const ShownTextLine& l, ReadingRange range, ColorRef text,
                      ColorRef back) {
+    // A noted passage keeps the colour its line is drawn in (blue headings, navy small text).
+    if (text == kNotedInk) {
+        const std::uint8_t key = l.shown.line->attr;
+        text = (key & kAttrLarge) && (key & kAttrBold) ? kColourBlue
+               : (key & kAttrSmall)                    ? kColourNavy
+                                                       : kColourBlack;
+    }
     const StoredSpan span = OnLine(l, range);
     if (span.first == span.last) return;
     const LineRecord& line = *l.shown.line;
@@ -375,7 +385,7 @@ void DrawPassages(TextView* view) {
     if (marks.empty() && !HasSelection()) return;
     const std::vector<ShownTextLine> lines = ShownTextLines(view);
     const ColorRef ink = GetTextColor(view->dc);
-    for (ReadingRange r : Merged(marks)) DrawRange(view, lines, r, kColourBlack, kNotedBack);
+    for (ReadingRange r : Merged(marks)) DrawRange(view, lines, r, kNotedInk, kNotedBack);
     std::vector<bool> marked(lines.size(), false);
     for (const PassageMark& mark : marks)
         if (const int at = FirstLineOf(lines, mark.range); at >= 0)

@@ -658,6 +658,7 @@ int RunFontDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
                   const DialogHandlers& handlers, void* context) {
     return RunLayoutDialog(layout, owner, handlers, context, FitFontDialogLists);
 }
+// The dialogs that are their layout and nothing more (About, the notes' dialogs).
 int RunAboutDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
                    const DialogHandlers& handlers, void* context) {
     return RunLayoutDialog(layout, owner, handlers, context);
@@ -668,6 +669,8 @@ int RunAboutDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
 const bool g_registered = [] {
     qt::RegisterDialogRunner(kFontDialogId, RunFontDialog);
     qt::RegisterDialogRunner(kAboutDialogId, RunAboutDialog);
+    qt::RegisterDialogRunner(kNoteDialogId, RunAboutDialog);  // plain layout dialogs
+    qt::RegisterDialogRunner(kNotesListDialogId, RunAboutDialog);
     return true;
 }();
 
