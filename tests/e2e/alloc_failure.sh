@@ -33,7 +33,7 @@ wait_dismissing() {
   local pid=$1 _ w
   for _ in $(seq $(($2 * 5))); do
     kill -0 "$pid" 2>/dev/null || return 0
-    for w in $(xdotool search --onlyvisible --pid "$pid" --name '^Error$' 2>/dev/null || true); do
+    for w in $(windows_of "$pid" '^Error$'); do
       xdotool key --window "$w" Return 2>/dev/null || true
     done
     sleep 0.2
@@ -84,7 +84,7 @@ for n in $START_POINTS; do
   E2E_PIDS+=($pid)
   win=""
   for _ in $(seq 100); do
-    win=$(xdotool search --onlyvisible --pid "$pid" --name '^Tavrel - 33$' 2>/dev/null | head -1 || true)
+    win=$(windows_of "$pid" '^Tavrel - 33$' | head -1)
     [ -n "$win" ] && break
     kill -0 "$pid" 2>/dev/null || break
     wait_dismissing "$pid" 0

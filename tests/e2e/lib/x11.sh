@@ -42,6 +42,11 @@ new_config() {
   REG=$dir/Korvane/registry.reg
 }
 
+# windows_of PID TITLE-REGEX: the visible windows of process PID whose title matches, one a line
+# (none: empty). xdotool ORs its conditions unless told --all: without it any window of that
+# title, or any window of the process, would do, another program's as well.
+windows_of() { xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null || true; }
+
 # start_reader BIN LOG: starts the reader in the background (READER_PID) and waits for its main
 # window (READER_WIN).
 start_reader() {
@@ -51,7 +56,7 @@ start_reader() {
   READER_WIN=""
   local _
   for _ in $(seq 150); do
-    READER_WIN=$(xdotool search --onlyvisible --pid "$READER_PID" --name '^Tavrel - 33$' 2>/dev/null | head -1 || true)
+    READER_WIN=$(windows_of "$READER_PID" '^Tavrel - 33$' | head -1)
     [ -n "$READER_WIN" ] && break
     kill -0 "$READER_PID" 2>/dev/null || fail "the reader ended before showing its window: $(cat "$2")"
     sleep 0.1
