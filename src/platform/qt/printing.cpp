@@ -399,7 +399,7 @@ class PageSetupBox : public QDialog {
         const qreal down = printable.height() - (m.top + m.bottom) / 1000.0;
         auto room = [](qreal inches) {
             return inches <= 0 ? QStringLiteral("no room")
-                               : QStringLiteral("only %1 inch").arg(inches, 0, 'f', 2);
+                               : QStringLiteral("only %1 inch").arg(inches, 0, 'f', 3);
         };
         if (across < 1.0)
             return QStringLiteral(
