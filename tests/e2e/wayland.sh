@@ -87,15 +87,9 @@ shot() {
   fi
 }
 quit_reader() {  # Ctrl+Q, the Exit command: the window's own close
-  local try
-  for try in 1 2 3; do
-    # A loaded machine may drop a key between the X server and weston: ask again, as a user would.
-    keys ctrl+q
-    wait_exit "$READER_PID" 10
-    [ "$EXIT_CODE" != timeout ] && break
-    echo "note: Ctrl+Q number $try was not seen; again"
-  done
-  [ "$EXIT_CODE" = 0 ] || fail "the reader did not end with 0 (got $EXIT_CODE)"
+  keys ctrl+q
+  wait_exit "$READER_PID" 20
+  [ "$EXIT_CODE" = 0 ] || fail "the reader did not end with 0 after Ctrl+Q (got $EXIT_CODE)"
 }
 
 # The week's article, as the X11 program computes it for the same day and zone.
