@@ -28,12 +28,32 @@ stored_config() {
     "$STORED_FLAGS" "$STORED_BOOKMARKS" >>"$REG"
 }
 
-# Dismisses the reader's message boxes (the out-of-memory notice) while PID runs, for SECONDS.
+# message_boxes PID: the reader's message boxes on screen: its dialog windows titled as its notices
+# are, "Error" (the out-of-memory notice) and "Tavrel - 33" (the settings notices; its main window
+# has that title as well, but is no dialog).
+message_boxes() {
+  local w
+  for w in $(windows_of "$1" '^(Error|Tavrel - 33)$'); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_DIALOG' && echo "$w"
+  done
+  return 0
+}
+# main_window_of PID: the reader's main window once it is on screen, or nothing.
+main_window_of() {
+  local w
+  for w in $(windows_of "$1" '^Tavrel - 33$'); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_DIALOG' ||
+      { echo "$w"; return 0; }
+  done
+  return 0
+}
+
+# Dismisses the reader's message boxes while PID runs, for SECONDS.
 wait_dismissing() {
   local pid=$1 _ w
   for _ in $(seq $(($2 * 5))); do
     kill -0 "$pid" 2>/dev/null || return 0
-    for w in $(windows_of "$pid" '^Error$'); do
+    for w in $(message_boxes "$pid"); do
       xdotool key --window "$w" Return 2>/dev/null || true
     done
     sleep 0.2
@@ -84,7 +104,7 @@ for n in $START_POINTS; do
   E2E_PIDS+=($pid)
   win=""
   for _ in $(seq 100); do
-    win=$(windows_of "$pid" '^Tavrel - 33$' | head -1)
+    win=$(main_window_of "$pid")
     [ -n "$win" ] && break
     kill -0 "$pid" 2>/dev/null || break
     wait_dismissing "$pid" 0
