@@ -114,7 +114,7 @@ grep -qE 'set_window_geometry\([0-9-]+, [0-9-]+, 800, 600\)' "$WLOG" ||
 start_wl "$E2E_TMP/keys.log"
 focus_click
 keys Right
-wl "$BIN" >/dev/null 2>&1 </dev/null &  # the second start also on Wayland
+"$BIN" >/dev/null 2>&1 </dev/null &  # the second start, through X11
 SECOND=$!
 wait_exit "$SECOND" 15
 expect_eq "exit code of the second start" "$EXIT_CODE" 0
