@@ -52,7 +52,7 @@ main_window_of() {
 wait_dismissing() {
   local pid=$1 _ w
   for _ in $(seq $(($2 * 5))); do
-    kill -0 "$pid" 2>/dev/null || return 0
+    running "$pid" || return 0
     for w in $(message_boxes "$pid"); do
       xdotool key --window "$w" Return 2>/dev/null || true
     done
@@ -106,13 +106,13 @@ for n in $START_POINTS; do
   for _ in $(seq 100); do
     win=$(main_window_of "$pid")
     [ -n "$win" ] && break
-    kill -0 "$pid" 2>/dev/null || break
+    running "$pid" || break
     wait_dismissing "$pid" 0
     sleep 0.1
   done
   [ -n "$win" ] && python3 "$E2E_LIB/wm_close.py" "$win" 2>/dev/null || true
   wait_dismissing "$pid" 15
-  kill -0 "$pid" 2>/dev/null && fail "start $n: the reader hangs: $(cat "$log")"
+  running "$pid" && fail "start $n: the reader hangs: $(cat "$log")"
   RC=0
   wait "$pid" || RC=$?
   grep -q "fail_alloc: failed" "$log" || echo "note: start $n: the run made fewer allocations"
@@ -129,7 +129,7 @@ for n in $EXIT_POINTS; do
   sleep 0.2
   python3 "$E2E_LIB/wm_close.py" "$READER_WIN" 2>/dev/null || true
   wait_dismissing "$READER_PID" 15
-  kill -0 "$READER_PID" 2>/dev/null && fail "exit $n: the reader hangs: $(cat "$log")"
+  running "$READER_PID" && fail "exit $n: the reader hangs: $(cat "$log")"
   RC=0
   wait "$READER_PID" || RC=$?
   grep -q "fail_alloc: failed" "$log" || echo "note: exit $n: the exit made fewer allocations"

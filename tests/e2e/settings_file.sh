@@ -18,7 +18,7 @@ wait_window() {
   for _ in $(seq 150); do
     w=$(windows_of "$READER_PID" "$1" | grep -vx "${2:-none}" | head -1 || true)
     [ -n "$w" ] && break
-    kill -0 "$READER_PID" 2>/dev/null || fail "the reader ended early"
+    running "$READER_PID" || fail "the reader ended early"
     sleep 0.1
   done
   [ -n "$w" ] || fail "no window '$1' appeared"

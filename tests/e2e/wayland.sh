@@ -65,7 +65,7 @@ start_wl() {
   E2E_PIDS+=($READER_PID)
   for _ in $(seq 150); do
     [ "$(titles)" -gt "$before" ] && break
-    kill -0 "$READER_PID" 2>/dev/null || fail "the reader ended before showing its window: $(cat "$1")"
+    running "$READER_PID" || fail "the reader ended before showing its window: $(cat "$1")"
     sleep 0.1
   done
   [ "$(titles)" -gt "$before" ] || fail "no Wayland window appeared: $(cat "$1")"
@@ -119,7 +119,7 @@ SECOND=$!
 wait_exit "$SECOND" 15
 expect_eq "exit code of the second start" "$EXIT_CODE" 0
 sleep 0.7
-kill -0 "$READER_PID" 2>/dev/null || fail "the first reader ended"
+running "$READER_PID" || fail "the first reader ended"
 shot after_second_start
 quit_reader
 expect_eq "Lesson after Right and the handed-over This Week" "$(reg_dword "$REG" Lesson)" "$WEEK"
