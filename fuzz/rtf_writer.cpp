@@ -38,9 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (data[0] & 8) {
         std::vector<std::uint8_t> old(data + 2, data + 2 + textSize / 2);
         old.push_back(0);
-        fake::SetClipboardBytes(RegisterClipboardFormat(kRtfFormatName), old);
+        fake::SetClipboardBytes(ClipKind::Rtf, old);
     }
-    if (data[0] & 0x10) fake::SetClipboardBytes(kClipUnicodeText, {'o', 0, 'k', 0});
+    if (data[0] & 0x10) fake::SetClipboardBytes(ClipKind::Text, {'o', 0, 'k', 0});
 
     SurfaceHandle dc = fake::CreateSurface(96);
     TextView* view = CreateTextView(dc, nullptr, g_app.font, 0);
@@ -50,8 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CopyArticle(view, false);
     for (int i = 0; i < (data[1] & 3); ++i) CopyArticle(view, true);
-    if (g_app.Flags != flags || fake::ClipboardIsOpen() || fake::LiveClipBlocks() != 0)
-        std::abort();
+    if (g_app.Flags != flags) std::abort();
 
     // The same bytes as UTF-16 units, straight into the body builder.
     std::vector<char16_t> units(textSize / 2 + 1, 0);

@@ -9,7 +9,7 @@
 
 namespace tavrel {
 
-int DispatchCommand(WindowHandle mainWindow, std::uint16_t command) {
+int DispatchCommand(WindowHandle mainWindow, Command command) {
     switch (command) {
         case kCmdChooseArticleTool:
         case kCmdChooseArticle: {
@@ -69,7 +69,7 @@ int DispatchCommand(WindowHandle mainWindow, std::uint16_t command) {
     }
 }
 
-int SetMenuCheck(MenuHandle menu, CheckMode mode, unsigned command, int wanted) {
+int SetMenuCheck(MenuHandle menu, CheckMode mode, Command command, int wanted) {
     bool checked;
     if (mode == kCheckToggle)
         checked = menu ? !IsMenuItemChecked(menu, command) : wanted == 0;

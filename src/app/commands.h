@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-#include "platform/window_host.h"
+#include "platform/input.h"
+#include "platform/window.h"
 #include "resources/dialog_layout.h"
 #include "settings/app_state.h"
 
@@ -18,12 +19,11 @@ struct TextView;
 
 enum CheckMode : int { kCheckSet = 0, kCheckToggle = 1 };
 
-// 0 when the command is one of menu 102's (whatever the called part reported), else 1: the window
-// procedure then passes the message on to default processing.
-int DispatchCommand(WindowHandle mainWindow, std::uint16_t command);
+// 0 when the command is one of menu 102's (whatever the called part reported), else 1.
+int DispatchCommand(WindowHandle mainWindow, Command command);
 // Set mode: the item becomes checked when `wanted` is not 0. Toggle mode: the opposite of the
 // item's current mark (of `wanted` when there is no menu). Returns the new state, 1 = checked.
-int SetMenuCheck(MenuHandle menu, CheckMode mode, unsigned command, int wanted);
+int SetMenuCheck(MenuHandle menu, CheckMode mode, Command command, int wanted);
 // The "Re&verse" mark from Flags bit 11 (set mode) or flipped (toggle mode); the bit then
 // follows the mark.
 void UpdateReverseCheck(WindowHandle mainWindow, CheckMode mode);
@@ -44,7 +44,7 @@ int SearchNext(WindowHandle window);
 int CopyArticle(TextView* view, bool append);
 int PrintArticle(TextView* view);
 // The Choose Font dialog (resource 105) on `font`: 1 when it ended with OK.
-std::intptr_t ShowFontDialog(WindowHandle owner, FontSpec* font);
+int ShowFontDialog(WindowHandle owner, FontSpec* font);
 // The About dialog (resource 103), modal.
 void ShowAboutDialog(WindowHandle owner);
 void CheckForUpdates(WindowHandle owner);

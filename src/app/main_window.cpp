@@ -1,11 +1,11 @@
-// The main window procedure with its key, wheel and scroll-bar tables, and the window's creation.
+// The main window's handlers with their key, wheel and scroll-bar tables, and the window's
+// creation.
 #include "app/main_window.h"
 
 #include "app/commands.h"
 #include "content/articles.h"
 #include "content/reading_order.h"
 #include "platform/accessibility.h"
-#include "platform/search_dialog_controls.h"  // ShiftKeyDown
 #include "platform/single_instance.h"
 #include "resources/menu.h"
 #include "settings/app_state.h"
@@ -31,61 +31,66 @@ std::int32_t KeyPage(const TextView* view) {
     return PageRows(view, (g_app.Flags & kFlagKeyPageMask) >> 20);
 }
 
-bool OnKeyDown(WindowHandle window, unsigned key) {
+bool OnKeyDown(WindowHandle window, KeyPress press) {
+    const Key key = press.key;
     // Tab and Shift+Tab move the focus ring from link to link; Space follows the focused link.
-    if (key == kVkTab) {
-        MoveLinkFocus(window, !ShiftKeyDown());
+    if (key == Key::Tab) {
+        MoveLinkFocus(window, !press.shift());
         return true;
     }
-    if (key == kVkSpace) {
+    if (key == Key::Space) {
         OpenFocusedLink(window);
         return true;
     }
-    if (key < kVkReturn || key > kVkDown) return false;
     TextView* view = g_app.view;
     std::int32_t rows = 0;
     switch (key) {
-        case kVkReturn:
+        case Key::Enter:
             if (g_app.SearchString[0] != 0) SearchNext(window);
             return true;
-        case kVkLeft:
+        case Key::Left:
             StepArticle(window, -1);
             return true;
-        case kVkRight:
+        case Key::Right:
             StepArticle(window, 1);
             return true;
-        case kVkPrior:
-        case kVkNext:
-        case kVkEnd:
-        case kVkHome:
-        case kVkUp:
-        case kVkDown:
+        case Key::PageUp:
+        case Key::PageDown:
+        case Key::End:
+        case Key::Home:
+        case Key::Up:
+        case Key::Down:
             break;
         default:
             return false;
     }
     if (view == nullptr) return true;
     switch (key) {
-        case kVkPrior:
+        case Key::PageUp:
             rows = -KeyPage(view);
             break;
-        case kVkNext:
+        case Key::PageDown:
             rows = KeyPage(view);
             break;
-        case kVkEnd:  // clamping stops it at the last page
+        case Key::End:  // clamping stops it at the last page
             rows = view->maxTopRow != 0 ? view->maxTopRow : KeyPage(view);
             break;
-        case kVkHome:
+        case Key::Home:
             rows = view->topRow != 0 ? -static_cast<std::int32_t>(view->topRow) : -KeyPage(view);
             break;
-        case kVkUp:
+        case Key::Up:
             rows = -1;
             break;
-        case kVkDown:
+        case Key::Down:
             rows = 1;
             break;
+        default:
+            break;
     }
+    const int line = ReadingLine(view);
     ScrollMain(rows);
+    // Up and Down also step the line a screen reader reads, where the view cannot scroll too.
+    if (key == Key::Up || key == Key::Down) StepReadingLine(view, line, key == Key::Down ? 1 : -1);
     UpdateScrollBar(window);  // also when nothing moved
     return true;
 }
@@ -94,40 +99,40 @@ void OnMouseWheel(WindowHandle window, int delta) {
     if ((delta < 0) != (g_wheelRemainder < 0)) g_wheelRemainder = 0;
     g_wheelRemainder += delta;
     // A turn toward the user (negative delta) moves forward; truncation keeps the part of a notch.
-    std::int32_t rows = g_wheelRemainder / -static_cast<std::int32_t>(kWheelNotch);
+    std::int32_t rows = g_wheelRemainder / -kWheelNotch;
     g_wheelRemainder += rows * kWheelNotch;
     ScrollMain(rows);
     UpdateScrollBar(window);
 }
 
-void OnVScroll(WindowHandle window, unsigned request, int position) {
+void OnVScroll(WindowHandle window, Scroll action, int position) {
     const TextView* view = g_app.view;
     std::int32_t rows = 0;
     if (view) {
-        switch (request) {
-            case kSbLineUp:
+        switch (action) {
+            case Scroll::LineUp:
                 rows = -1;
                 break;
-            case kSbLineDown:
+            case Scroll::LineDown:
                 rows = 1;
                 break;
-            case kSbPageUp:
+            case Scroll::PageUp:
                 rows = 1 - view->rowsShown;
                 break;
-            case kSbPageDown:
+            case Scroll::PageDown:
                 rows = view->rowsShown - 1;
                 break;
-            case kSbThumbPosition:
-            case kSbThumbTrack:
+            case Scroll::ThumbPosition:
+            case Scroll::ThumbTrack:
                 rows = position - view->topRow;
                 break;
-            case kSbTop:
+            case Scroll::Top:
                 rows = -static_cast<std::int32_t>(view->topRow);
                 break;
-            case kSbBottom:  // one row, not to the end
+            case Scroll::Bottom:  // one row, not to the end
                 rows = 1;
                 break;
-            default:
+            case Scroll::EndScroll:
                 break;
         }
     }
@@ -139,14 +144,60 @@ void OnSize(WindowHandle window, int width, int height) {
     ResizeMainView(window, width, height);
 }
 
-bool OnCommand(WindowHandle window, std::uint16_t command) {
+bool OnCommand(WindowHandle window, Command command) {
     return DispatchCommand(window, command) == 0;
 }
 
-constexpr MainWindowEvents kMainWindowEvents = {OnSize, OnKeyDown, OnMouseWheel, OnVScroll,
-                                                OnCommand};
+bool OnCreate(WindowHandle window) {
+    CreateToolbarAndView(window);
+    SetAccessibleViewSource(window, MainViewAccessibleSource());
+    SetAccessibleReadingOrder(
+        [](char16_t* text, std::size_t length) { ToReadingOrder(text, length); });
+    UpdateReverseCheck(window, kCheckSet);
+    UpdateBookmarkCheck(window, kCheckSet);
+    return true;
+}
+
+// The close box, and the session's end: the same shutdown as Exit.
+void OnClose(WindowHandle window) {
+    DestroyWindow(window);
+}
+
+void OnDestroy(WindowHandle window) {
+    if (g_app.toolbarWindow) DestroyWindow(g_app.toolbarWindow);
+    g_app.toolbarWindow = nullptr;
+    SetAccessibleViewSource(window, nullptr);
+    SaveWindowPlacement(window);
+    SaveSettings();  // destroys the view and posts the quit message
+}
+
+void OnPaint(WindowHandle window, SurfaceHandle surface) {
+    PaintView(surface, window, kPaintAll);
+}
+
+void OnHelp(WindowHandle window) {
+    ShowAboutDialog(window);
+}
+
+void OnLButtonDown(WindowHandle window, int x, int y) {
+    if (g_app.view) OnViewClick(window, x, y);
+}
 
 }  // namespace
+
+const MainWindowHandlers kMainWindowHandlers = {
+    .created = OnCreate,
+    .closing = OnClose,
+    .destroyed = OnDestroy,
+    .resized = OnSize,
+    .paint = OnPaint,
+    .key = OnKeyDown,
+    .wheel = OnMouseWheel,
+    .scroll = OnVScroll,
+    .click = OnLButtonDown,
+    .command = OnCommand,
+    .help = OnHelp,
+};
 
 void ResetWheelRemainder() {
     g_wheelRemainder = 0;
@@ -156,8 +207,7 @@ MainWindowSpec RegisterMainClass() {
     MainWindowSpec windowClass{};
     windowClass.className = kMainClassName;
     windowClass.title = kMainClassName;
-    windowClass.proc = MainWindowProc;
-    windowClass.events = &kMainWindowEvents;
+    windowClass.handlers = &kMainWindowHandlers;
     windowClass.iconId = kMainIconId;
     windowClass.menuId = kMainMenuId;
     windowClass.verticalScrollBar = (g_app.Flags & (kFlagScrollBar | kFlagScrollBarLeft)) != 0;
@@ -194,7 +244,7 @@ WindowHandle CreateMainWindow(int showState) {
     LoadSettings();
     SelectArticle(0, false);
     ResetWheelRemainder();
-    WindowHandle window = CreateMainWindow(RegisterMainClass());
+    WindowHandle window = OpenMainWindow(RegisterMainClass());
     if (window == nullptr) return nullptr;
     // From now on a second start finds this reader, also while the first-run dialog is open.
     ListenForOtherStarts(window, kMainClassName);
@@ -206,38 +256,6 @@ WindowHandle CreateMainWindow(int showState) {
         SetViewFont(g_app.view, &g_app.font);
     }
     return window;
-}
-
-LResult MainWindowProc(WindowHandle window, unsigned message, WParam wParam, LParam lParam) {
-    switch (message) {
-        case kWmCreate:
-            CreateToolbarAndView(window);
-            SetAccessibleViewSource(window, MainViewAccessibleSource());
-            SetAccessibleReadingOrder(
-                [](char16_t* text, std::size_t length) { ToReadingOrder(text, length); });
-            UpdateReverseCheck(window, kCheckSet);
-            UpdateBookmarkCheck(window, kCheckSet);
-            return 0;
-        case kWmDestroy:
-            if (g_app.view) ReleaseDC(window, g_app.view->dc);
-            if (g_app.toolbarWindow) DestroyWindow(g_app.toolbarWindow);
-            g_app.toolbarWindow = nullptr;
-            SetAccessibleViewSource(window, nullptr);
-            SaveWindowPlacement(window);
-            SaveSettings();  // destroys the view and posts the quit message
-            return 0;
-        case kWmPaint:
-            PaintView(reinterpret_cast<SurfaceHandle>(wParam), window, kPaintAll);
-            return 0;
-        case kWmHelp:
-            ShowAboutDialog(window);
-            return 0;
-        case kWmLButtonDown:
-            if (g_app.view) OnViewClick(window, wParam, lParam);
-            return 0;
-        default:  // size, keys, wheel, scroll bar and commands, typed
-            return DispatchMainWindowMessage(kMainWindowEvents, window, message, wParam, lParam);
-    }
 }
 
 }  // namespace tavrel

@@ -1,24 +1,23 @@
-// The main window: its class, its creation with the single-instance rule, and its procedure.
+// The main window: its class, its creation with the single-instance rule, and its handlers.
 //
-// The window's input arrives typed (MainWindowEvents: size, keys, wheel, scroll bar, commands from
-// the menu, accelerators and toolbar), on the viewport and DispatchCommand; MainWindowProc keeps
-// the messages the reader dispatches on (creation, destruction, paint, help, clicks) and hands
-// the others to DispatchMainWindowMessage. Scrolling always goes through ScrollRows on g_app.view
+// The platform calls the handlers of RegisterMainClass's table (platform/window.h) for everything
+// that happens to the window: creation and destruction, size and paint, keys, wheel, scroll bar,
+// clicks, help, the close box and the commands of the menu, accelerators and toolbar; each hands
+// on to the viewport or DispatchCommand. Scrolling always goes through ScrollRows on g_app.view
 // with redraw and clamping, then UpdateScrollBar.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/window_host.h"
+#include "platform/window.h"
 
 namespace tavrel {
 
 // Window class and title; a second start finds the running reader by both.
 inline constexpr const char* kMainClassName = "Tavrel - 33";
-inline constexpr std::uint16_t kWheelNotch = 120;
 
-// The main window's class and style: icon 101, menu 102, MainWindowProc, a vertical scroll bar
-// when Flags bit 6 or 7 is set, on the left with bit 7.
+// The main window's class and style: icon 101, menu 102, the main window's handlers, a vertical
+// scroll bar when Flags bit 6 or 7 is set, on the left with bit 7.
 MainWindowSpec RegisterMainClass();
 
 // The start-up steps from the single-instance rule to the first-run font dialog. Gives the main
@@ -26,7 +25,8 @@ MainWindowSpec RegisterMainClass();
 // in front, or bringing it forward when none of its windows is) or creation failed.
 WindowHandle CreateMainWindow(int showState);
 
-LResult MainWindowProc(WindowHandle window, unsigned message, WParam wParam, LParam lParam);
+// The handlers RegisterMainClass hands the platform.
+extern const MainWindowHandlers kMainWindowHandlers;
 
 // Forgets wheel deltas that have not yet made a notch (a new window starts from none).
 void ResetWheelRemainder();

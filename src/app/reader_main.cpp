@@ -4,7 +4,7 @@
 #include "content/records.h"
 #include "platform/message_box.h"
 #include "platform/shell.h"
-#include "platform/window_host.h"
+#include "platform/window.h"
 #include "resources/menu.h"
 #include "settings/app_state.h"
 #include "settings/settings_store.h"
@@ -24,7 +24,7 @@ int ReaderMain(int showState) {
         static_cast<std::int32_t>(ReadKeyDword(kMakerKey, u"SurroundingGutter", 10));
     if (CreateMainWindow(showState) == nullptr) return 0;
     // The table is loaded once and never released; Ctrl+Q is bound to Exit.
-    const int code = RunMessageLoop(kAccelerators, kAcceleratorCount);
+    const int code = RunEventLoop(kAccelerators, kAcceleratorCount);
     ReleaseKeptRecords();  // the article texts the searches kept
     return code;
 }

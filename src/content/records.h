@@ -27,10 +27,13 @@ inline constexpr std::size_t kArticleEndMarkZeros = 3;
 // Failure codes stored through the optional `err` out-parameter.
 enum : std::uint32_t {
     kRecordMissing = 1,      // no record with resource id 1000 + number
-    kRecordUnloadable = 2,   // size 0, cannot be loaded, or no memory for the output
+    kRecordUnloadable = 2,   // size 0, or cannot be loaded
     kRecordBadHeader = 3,    // payload length below 5, or P = 0
     kRecordNoText = 4,       // T = 0, or no source
     kRecordBufferError = 5,  // not exactly T bytes decoded, or the text lacks its end mark
+    // No memory for the output. A code of its own, so that a caller can say that memory ran out
+    // rather than that the record is missing.
+    kRecordNoMemory = 6,
 };
 
 struct RecordDescriptor {
@@ -53,8 +56,9 @@ std::uint8_t* Decompress(const RecordDescriptor& descriptor, std::uint32_t* err)
 // The text belongs to the keeper: it stays valid until the next call for the same number or
 // ReleaseKeptRecords. A record whose bytes have changed since (only a test's records do) is
 // decoded again. Null, with LoadRecord's codes and message, when the record does not load; a
-// failure is not kept. At most the 47 texts are kept, each beside a copy of its record.
-const std::uint8_t* KeptRecordText(int number, std::uint32_t* err);
+// failure is not kept. At most the 47 texts are kept, each beside a copy of its record. `size`,
+// when given, gets the text's length T (its end mark and the zeros after it included).
+const std::uint8_t* KeptRecordText(int number, std::uint32_t* err, std::size_t* size = nullptr);
 void ReleaseKeptRecords();
 
 }  // namespace tavrel

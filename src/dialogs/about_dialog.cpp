@@ -71,8 +71,8 @@ void CheckForUpdates(WindowHandle owner) {
 
 // ---- link button -------------------------------------------------------------------------------
 
-void LinkButtonHover(WindowHandle button) {
-    SetHandCursor(button);
+void LinkButtonHover(WindowHandle dialog, int id) {
+    if (WindowHandle button = AboutControl(dialog, id)) SetHandCursor(button);
 }
 
 namespace {
@@ -81,19 +81,17 @@ FontHandle PrepareLinkButton(WindowHandle dialog) {
     if (button == nullptr) return nullptr;
     SurfaceHandle dc = AboutControlDC(button);
 
-    SetLinkButtonEvents(button, {LinkButtonHover});
-
     FontDescription description;
     const FontHandle current = AboutControlFont(button);
     if (current == nullptr || !DescribeFont(current, &description)) {
-        ReleaseDC(button, dc);
+        AboutReleaseControlDC(button, dc);
         return nullptr;
     }
     description.underline = true;
     description.weight = 800;
     const FontHandle font = CreateFontFrom(description);
     if (font == nullptr) {
-        ReleaseDC(button, dc);
+        AboutReleaseControlDC(button, dc);
         return nullptr;
     }
 
@@ -104,55 +102,64 @@ FontHandle PrepareLinkButton(WindowHandle dialog) {
     MeasureText(dc, text.c_str(), static_cast<std::int32_t>(text.size()), &extent);
     AboutResizeControl(button, extent.cx + 2 * EdgeWidth(), extent.cy + 2 * EdgeHeight());
     SelectFont(dc, old);
-    ReleaseDC(button, dc);
+    AboutReleaseControlDC(button, dc);
     return font;
 }
 
-void DrawLinkButton(WindowHandle dialog, int controlId, const AboutDrawItem* item) {
-    if (item == nullptr || item->surface == nullptr) return;
+void DrawLinkButton(WindowHandle dialog, int controlId, SurfaceHandle surface, Rect item) {
+    if (surface == nullptr || controlId != kIdLinkButton) return;
     const std::u16string text = AboutControlText(AboutControl(dialog, controlId), kLinkTextLimit);
-    SetTextColor(item->surface, Rgb(0, 0, 0xFF));
-    SetBkMode(item->surface, BkMode::Transparent);
+    SetTextColor(surface, Rgb(0, 0, 0xFF));
+    SetBkMode(surface, BkMode::Transparent);
     // Drawn from (0, edge height), clipped to the item; neither focus nor pressed state shows.
-    const Rect box{0, EdgeHeight(), item->item.right, item->item.bottom};
-    DrawText(item->surface, text.c_str(), static_cast<std::int32_t>(text.size()), box,
+    const Rect box{0, EdgeHeight(), item.right, item.bottom};
+    DrawText(surface, text.c_str(), static_cast<std::int32_t>(text.size()), box,
              kDtLeft | kDtSingleLine | kDtNoPrefix);
 }
 }  // namespace
 
 // ---- dialog ------------------------------------------------------------------------------------
 
-std::intptr_t AboutDialogProc(WindowHandle dialog, unsigned message, WParam wParam, LParam lParam) {
-    switch (message) {
-        case kWmInitDialog:
-            g_linkFont = PrepareLinkButton(dialog);
-            return 0;
-        case kWmDrawItem:
-            DrawLinkButton(dialog, static_cast<int>(wParam),
-                           reinterpret_cast<const AboutDrawItem*>(lParam));
-            return 0;
-        case kWmCommand: {
-            const int id = static_cast<int>(wParam & 0xFFFF);
-            if (id == kIdOk || id == kIdCancel) {
-                EndDialog(dialog, id);
-                if (g_linkFont != nullptr) {
-                    if (WindowHandle button = AboutControl(dialog, kIdLinkButton))
-                        AboutSetControlFont(button, nullptr, false);
-                    DeleteFont(g_linkFont);
-                    g_linkFont = nullptr;
-                }
-                return 1;
-            }
-            if (id == kIdLinkButton) OpenHomePage(AboutControl(dialog, kIdLinkButton));
-            return 0;
-        }
-        default:
-            return 0;
+namespace {
+bool AboutOpened(WindowHandle dialog, void*) {
+    g_linkFont = PrepareLinkButton(dialog);
+    return false;
+}
+
+// Enter and Esc both end the box; the link's font goes with it.
+void AboutEnd(WindowHandle dialog, int answer) {
+    CloseDialog(dialog, answer);
+    if (g_linkFont != nullptr) {
+        if (WindowHandle button = AboutControl(dialog, kIdLinkButton))
+            AboutSetControlFont(button, nullptr, false);
+        DeleteFont(g_linkFont);
+        g_linkFont = nullptr;
     }
+}
+void AboutOk(WindowHandle dialog) {
+    AboutEnd(dialog, kIdOk);
+}
+void AboutCancel(WindowHandle dialog) {
+    AboutEnd(dialog, kIdCancel);
+}
+
+void AboutControlUsed(WindowHandle dialog, int id) {
+    if (id == kIdLinkButton) OpenHomePage(AboutControl(dialog, kIdLinkButton));
+}
+}  // namespace
+
+const DialogHandlers& AboutDialogHandlers() {
+    static constexpr DialogHandlers kHandlers = {.opened = AboutOpened,
+                                                 .ok = AboutOk,
+                                                 .cancel = AboutCancel,
+                                                 .control = AboutControlUsed,
+                                                 .draw = DrawLinkButton,
+                                                 .hover = LinkButtonHover};
+    return kHandlers;
 }
 
 void ShowAboutDialog(WindowHandle owner) {
-    DialogBoxParam(kAboutDialogId, owner, AboutDialogProc, 0);
+    RunDialog(dlgres::kAboutDialogLayout, owner, AboutDialogHandlers());
 }
 
 }  // namespace tavrel

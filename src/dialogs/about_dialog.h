@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/about_dialog_controls.h"
-#include "platform/window_host.h"
+#include "platform/dialog.h"
 
 namespace tavrel {
 
@@ -25,9 +25,11 @@ extern FontHandle g_linkFont;
 bool OpenLink(WindowHandle owner, const char16_t* address);
 void CheckForUpdates(WindowHandle owner);
 
-std::intptr_t AboutDialogProc(WindowHandle dialog, unsigned message, WParam wParam, LParam lParam);
+// The About box's handlers: the link button made bold and underlined and sized to its text when
+// it opens, drawn blue, the hand over it, a press opening the home page; Enter and Esc end it.
+const DialogHandlers& AboutDialogHandlers();
 // The mouse over the link: the hand.
-void LinkButtonHover(WindowHandle button);
+void LinkButtonHover(WindowHandle dialog, int id);
 
 void ShowAboutDialog(WindowHandle owner);
 

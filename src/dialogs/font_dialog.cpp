@@ -1,6 +1,6 @@
-// The Choose Font dialog's procedure and its face list.
+// The Choose Font dialog's handlers and its face list.
 //
-// Sections: face list | preview | choice | procedure
+// Sections: face list | preview | choice | handlers
 #include "dialogs/font_dialog.h"
 
 #include <cstring>
@@ -37,7 +37,8 @@ namespace {
 void ResetFaceList() {
     const FontHandle preview = g_fontDialog.previewFont;
     g_fontDialog = FontDialogState{};
-    // The preview font belongs to the dialog window, not to the list: it goes with WM_DESTROY.
+    // The preview font belongs to the dialog window, not to the list: it goes when the dialog
+    // closes.
     g_fontDialog.previewFont = preview;
 }
 
@@ -177,54 +178,65 @@ void UpdateFontChoice(WindowHandle dialog, int mode) {
 }
 }  // namespace
 
-// ---- procedure ---------------------------------------------------------------------------------
+// ---- handlers ----------------------------------------------------------------------------------
 
-std::intptr_t FontDialogProc(WindowHandle dialog, unsigned message, WParam wParam, LParam lParam) {
-    switch (message) {
-        case kWmInitDialog:
-            InitFontDialog(dialog, reinterpret_cast<FontSpec*>(lParam));
-            return 0;
-        case kWmCommand:
-            switch (static_cast<int>(wParam & 0xFFFF)) {
-                case kIdOk:
-                    UpdateFontChoice(dialog, kChoiceAccept);
-                    FreeFaceList();
-                    EndDialog(dialog, kIdOk);
-                    return 1;
-                case kIdCancel:
-                    FreeFaceList();
-                    EndDialog(dialog, kIdCancel);
-                    return 1;
-                case kIdFaceList:
-                case kIdSizeList:
-                    UpdateFontChoice(dialog, kChoiceList);
-                    return 0;
-                case kIdBase224:
-                    SetPreviewText(dialog, 224);
-                    UpdateFontChoice(dialog, kChoiceBase);
-                    return 0;
-                case kIdBase5D0:
-                    SetPreviewText(dialog, 1488);
-                    UpdateFontChoice(dialog, kChoiceBase);
-                    return 0;
-                default:
-                    return 0;
-            }
-        case kWmDestroy:
-            if (g_fontDialog.previewFont != nullptr) {
-                FontDialogSetFont(dialog, kIdPreview, nullptr);
-                DeleteFont(g_fontDialog.previewFont);
-            }
-            g_fontDialog = FontDialogState{};
-            return 1;
+namespace {
+bool FontDialogOpened(WindowHandle dialog, void* context) {
+    InitFontDialog(dialog, static_cast<FontSpec*>(context));
+    return false;
+}
+
+void FontDialogOk(WindowHandle dialog) {
+    UpdateFontChoice(dialog, kChoiceAccept);
+    FreeFaceList();
+    CloseDialog(dialog, kIdOk);
+}
+
+void FontDialogCancel(WindowHandle dialog) {
+    FreeFaceList();
+    CloseDialog(dialog, kIdCancel);
+}
+
+void FontDialogControlUsed(WindowHandle dialog, int id) {
+    switch (id) {
+        case kIdFaceList:
+        case kIdSizeList:
+            UpdateFontChoice(dialog, kChoiceList);
+            break;
+        case kIdBase224:
+            SetPreviewText(dialog, 224);
+            UpdateFontChoice(dialog, kChoiceBase);
+            break;
+        case kIdBase5D0:
+            SetPreviewText(dialog, 1488);
+            UpdateFontChoice(dialog, kChoiceBase);
+            break;
         default:
-            return 0;
+            break;
     }
 }
 
-std::intptr_t ShowFontDialog(WindowHandle owner, FontSpec* font) {
+void FontDialogClosed(WindowHandle dialog) {
+    if (g_fontDialog.previewFont != nullptr) {
+        FontDialogSetFont(dialog, kIdPreview, nullptr);
+        DeleteFont(g_fontDialog.previewFont);
+    }
+    g_fontDialog = FontDialogState{};
+}
+}  // namespace
+
+const DialogHandlers& FontDialogHandlers() {
+    static constexpr DialogHandlers kHandlers = {.opened = FontDialogOpened,
+                                                 .ok = FontDialogOk,
+                                                 .cancel = FontDialogCancel,
+                                                 .closed = FontDialogClosed,
+                                                 .control = FontDialogControlUsed};
+    return kHandlers;
+}
+
+int ShowFontDialog(WindowHandle owner, FontSpec* font) {
     if (font == nullptr) return 0;
-    return DialogBoxParam(kFontDialogId, owner, FontDialogProc, reinterpret_cast<LParam>(font));
+    return RunDialog(dlgres::kFontDialogLayout, owner, FontDialogHandlers(), font);
 }
 
 }  // namespace tavrel

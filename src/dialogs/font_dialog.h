@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
+#include "platform/dialog.h"
 #include "platform/fonts.h"
-#include "platform/window_host.h"
 #include "settings/app_state.h"
 
 namespace tavrel {
@@ -47,9 +47,10 @@ inline constexpr std::int32_t kFontSizeTable[] = {10, 11, 12, 14, 16, 18, 20,
 
 enum FontChoiceMode : int { kChoiceBase = 0, kChoiceAccept = 1, kChoiceList = 2 };
 
-std::intptr_t FontDialogProc(WindowHandle dialog, unsigned message, WParam wParam, LParam lParam);
+// The dialog's handlers; RunDialog's context is the FontSpec it edits.
+const DialogHandlers& FontDialogHandlers();
 
 // Runs dialog 105 modally over `font` with `owner` as owner: 1 for OK, 2 for Cancel.
-std::intptr_t ShowFontDialog(WindowHandle owner, FontSpec* font);
+int ShowFontDialog(WindowHandle owner, FontSpec* font);
 
 }  // namespace tavrel

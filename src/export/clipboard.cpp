@@ -2,6 +2,7 @@
 #include "export/clipboard.h"
 
 #include <cstring>
+#include <vector>
 
 #include "content/article_format.h"
 #include "content/reading_order.h"
@@ -101,36 +102,31 @@ int ExtractArticleText(const std::uint8_t* text, char16_t* buffer, std::size_t s
     return 0;
 }
 
-void* ReadClipboardCopy(ClipFormat format, std::size_t* length, ClipRead* status) {
+void* ReadClipboardCopy(ClipKind kind, std::size_t* length, ClipRead* status) {
     ClipRead ignored;
     if (status == nullptr) status = &ignored;
     *length = 0;
-    *status = ClipRead::kNotOpened;
-    if (!OpenClipboard()) return nullptr;
-    *status = ClipRead::kNoData;
-    const ClipFormat f = format == 0 ? kClipUnicodeText : format;
-    ClipBlockHandle block = GetClipboardData(f);
-    const auto* data = block ? static_cast<const std::uint8_t*>(LockClipBlock(block)) : nullptr;
-    if (data == nullptr) {
-        CloseClipboard();
+    std::vector<std::uint8_t> held;
+    const ClipAccess access = ReadClipboard(kind, &held);
+    if (access != ClipAccess::Done) {
+        *status = access == ClipAccess::Busy ? ClipRead::kNotOpened : ClipRead::kNoData;
         return nullptr;
     }
-    // A block from another program need not hold its terminator: never read past the block.
-    const std::size_t size = ClipBlockSize(block);
+    // Data from another program need not hold its terminator: never read past what it gave.
+    const std::size_t size = held.size();
+    const std::uint8_t* data = held.data();
     std::size_t n = 0;
-    if (f == kClipUnicodeText) {
+    if (kind == ClipKind::Text) {
         while (n + 1 < size && (data[n] | data[n + 1]) != 0) n += 2;
     } else {
         while (n < size && data[n] != 0) ++n;
     }
     void* copy = CheckedAlloc(n);
-    if (copy != nullptr) std::memcpy(copy, data, n);
-    UnlockClipBlock(block);
-    CloseClipboard();
     if (copy == nullptr) {
         *status = ClipRead::kOutOfMemory;
         return nullptr;
     }
+    if (n > 0) std::memcpy(copy, data, n);
     *status = ClipRead::kCopied;
     *length = n;
     return copy;
@@ -150,33 +146,25 @@ void PutUnicodeText(const char16_t* text, bool append) {
         // Only a clipboard without Unicode text makes an Append a Copy: one that cannot be
         // read, or memory running out, ends the command with the clipboard as it was.
         ClipRead status;
-        old = ReadClipboardCopy(kClipUnicodeText, &oldLength, &status);
+        old = ReadClipboardCopy(ClipKind::Text, &oldLength, &status);
         if (status == ClipRead::kNotOpened || status == ClipRead::kOutOfMemory) return;
     }
     std::size_t n = 0;
     while (text[n] != 0) ++n;
 
-    ClipBlockHandle block = AllocClipBlock(oldLength + 2 * n + 2);
-    auto* bytes = block ? static_cast<std::uint8_t*>(LockClipBlock(block)) : nullptr;
-    if (bytes == nullptr) {
-        FreeClipBlock(block);
+    // The old text's whole units, then the new text, in one buffer handed over at once.
+    const std::size_t oldUnits = oldLength / 2;
+    auto* units = static_cast<char16_t*>(RtAlloc(2 * (oldUnits + n) + 2));
+    if (units == nullptr) {
         RtFree(old);
         return;
     }
-    if (oldLength) std::memcpy(bytes, old, oldLength);
+    if (oldUnits) std::memcpy(units, old, 2 * oldUnits);
     // No separator: the old text's own last line break, if any, is the only one.
-    std::memcpy(bytes + (oldLength & ~std::size_t{1}), text, 2 * n + 2);
+    std::memcpy(units + oldUnits, text, 2 * n);
     RtFree(old);
-    UnlockClipBlock(block);
-
-    // Opened only now that the block is complete.
-    if (!OpenClipboard()) {
-        FreeClipBlock(block);
-        return;
-    }
-    EmptyClipboard();
-    SetClipboardData(kClipUnicodeText, block);
-    CloseClipboard();
+    PutClipboard(ClipKind::Text, units, 2 * (oldUnits + n));
+    RtFree(units);
 }
 }  // namespace
 

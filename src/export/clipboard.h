@@ -48,11 +48,11 @@ int ExtractArticleText(const std::uint8_t* text, char16_t* buffer, std::size_t s
 // How ReadClipboardCopy went, for the callers that must not go on after a failed read.
 enum class ClipRead { kCopied, kNoData, kNotOpened, kOutOfMemory };
 
-// A private copy of the clipboard's data of `format` (0 = Unicode text), not terminated, from
-// CheckedAlloc, and its length in bytes: twice the units before the first 0 unit for Unicode text,
-// else the bytes before the first 0 byte (never past the block). Null when the clipboard cannot be
-// opened, holds no such data or the copy cannot be allocated; `status` tells which.
-void* ReadClipboardCopy(ClipFormat format, std::size_t* length, ClipRead* status = nullptr);
+// A private copy of the clipboard's data of `kind`, not terminated, from CheckedAlloc, and its
+// length in bytes: twice the units before the first 0 unit for Unicode text, else the bytes before
+// the first 0 byte (never past what the clipboard held). Null when the clipboard is busy, holds no
+// such data or the copy cannot be allocated; `status` tells which (kNotOpened: busy).
+void* ReadClipboardCopy(ClipKind kind, std::size_t* length, ClipRead* status = nullptr);
 
 // Copy (append false) or Append of the view's whole article. -1 when there is no view or no
 // text; 0 otherwise, whatever reached the clipboard.

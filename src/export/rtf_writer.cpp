@@ -188,7 +188,7 @@ struct OldContent {
 bool ReadOldTextBody(OldContent* old) {
     std::size_t length = 0;
     ClipRead status;
-    void* bytes = ReadClipboardCopy(kClipUnicodeText, &length, &status);
+    void* bytes = ReadClipboardCopy(ClipKind::Text, &length, &status);
     if (status == ClipRead::kNotOpened || status == ClipRead::kOutOfMemory) return false;
     if (bytes == nullptr || length == 0) {
         RtFree(bytes);
@@ -209,10 +209,10 @@ bool ReadOldTextBody(OldContent* old) {
 }
 
 // Reads what an Append keeps; false as for ReadOldTextBody.
-bool ReadOldContent(ClipFormat format, OldContent* old) {
+bool ReadOldContent(OldContent* old) {
     // A clipboard that cannot be read must not turn the Append into a Copy over its content.
     ClipRead status;
-    old->rtf = static_cast<char*>(ReadClipboardCopy(format, &old->rtfLength, &status));
+    old->rtf = static_cast<char*>(ReadClipboardCopy(ClipKind::Rtf, &old->rtfLength, &status));
     if (status == ClipRead::kNotOpened || status == ClipRead::kOutOfMemory) return false;
     if (old->rtfLength > 0) return true;
     RtFree(old->rtf);
@@ -224,6 +224,12 @@ void FreeOldContent(OldContent* old) {
     RtFree(old->rtf);
     RtFree(old->textBody);
     *old = OldContent{};
+}
+
+std::size_t DocumentStartLength(const OldContent& old) {
+    if (old.rtfLength > 0) return old.rtfLength + kSeparatorLength;
+    if (old.textBody != nullptr) return kHeaderLength + old.textBodyLength + kSeparatorLength;
+    return kHeaderLength;
 }
 
 // Writes the document start: the old document up to its closing brace (its trailing white space
@@ -248,46 +254,27 @@ void WriteDocumentStart(ByteWriter& w, const OldContent& old) {
     }
 }
 
-std::size_t DocumentStartLength(const OldContent& old) {
-    if (old.rtfLength > 0) return old.rtfLength + kSeparatorLength;
-    if (old.textBody != nullptr) return kHeaderLength + old.textBodyLength + kSeparatorLength;
-    return kHeaderLength;
-}
-
 }  // namespace
 
 void PutRtf(const char16_t* text, bool append) {
-    const ClipFormat format = RegisterClipboardFormat(kRtfFormatName);
-    if (format == 0) return;
     OldContent old;
-    if (append && !ReadOldContent(format, &old)) {
+    if (append && !ReadOldContent(&old)) {
         FreeOldContent(&old);
         return;
     }
-    if (!OpenClipboard()) {
-        FreeOldContent(&old);
-        return;
-    }
-    EmptyClipboard();
 
     std::size_t bodyLength = 0;
     char* body = BuildRtfBody(text, &bodyLength);
-    if (body == nullptr) {
-        // Out of memory: the program is shutting down, but the clipboard must not stay held.
-        FreeOldContent(&old);
-        CloseClipboard();
-        return;
-    }
     // Room for the start, the body, the trailer, the 0 byte and two spare bytes.
     const std::size_t size = DocumentStartLength(old) + bodyLength + kTrailerLength + 3;
-    ClipBlockHandle block = AllocClipBlock(size);
-    char* out = block ? static_cast<char*>(LockClipBlock(block)) : nullptr;
+    char* out = body ? static_cast<char*>(RtAlloc(size)) : nullptr;
     if (out == nullptr) {
-        // The clipboard stays empty, as emptied above.
-        FreeClipBlock(block);
+        // The document cannot be made (out of memory, reported by CheckedAlloc for the body):
+        // the clipboard is left empty rather than holding the old RTF, as a Copy or Append that
+        // failed half-way always has left it.
         FreeOldContent(&old);
         RtFree(body);
-        CloseClipboard();
+        ClearClipboard();
         return;
     }
 
@@ -295,13 +282,11 @@ void PutRtf(const char16_t* text, bool append) {
     WriteDocumentStart(w, old);
     w.Put(body, bodyLength);
     w.Put(kRtfTrailer, kTrailerLength);
-    w.Put(0);
 
     FreeOldContent(&old);
-    UnlockClipBlock(block);
     RtFree(body);
-    SetClipboardData(format, block);
-    CloseClipboard();
+    PutClipboard(ClipKind::Rtf, out, w.pos);
+    RtFree(out);
 }
 
 }  // namespace tavrel

@@ -37,7 +37,6 @@
 
 namespace tavrel {
 
-inline constexpr char kRtfFormatName[] = "Rich Text Format";
 extern const char kRtfHeader[];     // 212 bytes
 extern const char kRtfSeparator[];  // 52 bytes
 extern const char kRtfParagraphEnd[];

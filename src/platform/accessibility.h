@@ -3,10 +3,11 @@
 // The main text view, the index list and the like are pictures on a surface; a screen reader
 // needs their text, where each character is drawn and a way to act on them. The reader hands the
 // platform a source for a window: a table of functions that answer from the reader's own state
-// when the platform asks (texts stay valid until the source's generation changes). The platform
-// asks after each message and whenever an assistive program queries, and announces to it what
-// changed: a new generation (another article: its title is announced), another top row (the
-// visible range moves) or another focused link.
+// when the platform asks (texts stay valid until the source's generation changes). While an
+// assistive program listens, the platform asks whenever the event loop is about to wait and
+// whenever the program queries, and announces to it what changed: a new generation (another
+// article: its title is announced), another top row (the visible range moves) or another focused
+// link.
 //
 // Offsets count UTF-16 units of the reading-order text; rectangles are client coordinates.
 #pragma once
@@ -48,14 +49,21 @@ struct AccessibleViewSource {
     void (*visibleRange)(int* start, int* end);
     // Scrolls so that the line holding `offset` is at the top.
     void (*scrollTo)(int offset);
+    // Where the caret stands: the start of the line being read (the first line shown, until the
+    // user steps through the lines).
+    int (*caret)();
+    // The line of the view holding `offset` as drawn, [start, end) in the text; false when the
+    // text is empty. The lines cover the text in order.
+    bool (*lineAt)(int offset, int* start, int* end);
 };
 
 // One entry of a list shown as a tree (the index): its title in reading order, its depth, and
-// whether it is a group heading (expandable), expanded, drawn in the list now and selected.
+// whether it is a group heading (expandable), expanded, drawn in the list now, selected (the
+// current article), bookmarked and focused (the keyboard's entry).
 struct AccessibleTreeItem {
     std::u16string_view name;
     int level;
-    bool group, expanded, shown, selected;
+    bool group, expanded, shown, selected, bookmarked, focused;
 };
 
 struct AccessibleTreeSource {
@@ -67,6 +75,8 @@ struct AccessibleTreeSource {
     bool (*itemRect)(int index, Rect* box);
     // What a click on the item does: an article is chosen (the dialog ends), a group toggles.
     void (*activate)(int index);
+    // The item with the keyboard focus, or -1.
+    int (*focused)();
 };
 
 // The source for the tree in `dialog` (null forgets it), for as long as the dialog lives.

@@ -1,49 +1,37 @@
-// Clipboard family: the system clipboard, held open for one read or one replace, and the movable
-// blocks it takes its data in.
+// Clipboard family: what the reader does with the system clipboard. It puts one kind of data on
+// it (replacing whatever it held), empties it, or reads back the data of one kind it holds.
 //
-// A session is OpenClipboard ... CloseClipboard. Inside it, GetClipboardData hands out the block
-// the clipboard holds for a format (the clipboard keeps it; it is valid until the session ends),
-// EmptyClipboard drops every format, and SetClipboardData gives a block to the clipboard under a
-// format. The content a session sets replaces the old one when the session closes.
-//
-// Formats are numbers: kClipUnicodeText is UTF-16 text ending in a 0 unit; RegisterClipboardFormat
-// gives the number of a named 8-bit format ("Rich Text Format"), the same number for the same name
-// on every call. A block is a byte array of a fixed size; lock it to reach its bytes.
+// Two kinds: Unicode text (UTF-16 units in memory order) and RTF (an 8-bit document, offered to
+// other programs under the RTF types they look for). Every call is complete in itself: there is
+// no session to open or close and no block to allocate or lock; a clipboard that another program
+// holds answers "busy" and is left as it was.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace tavrel {
 
-struct ClipBlock;  // a movable block: allocated by AllocClipBlock, taken by SetClipboardData
-using ClipBlockHandle = ClipBlock*;
-using ClipFormat = unsigned;
+enum class ClipKind : std::uint8_t {
+    Text,  // UTF-16 units
+    Rtf,   // the bytes of an RTF document
+};
 
-inline constexpr ClipFormat kClipUnicodeText = 13;
+enum class ClipAccess : std::uint8_t {
+    Done,    // read or written
+    Absent,  // read: the clipboard holds no data of this kind
+    Busy,    // the clipboard cannot be had now; nothing changed
+};
 
-// The format number of `name` (ASCII), registered on first use; 0 when it cannot be had.
-ClipFormat RegisterClipboardFormat(const char* name);
-
-// Opens the clipboard for this program (no owner window). False when another holds it open.
-bool OpenClipboard();
-// Drops every format the clipboard holds. False when the clipboard is not open.
-bool EmptyClipboard();
-// The block held for `format`, or null when there is none (or the clipboard is not open). The
-// clipboard keeps the block.
-ClipBlockHandle GetClipboardData(ClipFormat format);
-// Gives `block` to the clipboard under `format`; the clipboard owns it from then on, whatever the
-// result (a refused block is freed). False when the clipboard is not open or refuses the block.
-bool SetClipboardData(ClipFormat format, ClipBlockHandle block);
-// Ends the session; what it set becomes the clipboard's content.
-void CloseClipboard();
-
-// A block of `size` bytes, null when it cannot be allocated.
-ClipBlockHandle AllocClipBlock(std::size_t size);
-// The block's bytes, null when it cannot be locked; UnlockClipBlock ends the access.
-void* LockClipBlock(ClipBlockHandle block);
-void UnlockClipBlock(ClipBlockHandle block);
-std::size_t ClipBlockSize(ClipBlockHandle block);
-// Frees a block the clipboard has not taken (accepts null).
-void FreeClipBlock(ClipBlockHandle block);
+// Replaces the clipboard's whole content by `size` bytes of `kind` (Text: whole UTF-16 units,
+// no terminator needed). Busy leaves the old content.
+ClipAccess PutClipboard(ClipKind kind, const void* bytes, std::size_t size);
+// Empties the clipboard.
+ClipAccess ClearClipboard();
+// The bytes the clipboard holds of `kind` into `out` (Text: UTF-16 units, two bytes each),
+// exactly as another program gave them: a terminator or trailing bytes may be there or not.
+// `out` is emptied first.
+ClipAccess ReadClipboard(ClipKind kind, std::vector<std::uint8_t>* out);
 
 }  // namespace tavrel

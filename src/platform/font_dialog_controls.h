@@ -1,22 +1,18 @@
-// Controls of the Choose Font dialog (layout resources/dialog_layout.h): what its dialog procedure
-// asks of the two list boxes, the two radio buttons and the preview edit.
+// Controls of the Choose Font dialog (layout resources/dialog_layout.h): what its handlers ask of
+// the two list boxes, the two radio buttons and the preview edit.
 //
 // Calls address a control by the dialog and its id. The list boxes keep their entries as the
 // layout says (the face list sorted without regard to case); indexes count from 0 and -1 means
-// "none". Programmatic changes made here send no notification; a list sends WM_COMMAND with its
-// id to the dialog procedure when the user changes its selection, double-clicks it, or when it
-// gains or loses the keyboard focus (also through FontDialogFocus).
+// "none". Programmatic changes made here call no handler; a list calls the dialog's `control`
+// handler (platform/dialog.h) with its id when the user changes its selection, double-clicks it,
+// or when it gains or loses the keyboard focus (also through FontDialogFocus).
 #pragma once
 
 #include <string>
 
 #include "platform/handles.h"
-#include "platform/window_host.h"
 
 namespace tavrel {
-
-// WM_INITDIALOG: sent once the dialog's controls exist, before it shows; lParam is the
-// creation parameter of DialogBoxParam. The procedure's answer is ignored.
 
 void FontDialogListReset(WindowHandle dialog, int id);
 // Adds an entry (in its sorted place in a sorted list, else at the end); its index.

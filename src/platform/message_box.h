@@ -18,7 +18,9 @@ enum : unsigned {
     kMbIconWarning = 0x30,
     kMbIconInformation = 0x40,
 };
-enum : int { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
+// kIdNoAnswer: the box was closed without one of its buttons (the session ended, a signal came,
+// the window manager closed it); the caller then changes nothing. Esc is the Cancel button.
+enum : int { kIdNoAnswer = 0, kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
 
 // Shows a modal message box and returns the answer. `owner` may be null (no owner window).
 // `caption` null means the platform's default caption, "Error". Texts are UTF-8.

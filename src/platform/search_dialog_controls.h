@@ -1,11 +1,10 @@
-// Search-dialog family: what the Search dialog's procedure needs from its window and controls.
+// Search-dialog family: what the Search dialog's handlers need from its window and controls.
 //
 // The dialog (layout resources/dialog_layout.h) holds the search box and the alphabet picture.
 // The box is a widget of the platform's own that keeps no text of its own: the reader's handlers
-// edit their own buffer and hand the host each new state to draw, in stored order, left to
-// right, with its caret or selection. The dialog procedure hears WM_INITDIALOG, WM_COMMAND IDOK
-// and IDCANCEL (Enter and Esc) and WM_DESTROY; typing and clicks come to the handlers below, one
-// reader function for each event.
+// (platform/dialog.h: typed characters, the box's editing keys, clicks on the picture, Enter and
+// Esc) edit their own buffer and hand the box each new state to draw, in stored order, left to
+// right, with its caret or selection.
 #pragma once
 
 #include <cstdint>
@@ -15,22 +14,7 @@
 
 namespace tavrel {
 
-// The box's keys beyond those of platform/window_host.h.
-inline constexpr unsigned kVkBack = 8, kVkDelete = 46;
-
 DialogBaseUnits GetSearchDialogBaseUnits(WindowHandle dialog);
-
-// The reader's functions for what happens in the dialog.
-struct SearchDialogEvents {
-    // A typed character: a printable one, or Backspace (8).
-    void (*typed)(WindowHandle box, char16_t ch);
-    // An editing key of the box: Home, End, Left, Right or Delete (virtual keys).
-    void (*key)(WindowHandle box, unsigned virtualKey);
-    // A left click at (x, y) in the dialog's client area; true when it hit something.
-    bool (*click)(WindowHandle dialog, int x, int y);
-};
-// The dialog calls `events` from now on (until it closes).
-void SetSearchDialogEvents(WindowHandle dialog, const SearchDialogEvents& events);
 
 // The alphabet picture as the reader hands it: `height` rows top to bottom, `stride` bytes a row,
 // the leftmost pixel in the lowest bit, a set bit black; its top-left corner at (x, y) in the
@@ -52,8 +36,7 @@ void SetSearchBoxFont(WindowHandle box, const char16_t* face, int cellHeight);
 void ShowSearchBoxState(WindowHandle box, const char16_t* text, int length, int selStart,
                         int selEnd);
 
-// Keyboard state as GetKeyState reports it: Scroll Lock toggled on, Shift held down now.
+// Scroll Lock toggled on now (off where it cannot be read).
 bool ScrollLockOn();
-bool ShiftKeyDown();
 
 }  // namespace tavrel

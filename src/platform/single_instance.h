@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/handles.h"
+#include "platform/input.h"
 
 namespace tavrel {
 
@@ -28,8 +29,9 @@ InstanceClaim ClaimSingleInstance(const char* className);
 // Where the reader that owns the name stands. A reader that has claimed the name but does not
 // answer yet is waited for a little; kNone when the owner went away or never answered.
 RunningReader FindRunningReader(const char* className, const char* title);
-// Hands the running reader a command (WM_COMMAND to its main window), or asks it to come forward.
-bool SendCommandToRunningReader(unsigned command);
+// Hands the running reader a command (to its main window's command handler), or asks it to come
+// forward.
+bool SendCommandToRunningReader(Command command);
 bool BringRunningReaderForward();
 // In the running reader: answer those requests for `mainWindow` (claiming the name first when
 // ClaimSingleInstance has not). Returns false when the channel cannot be had (the reader then

@@ -11,8 +11,11 @@
 
 namespace tavrel {
 
+// Show states.
+inline constexpr int kSwShowNormal = 1, kSwShowMinimized = 2, kSwShowMaximized = 3;
+
 struct WindowPlacement {
-    int showCmd = 1;  // SW_ code: 1 normal, 2 minimized, 3 maximized (kSwShow* in window_host.h)
+    int showCmd = 1;      // SW_ code: 1 normal, 2 minimized, 3 maximized (kSwShow* above)
     Rect normalPosition;  // the restored rectangle, in work-area coordinates (screen
                           // coordinates less the work area's top-left corner)
 };

@@ -4,7 +4,7 @@
 // Data only, inline so that either platform can build a dialog from it without linking the
 // reader's core. Positions and sizes are dialog units (platform/dialog_units.h) of the layout's
 // font; a layout without a font face takes the application's font. The reader's dialog
-// procedures address the controls by these ids.
+// handlers address the controls by these ids.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@
 
 namespace tavrel {
 
-// The dialogs, by the id DialogBoxParam takes.
+// The dialogs, by their layout's id.
 inline constexpr int kAboutDialogId = 103;
 inline constexpr int kFontDialogId = 105;
 inline constexpr int kSearchDialogId = 115;
@@ -27,7 +27,7 @@ enum class ControlKind : std::uint8_t {
     RadioButton,    // automatic: a click checks it and unchecks its group
     Edit,           // multi-line, right-aligned, vertical scroll, border
     PushButton,     // kDefault: Enter presses it
-    OwnerButton,    // owner-drawn push button: the dialog procedure draws it (WM_DRAWITEM)
+    OwnerButton,    // owner-drawn push button: the dialog's draw handler paints it
     StaticText,     // left-aligned (kCentred: centred), no mnemonic prefix
     StaticPicture,  // the bitmap resource named by `bitmapId`, at its own size
     SearchBox,      // the search box (platform/search_dialog_controls.h)
@@ -68,11 +68,12 @@ using ::tavrel::kIdCancel;  // the OK and Cancel buttons carry the answers' ids
 using ::tavrel::kIdOk;
 
 inline constexpr ControlLayout kFontDialogControls[] = {
-    {kIdFaceList, ControlKind::ListBox, u"", 7, 7, 107, 94, kSorted | kTabStop, 0},
-    {kIdSizeList, ControlKind::ListBox, u"", 120, 44, 25, 56, kTabStop, 0},
+    // A list box's or an edit's caption is not drawn: it is the name a screen reader says.
+    {kIdFaceList, ControlKind::ListBox, u"Font", 7, 7, 107, 94, kSorted | kTabStop, 0},
+    {kIdSizeList, ControlKind::ListBox, u"Size", 120, 44, 25, 56, kTabStop, 0},
     {kIdBase224, ControlKind::RadioButton, u"224", 116, 19, 29, 10, kTabStop, 0},
     {kIdBase5D0, ControlKind::RadioButton, u"5D0", 116, 31, 29, 10, kTabStop, 0},
-    {kIdPreview, ControlKind::Edit, u"", 7, 106, 138, 50, kTabStop, 0},
+    {kIdPreview, ControlKind::Edit, u"Preview", 7, 106, 138, 50, kTabStop, 0},
     {kIdOk, ControlKind::PushButton, u"OK", 7, 156, 50, 14, kDefault | kTabStop, 0},
     {kIdCancel, ControlKind::PushButton, u"Cancel", 95, 156, 50, 14, kTabStop, 0},
 };
@@ -95,8 +96,8 @@ inline constexpr DialogLayout kAboutDialogLayout =
     MakeLayout(kAboutDialogId, u"Tavrel - 33", nullptr, 0, 140, 85, kAboutDialogControls);
 
 // ---- dialog 115: Search ------------------------------------------------------------------------
-// An extended dialog with caption and system menu and no buttons: Enter and Esc come as IDOK and
-// IDCANCEL. The picture is bitmap 119 (resources/letter_picture.h).
+// An extended dialog with caption and system menu and no buttons: Enter and Esc come to the ok
+// and cancel handlers. The picture is bitmap 119 (resources/letter_picture.h).
 inline constexpr int kIdSearchBox = 1013;
 inline constexpr int kLetterPictureId = 119;
 

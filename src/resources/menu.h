@@ -13,29 +13,28 @@
 
 #include <cstdint>
 
-#include "platform/window_host.h"
+#include "platform/input.h"
+#include "platform/window.h"
 
 namespace tavrel {
 
 // Command numbers, as the menu, the accelerators and the toolbar send them.
-enum : std::uint16_t {
-    kCmdChooseArticleTool = 107,  // toolbar and Ctrl+D; same as kCmdChooseArticle
-    kCmdThisWeek = 108,
-    kCmdNextArticle = 109,
-    kCmdPreviousArticle = 110,
-    kCmdSearch = 116,
-    kCmdSearchAgain = 117,
-    kCmdChooseArticle = 119,
-    kCmdReverse = 122,
-    kCmdBookmark = 123,
-    kCmdCheckForUpdates = 129,
-    kCmdAbout = 40004,
-    kCmdExit = 40005,
-    kCmdFont = 40006,
-    kCmdCopy = 40007,
-    kCmdPrint = 40008,
-    kCmdAppend = 40009,
-};
+inline constexpr Command kCmdChooseArticleTool{107};  // toolbar and Ctrl+D; same as 119
+inline constexpr Command kCmdThisWeek{108};
+inline constexpr Command kCmdNextArticle{109};
+inline constexpr Command kCmdPreviousArticle{110};
+inline constexpr Command kCmdSearch{116};
+inline constexpr Command kCmdSearchAgain{117};
+inline constexpr Command kCmdChooseArticle{119};
+inline constexpr Command kCmdReverse{122};
+inline constexpr Command kCmdBookmark{123};
+inline constexpr Command kCmdCheckForUpdates{129};
+inline constexpr Command kCmdAbout{40004};
+inline constexpr Command kCmdExit{40005};
+inline constexpr Command kCmdFont{40006};
+inline constexpr Command kCmdCopy{40007};
+inline constexpr Command kCmdPrint{40008};
+inline constexpr Command kCmdAppend{40009};
 
 inline constexpr int kMainMenuId = 102;
 inline constexpr int kAcceleratorTableId = 3;
@@ -45,7 +44,7 @@ inline constexpr int kMainIconId = 101;
 
 struct MenuItemSpec {
     const char* text;  // label, then "\t" and the shortcut text when shown; null for a separator
-    std::uint16_t command;  // 0 = separator
+    Command command;   // Command{} (0) = separator
 };
 
 struct MenuPopupSpec {
@@ -58,10 +57,10 @@ inline constexpr MenuItemSpec kFileMenuItems[] = {
     {"&About", kCmdAbout},
     {"Check For &Updates", kCmdCheckForUpdates},
     {"&Choose Article\tCtrl+D", kCmdChooseArticle},
-    {nullptr, 0},
+    {nullptr, Command{}},
     {"F&ont\tCtrl+F", kCmdFont},
     {"Re&verse", kCmdReverse},
-    {nullptr, 0},
+    {nullptr, Command{}},
     {"&Copy\tCtrl+C", kCmdCopy},
     {"&Append to ClipBoard\tCtrl+E", kCmdAppend},
     {"&Print\tCtrl+P", kCmdPrint},
@@ -70,12 +69,12 @@ inline constexpr MenuItemSpec kFileMenuItems[] = {
 
 inline constexpr MenuItemSpec kGoMenuItems[] = {
     {"&This Week\tCtrl+Home", kCmdThisWeek},
-    {nullptr, 0},
+    {nullptr, Command{}},
     {"&Index\tCtrl+D", kCmdChooseArticle},
     {"&Bookmark", kCmdBookmark},
     {"&Previous Article", kCmdPreviousArticle},
     {"&Next Article", kCmdNextArticle},
-    {nullptr, 0},
+    {nullptr, Command{}},
     {"&Search\tAlt+F3", kCmdSearch},
     {"Search A&gain\tF3", kCmdSearchAgain},
 };
@@ -87,22 +86,22 @@ inline constexpr MenuPopupSpec kMainMenu[] = {
 };
 inline constexpr int kMainMenuCount = 2;
 
-// Accelerator table 3, in the order stored. Every entry is a virtual-key entry that does not
-// flash the menu. Ctrl+Q ends the program, as the menu says beside "E&xit".
+// Accelerator table 3, in the order stored. No entry flashes the menu. Ctrl+Q ends the program,
+// as the menu says beside "E&xit".
 inline constexpr Accelerator kAccelerators[] = {
-    {kAccelControl, 'F', kCmdFont},
-    {kAccelAlt, kVkF3, kCmdSearch},
-    {0, kVkF3, kCmdSearchAgain},
-    {kAccelControl, 'P', kCmdPrint},
-    {kAccelControl, 'C', kCmdCopy},
-    {kAccelControl, 'E', kCmdAppend},
-    {kAccelControl, 'D', kCmdChooseArticleTool},
-    {kAccelControl, kVkHome, kCmdThisWeek},
-    {kAccelControl, 'T', kCmdThisWeek},
-    {kAccelControl, 'N', kCmdNextArticle},
-    {kAccelControl, 'W', kCmdSearch},
-    {kAccelControl, 'A', kCmdSearchAgain},
-    {kAccelControl, 'Q', kCmdExit},
+    {{Key::F, Modifiers::Control}, kCmdFont},
+    {{Key::F3, Modifiers::Alt}, kCmdSearch},
+    {{Key::F3, Modifiers::None}, kCmdSearchAgain},
+    {{Key::P, Modifiers::Control}, kCmdPrint},
+    {{Key::C, Modifiers::Control}, kCmdCopy},
+    {{Key::E, Modifiers::Control}, kCmdAppend},
+    {{Key::D, Modifiers::Control}, kCmdChooseArticleTool},
+    {{Key::Home, Modifiers::Control}, kCmdThisWeek},
+    {{Key::T, Modifiers::Control}, kCmdThisWeek},
+    {{Key::N, Modifiers::Control}, kCmdNextArticle},
+    {{Key::W, Modifiers::Control}, kCmdSearch},
+    {{Key::A, Modifiers::Control}, kCmdSearchAgain},
+    {{Key::Q, Modifiers::Control}, kCmdExit},
 };
 inline constexpr int kAcceleratorCount =
     static_cast<int>(sizeof kAccelerators / sizeof kAccelerators[0]);
@@ -123,6 +122,6 @@ inline constexpr ToolbarButton kToolbarButtons[] = {
 inline constexpr int kToolbarButtonCount = 7;
 
 // The item of menu 102 that sends `command`, first match in menu order, or null.
-const MenuItemSpec* FindMenuItem(std::uint16_t command);
+const MenuItemSpec* FindMenuItem(Command command);
 
 }  // namespace tavrel

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "content/article_format.h"
-#include "platform/window_host.h"
 #include "search/key_map.h"
 #include "search/matcher.h"
 #include "search/search.h"
@@ -55,7 +54,7 @@ void PlainErase(SearchBox& box, bool left) {
 }
 
 void PlainChar(SearchBox& box, char16_t ch) {
-    if (ch == kVkBack)
+    if (ch == kBackspace)
         PlainErase(box, true);
     else if (ch >= 0x20)
         InsertAfterCaret(box, ch);
@@ -93,29 +92,29 @@ void SearchBoxChar(SearchBox& box, char16_t ch, std::int32_t letterBase, bool sc
         InsertBeforeCaret(box, *mapped);
         return;
     }
-    if (ch == kVkBack) return PlainErase(box, false);  // the character right of the caret
-    PlainChar(box, ch);                                // digits, control characters
+    if (ch == kBackspace) return PlainErase(box, false);  // the character right of the caret
+    PlainChar(box, ch);                                   // digits, control characters
 }
 
-void SearchBoxKey(SearchBox& box, unsigned key, bool shift, bool scrollLock) {
+void SearchBoxKey(SearchBox& box, Key key, bool shift, bool scrollLock) {
     if (!scrollLock) {
-        if (key == kVkHome)
-            key = kVkEnd;
-        else if (key == kVkEnd)
-            key = kVkHome;
-        else if (key == kVkDelete && !shift)
+        if (key == Key::Home)
+            key = Key::End;
+        else if (key == Key::End)
+            key = Key::Home;
+        else if (key == Key::Delete && !shift)
             return PlainErase(box, true);  // left of the caret
     }
     switch (key) {
-        case kVkHome:
+        case Key::Home:
             return Caret(box, 0);
-        case kVkEnd:
+        case Key::End:
             return Caret(box, box.length);
-        case kVkLeft:
+        case Key::Left:
             return Caret(box, box.selStart == box.selEnd ? box.selStart - 1 : box.selStart);
-        case kVkRight:
+        case Key::Right:
             return Caret(box, box.selStart == box.selEnd ? box.selEnd + 1 : box.selEnd);
-        case kVkDelete:
+        case Key::Delete:
             return PlainErase(box, false);
         default:
             return;

@@ -12,11 +12,13 @@
 #include <cstdint>
 
 #include "platform/handles.h"
-#include "platform/search_dialog_controls.h"  // kVkBack, kVkDelete
+#include "platform/input.h"
 
 namespace tavrel {
 
 inline constexpr int kSearchBoxLimit = 33;
+// The character Backspace types.
+inline constexpr char16_t kBackspace = 0x08;
 
 struct SearchBox {
     char16_t text[kSearchBoxLimit + 1];  // NUL-terminated
@@ -34,11 +36,11 @@ void SetSearchBoxText(SearchBox& box, const char16_t* text);
 // false, and nothing changes, when the box is full.
 bool InsertBeforeCaret(SearchBox& box, char16_t ch);
 
-// A typed character (WM_CHAR) with the current letter base and Scroll Lock state.
+// A typed character (Backspace is kBackspace) with the current letter base and Scroll Lock state.
 void SearchBoxChar(SearchBox& box, char16_t ch, std::int32_t letterBase, bool scrollLock);
-// A key press (VK_ code): Home, End, Left, Right and Delete; `shift` with Delete passes it on as a
-// plain field's Delete. Other keys change nothing.
-void SearchBoxKey(SearchBox& box, unsigned key, bool shift, bool scrollLock);
+// A key press: Home, End, Left, Right and Delete; `shift` with Delete passes it on as a plain
+// field's Delete. Other keys change nothing.
+void SearchBoxKey(SearchBox& box, Key key, bool shift, bool scrollLock);
 // A click on the alphabet picture's cell `cell` (search/key_map.h): its letter or the space
 // inserted before the caret. Cells outside 0..27 insert nothing.
 void InsertPictureCell(SearchBox& box, int cell, std::int32_t letterBase);

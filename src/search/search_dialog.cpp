@@ -1,4 +1,5 @@
-// The Search dialog's procedure, the search box's handlers and the picture clicks.
+// The Search dialog's handlers: the search box's typing and keys, the picture clicks, Enter and
+// Esc.
 #include "search/search_dialog.h"
 
 #include "app/commands.h"
@@ -28,10 +29,6 @@ SearchPicture LetterPicture(DialogBaseUnits units) {
 }
 SearchDialogState g_dialog;
 
-SearchBox* BoxBuffer(WindowHandle box) {
-    return box && box == g_dialog.box ? &g_dialog.text : nullptr;
-}
-
 void Show() {
     if (g_dialog.box)
         ShowSearchBoxState(g_dialog.box, g_dialog.text.text, g_dialog.text.length,
@@ -40,19 +37,19 @@ void Show() {
 
 }  // namespace
 
-void ShowSearchDialog(WindowHandle owner) {
-    DialogBoxParam(kSearchDialogId, owner, SearchDialogProc, 0);
-}
-
 const SearchBox* OpenSearchBox() {
     return g_dialog.box ? &g_dialog.text : nullptr;
 }
 
 namespace {
-// The box's handlers: a typed character and an editing key edit the box buffer right to left
-// (Scroll Lock off) or as a plain field (on), then the box shows the new state.
-void SearchBoxTyped(WindowHandle box, char16_t ch) {
-    SearchBox* buffer = BoxBuffer(box);
+SearchBox* BoxOf(WindowHandle dialog) {
+    return dialog && dialog == g_dialog.dialog && g_dialog.box ? &g_dialog.text : nullptr;
+}
+
+// A typed character and an editing key edit the box buffer right to left (Scroll Lock off) or
+// as a plain field (on), then the box shows the new state.
+void SearchBoxTyped(WindowHandle dialog, char16_t ch) {
+    SearchBox* buffer = BoxOf(dialog);
     if (!buffer) return;
     // The search box's own rules: mapped letters right to left, Backspace erasing the character
     // right of the caret, digits left to right; a plain field with Scroll Lock.
@@ -60,65 +57,84 @@ void SearchBoxTyped(WindowHandle box, char16_t ch) {
     Show();
 }
 
-void SearchBoxKeyPressed(WindowHandle box, unsigned virtualKey) {
-    SearchBox* buffer = BoxBuffer(box);
-    if (!buffer) return;
-    SearchBoxKey(*buffer, virtualKey, ShiftKeyDown(), ScrollLockOn());
+bool SearchBoxKeyPressed(WindowHandle dialog, KeyPress key) {
+    SearchBox* buffer = BoxOf(dialog);
+    if (!buffer) return false;
+    switch (key.key) {
+        case Key::Home:
+        case Key::End:
+        case Key::Left:
+        case Key::Right:
+        case Key::Delete:
+            break;
+        case Key::Backspace:
+            SearchBoxTyped(dialog, kBackspace);
+            return true;
+        default:
+            return false;  // the dialog's keys (Enter, Esc, Tab) and the rest
+    }
+    SearchBoxKey(*buffer, key.key, key.shift(), ScrollLockOn());
     Show();
-}
-
-// Inserts cell `cell`'s letter (0: a space) before the caret; cells outside 0..27 do nothing.
-void InsertPictureLetter(WindowHandle dialog, int cell) {
-    if (!dialog || dialog != g_dialog.dialog || !g_dialog.box || cell < 0 || cell > 27) return;
-    InsertPictureCell(g_dialog.text, cell, g_app.font.FontAsciiBase);
-    Show();
-}
-
-// A click at (x, y) in the dialog's client area: true when it inserted a letter or a space from
-// the picture, false when it missed.
-bool PictureHit(WindowHandle dialog, int x, int y) {
-    const int cell = PictureHitCell(x, y, g_dialog.units.bx, g_dialog.units.by);
-    if (cell < 0) return false;
-    InsertPictureLetter(dialog, cell);
     return true;
+}
+
+// A click in the client area: true when it inserted a letter or a space from the picture
+// (cells outside 0..27 insert nothing), false when it missed.
+bool PictureHit(WindowHandle dialog, Point at) {
+    const int cell = PictureHitCell(at.x, at.y, g_dialog.units.bx, g_dialog.units.by);
+    if (cell < 0) return false;
+    if (BoxOf(dialog) && cell <= 27) {
+        InsertPictureCell(g_dialog.text, cell, g_app.font.FontAsciiBase);
+        Show();
+    }
+    return true;
+}
+
+bool SearchDialogOpened(WindowHandle dialog, void*) {
+    g_dialog = SearchDialogState{};
+    g_dialog.dialog = dialog;
+    g_dialog.box = GetSearchBox(dialog);
+    g_dialog.units = GetSearchDialogBaseUnits(dialog);
+    SetSearchPicture(dialog, LetterPicture(g_dialog.units));
+    LoadSearchBox(g_dialog.text);  // the pattern in stored order, all selected
+    if (g_dialog.box) {
+        SetSearchBoxFont(g_dialog.box, g_app.font.FontName, g_app.font.FontSize);
+        Show();
+    }
+    return true;  // the box takes the keyboard
+}
+
+// Enter searches with what the box holds; nothing found keeps the dialog open with the text
+// selected for correction.
+void SearchDialogOk(WindowHandle dialog) {
+    if (SearchFromBox(g_dialog.text, dialog))
+        CloseDialog(dialog, kIdOk);
+    else
+        Show();
+}
+
+void SearchDialogCancel(WindowHandle dialog) {
+    CloseDialog(dialog, kIdCancel);
+}
+
+void SearchDialogClosed(WindowHandle dialog) {
+    if (dialog == g_dialog.dialog) g_dialog = SearchDialogState{};
 }
 }  // namespace
 
-std::intptr_t SearchDialogProc(WindowHandle dialog, unsigned message, WParam wParam, LParam) {
-    switch (message) {
-        case kWmInitDialog:
-            g_dialog = SearchDialogState{};
-            g_dialog.dialog = dialog;
-            g_dialog.box = GetSearchBox(dialog);
-            g_dialog.units = GetSearchDialogBaseUnits(dialog);
-            SetSearchPicture(dialog, LetterPicture(g_dialog.units));
-            LoadSearchBox(g_dialog.text);  // the pattern in stored order, all selected
-            SetSearchDialogEvents(dialog, {SearchBoxTyped, SearchBoxKeyPressed, PictureHit});
-            if (g_dialog.box) {
-                SetSearchBoxFont(g_dialog.box, g_app.font.FontName, g_app.font.FontSize);
-                Show();
-            }
-            return 1;  // the box takes the focus
-        case kWmCommand:
-            switch (wParam & 0xFFFF) {
-                case kIdOk:
-                    if (SearchFromBox(g_dialog.text, dialog))
-                        EndDialog(dialog, kIdOk);
-                    else
-                        Show();  // nothing found: the text selected for correction
-                    return 1;
-                case kIdCancel:
-                    EndDialog(dialog, kIdCancel);
-                    return 1;
-                default:
-                    return 0;
-            }
-        case kWmDestroy:
-            if (dialog == g_dialog.dialog) g_dialog = SearchDialogState{};
-            return 1;
-        default:
-            return 0;
-    }
+const DialogHandlers& SearchDialogHandlers() {
+    static constexpr DialogHandlers kHandlers = {.opened = SearchDialogOpened,
+                                                 .ok = SearchDialogOk,
+                                                 .cancel = SearchDialogCancel,
+                                                 .closed = SearchDialogClosed,
+                                                 .key = SearchBoxKeyPressed,
+                                                 .typed = SearchBoxTyped,
+                                                 .click = PictureHit};
+    return kHandlers;
+}
+
+void ShowSearchDialog(WindowHandle owner) {
+    RunDialog(dlgres::kSearchDialogLayout, owner, SearchDialogHandlers());
 }
 
 }  // namespace tavrel

@@ -101,6 +101,8 @@ void ToggleBookmark(bool marked) {
     if ((g_app.promptFlags & kPromptNoAsk) == 0) {
         answer = ShowMessageBox(g_app.mainWindow, "Remove Bookmark?\n\nCancel - Don't ask again",
                                 "Bookmark", kMbYesNoCancel);
+        // A box closed unanswered (a shutdown, a signal, the window manager) decides nothing.
+        if (answer == kIdNoAnswer) return;
         if (answer == kIdCancel) g_app.promptFlags |= kPromptNoAsk;
     }
     if (answer != kIdNo) RemoveBookmark();

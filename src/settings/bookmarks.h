@@ -37,7 +37,7 @@ void AddBookmark();
 
 // The Bookmark command. Given whether the current article is marked: an unmarked one is added; a
 // marked one is removed after asking "Remove Bookmark?" (Yes removes, No keeps, Cancel removes and
-// stops the question until the program ends).
+// stops the question until the program ends; a box closed without an answer changes nothing).
 void ToggleBookmark(bool marked);
 
 }  // namespace tavrel

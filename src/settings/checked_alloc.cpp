@@ -6,13 +6,15 @@
 
 namespace tavrel {
 
+void ReportOutOfMemory() {
+    ReleaseMemoryReserve();  // so that the message and the settings write can allocate
+    ShowMessageBox(nullptr, "There is not enough memory, aborting", "Error", kMbIconError);
+    ShutdownAfterAllocFailure();
+}
+
 void* CheckedAlloc(std::size_t size) {
     void* p = RtAlloc(size);
-    if (p == nullptr) {
-        ReleaseMemoryReserve();  // so that the message and the settings write can allocate
-        ShowMessageBox(nullptr, "There is not enough memory, aborting", "Error", kMbIconError);
-        ShutdownAfterAllocFailure();
-    }
+    if (p == nullptr) ReportOutOfMemory();
     return p;
 }
 

@@ -11,4 +11,8 @@ namespace tavrel {
 
 void* CheckedAlloc(std::size_t size);
 
+// CheckedAlloc's failure path, for an operation that found memory short by other means (the
+// decoder, which uses the run-time allocator): the reserve given back, the message, the shutdown.
+void ReportOutOfMemory();
+
 }  // namespace tavrel

@@ -228,7 +228,12 @@ void LoadSettings() {
 
     RegistryProblem problem;
     RegistryStoreState store = OpenRegistryStore(&problem);
-    if (store == RegistryStoreState::kUnreadable) {
+    if (store == RegistryStoreState::kUnreadable && problem.store.empty()) {
+        // No file to name: there is no folder for it at all.
+        TellUser("The reader has no folder for its settings: " + problem.reason +
+                 ".\n\nIt starts with its default settings; the changes of this session will "
+                 "not be kept.");
+    } else if (store == RegistryStoreState::kUnreadable) {
         TellUser("The settings in\n" + problem.store + "\ncannot be read: " + problem.reason +
                  ".\n\nThe reader starts with its default settings and leaves the file as it "
                  "is; the changes of this session will not be kept.");

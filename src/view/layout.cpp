@@ -338,13 +338,21 @@ int LayoutText(TextView* view, std::uint8_t* text, bool replace) {
         return kLayoutNoText;
     }
     if (!IsAcceptableText(text)) return kLayoutRefused;
+    // Offsets in the line table are 16-bit: a longer text would wrap them and lay out short. Within
+    // the limit every count fits too: each line holds at least one byte of its item's text (a rule
+    // its item's three bytes) and a gap row follows at most one line per item, so lines and rows
+    // stay below 65,535.
+    if (!FitsArticleTextMax(text)) return kLayoutRefused;
     if (replace) {
         // The view owns the new text from here on, whatever happens next, so it never keeps a
         // pointer to the text it just freed.
         if (view->text != text) RtFree(view->text);
         view->text = text;
     }
-    if (!EnsureLineTable(view)) return kLayoutNoMemory;
+    if (!EnsureLineTable(view)) {
+        view->options |= kViewLayoutIncomplete;
+        return kLayoutNoMemory;
+    }
     // Lines of the previous layout are about to be rewritten: no render may start from them.
     view->startLine = nullptr;
     view->nextLine = nullptr;
@@ -437,9 +445,11 @@ int LayoutText(TextView* view, std::uint8_t* text, bool replace) {
         // The spots were sized and drawn for the previous lines: none until a layout succeeds.
         RtFree(view->linkSpots);
         view->linkSpots = nullptr;
+        view->options |= kViewLayoutIncomplete;
         SelectFont(view->dc, previousFont);
         return result;
     }
+    view->options &= ~kViewLayoutIncomplete;
 
     view->lines[st.index] = LineRecord{};
     view->lineCount = st.index;

@@ -19,8 +19,6 @@
 
 namespace tavrel {
 
-inline constexpr unsigned kVkTab = 9, kVkSpace = 32;
-
 // A line a render from `topRow` draws, and the y of its top.
 struct ShownLine {
     const LineRecord* line;

@@ -99,18 +99,22 @@ struct Top {
     std::int32_t heightLeft;
 };
 Top FindTop(TextView* view) {
-    if (view->topRow > view->rowCount) view->topRow = view->maxTopRow;
+    std::uint16_t topRow = view->topRow;
+    if (topRow > view->rowCount) topRow = view->maxTopRow;
+    // After a layout that ran out of memory the counts are 0: draw from the top, but keep the
+    // place (see kViewLayoutIncomplete).
+    if (!(view->options & kViewLayoutIncomplete)) view->topRow = topRow;
     int count = 0;
     LineRecord* line = view->lines;
     LineRecord* before = nullptr;
-    while (count < view->topRow && line->attr != 0) {
+    while (count < topRow && line->attr != 0) {
         count += RowsOf(*line);
         before = line;
         ++line;
     }
     Top top{line, view->top, view->height};
     // The top row is the gap row of the line before: start one row lower.
-    if (count > view->topRow && before != nullptr) {
+    if (count > topRow && before != nullptr) {
         top.y += before->height;
         top.heightLeft -= before->height;
     }

@@ -52,12 +52,16 @@ struct TextView {
     std::uint16_t maxTopRow;
     std::uint16_t markStart, markEnd;  // highlighted byte range, end exclusive; both 0 = none
     LinkSpot* linkSpots;               // owned; filled by each render
-    std::uint16_t options;             // bit 0: back links are shown
+    std::uint16_t options;             // bit 0: back links are shown; bit 1: kViewLayoutIncomplete
     LineRecord* startLine;             // when set, a render starts here (print continuation)
     LineRecord* nextLine;              // first line that did not fit the last render
 };
 
 inline constexpr std::uint16_t kViewShowBackLinks = 0x0001;
+// The last layout ran out of memory: the table ends early and the row counts are 0. The render
+// then draws what there is without moving topRow, so that the place the reader was asked to show
+// (and stores at exit) is not lost to a failure nobody chose.
+inline constexpr std::uint16_t kViewLayoutIncomplete = 0x0002;
 
 // Font key bits beyond the ItemAttr bits 0-4.
 inline constexpr std::uint16_t kFontKeySetColour =

@@ -10,9 +10,11 @@
 #include "platform/memory.h"
 #include "platform/message_box.h"
 #include "platform/surface.h"
+#include "platform/window.h"
 #include "platform/window_placement.h"
 #include "resources/menu.h"
 #include "settings/app_state.h"
+#include "settings/checked_alloc.h"
 #include "view/layout.h"
 #include "view/link_focus.h"
 #include "view/render.h"
@@ -34,27 +36,31 @@ Rect AreaBelowToolbar(WindowHandle window) {
 
 // Builds g_app.view for Lesson at LastPosition. 0, or 1 when the view cannot be created. A record
 // that cannot be loaded shows "Resource not found" (caption "Error", warning icon, owned by the
-// main window) and leaves the view empty; the result is then 0.
+// main window) and leaves the view empty; the result is then 0. When the decoder found no memory
+// for the text, the record is there: the reader says that memory ran out instead, and ends as
+// CheckedAlloc's failure does.
 int CreateMainView(WindowHandle mainWindow) {
-    // The view keeps this surface for its whole life; WM_DESTROY gives it back.
-    SurfaceHandle dc = GetDC(mainWindow);
+    // The view draws on the window's own surface for its whole life.
+    SurfaceHandle dc = WindowSurface(mainWindow);
     Rect area = AreaBelowToolbar(mainWindow);
     const std::int32_t g = g_app.SurroundingGutter;
-    // A first size only: the first WM_SIZE sets width and height, but left and top stay.
+    // A first size only: the first resize sets width and height, but left and top stay.
     if (area.bottom - area.top > 2 * g) area.top += g, area.bottom -= 2 * g;
     if (area.right - area.left > 2 * g) area.left += g, area.right -= 2 * g;
 
     TextView* view = CreateTextView(dc, &area, g_app.font, 100);
-    if (view == nullptr) {
-        ReleaseDC(mainWindow, dc);
-        return 1;
-    }
+    if (view == nullptr) return 1;
     g_app.view = view;
     ClearLinkFocus();
 
-    std::uint8_t* text = LoadRecord(g_app.Lesson, nullptr);
+    view->topRow = g_app.LastPosition;  // the place to show, whatever comes next
+    std::uint32_t err = 0;
+    std::uint8_t* text = LoadRecord(g_app.Lesson, &err);
     if (text == nullptr) {
-        ShowMessageBox(mainWindow, "Resource not found", "Error", kMbIconWarning);
+        if (err == kRecordNoMemory)
+            ReportOutOfMemory();
+        else
+            ShowMessageBox(mainWindow, "Resource not found", "Error", kMbIconWarning);
         return 0;
     }
     if (g_app.PreviousLesson != 0)
@@ -110,19 +116,15 @@ void ResizeMainView(WindowHandle mainWindow, std::int32_t clientWidth, std::int3
 }
 
 void PaintView(SurfaceHandle dc, WindowHandle window, unsigned mode) {
-    SurfaceHandle surface = dc ? dc : BeginPaint(window);
     if (mode & kPaintErase)
-        FillRect(surface, AreaBelowToolbar(window), GetStockBrush(StockBrush::White));
+        FillRect(dc, AreaBelowToolbar(window), GetStockBrush(StockBrush::White));
     // The view draws with its own surface; this one only serves the fill.
     if (mode & kPaintDraw) RenderView(g_app.view, (mode & kPaintErase) != 0);
-    if (dc == nullptr) EndPaint(window, surface);
 }
 
 void RepaintView(WindowHandle window, unsigned mode) {
     if (window == nullptr) window = g_app.mainWindow;
-    SurfaceHandle dc = GetDC(window);
-    PaintView(dc, window, mode);
-    ReleaseDC(window, dc);
+    PaintView(WindowSurface(window), window, mode);
     UpdateScrollBar(window);
 }
 
@@ -168,9 +170,8 @@ int ClickView(WindowHandle window, TextView* view, std::int32_t x, std::int32_t 
     return 1;
 }
 
-int OnViewClick(WindowHandle window, WParam, LParam lParam) {
-    auto bits = static_cast<std::uint32_t>(lParam);
-    return ClickView(window, g_app.view, bits & 0xFFFF, (bits >> 16) & 0xFFFF, true);
+int OnViewClick(WindowHandle window, std::int32_t x, std::int32_t y) {
+    return ClickView(window, g_app.view, x, y, true);
 }
 
 namespace {

@@ -13,7 +13,6 @@
 
 #include "content/article_format.h"  // kBackLink
 #include "platform/handles.h"
-#include "platform/window_host.h"
 
 namespace tavrel {
 
@@ -29,24 +28,24 @@ inline constexpr unsigned kPaintEraseAll = 0x1FF;
 // half the rows shown (rowsShown / 2), any other value one row less than all (rowsShown - 1).
 std::int32_t PageRows(const TextView* view, std::uint32_t code);
 
-// At WM_CREATE: remembers the main window, creates the toolbar (bitmap 114, the seven buttons of
-// resources/menu.h), then the main view. Returns CreateMainView's result.
+// At the window's creation: remembers the main window, creates the toolbar (bitmap 114, the seven
+// buttons of resources/menu.h), then the main view. Returns CreateMainView's result.
 int CreateToolbarAndView(WindowHandle mainWindow);
-// WM_SIZE with the new client size: stores the chooser reference size, moves the toolbar to the
+// The window's new client size: stores the chooser reference size, moves the toolbar to the
 // new width and lays the article out again unless the size is what the view already has.
 void ResizeMainView(WindowHandle mainWindow, std::int32_t clientWidth, std::int32_t clientHeight);
-// Paints with `dc`, or between BeginPaint and EndPaint when it is null. kPaintErase fills the
-// client area below the toolbar white; kPaintDraw renders the main view (erasing with kPaintErase).
+// Paints on `dc`, the window's surface. kPaintErase fills the client area below the toolbar white;
+// kPaintDraw renders the main view (erasing with kPaintErase).
 void PaintView(SurfaceHandle dc, WindowHandle window, unsigned mode);
-// PaintView on a fresh surface of `window` (null: the main window), then UpdateScrollBar.
+// PaintView on the surface of `window` (null: the main window), then UpdateScrollBar.
 void RepaintView(WindowHandle window, unsigned mode);
 // Range 0..maxTopRow and position topRow of the main view; only with Flags bit 6 or 7.
 void UpdateScrollBar(WindowHandle window);
 // A click at (x, y): follows a link (the back link through the history) or pages the view when
 // Flags bit 31 is set. 1 when the click was used, else 0.
 int ClickView(WindowHandle window, TextView* view, std::int32_t x, std::int32_t y, bool redraw);
-// WM_LBUTTONDOWN on the main view: x and y from the low and high 16 bits of lParam.
-int OnViewClick(WindowHandle window, WParam wParam, LParam lParam);
+// A left click on the main view at (x, y): ClickView with redraw.
+int OnViewClick(WindowHandle window, std::int32_t x, std::int32_t y);
 // The one switch of the main view to another article, for a link or back link, a step, the
 // chooser, This Week and a search hit. `article` (0: this week's, worked out again) becomes the
 // current Lesson, its text `text` (null: its record is loaded here; given, it is taken over and

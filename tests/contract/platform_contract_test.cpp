@@ -6,14 +6,19 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "contract_side.h"
+#include "platform/accessibility.h"
 #include "platform/clipboard.h"
+#include "platform/dialog.h"
 #include "platform/fonts.h"
+#include "platform/printing.h"
 #include "platform/registry.h"
 #include "platform/surface.h"
+#include "resources/dialog_layout.h"
 
 namespace tavrel {
 namespace {
@@ -230,41 +235,181 @@ TYPED_TEST(PlatformContract, RegistryKeySnapshotAndBatchReadTheOldStore) {
 // ---- clipboard
 // ------------------------------------------------------------------------------------
 
-TYPED_TEST(PlatformContract, ClipboardSessionReplacesTheContentOnClose) {
-    const ClipFormat rtf = RegisterClipboardFormat("Rich Text Format");
-    EXPECT_NE(rtf, 0u);
-    EXPECT_EQ(RegisterClipboardFormat("Rich Text Format"), rtf);
-    EXPECT_NE(rtf, kClipUnicodeText);
+std::vector<std::uint8_t> Bytes(const void* p, std::size_t n) {
+    const auto* b = static_cast<const std::uint8_t*>(p);
+    return std::vector<std::uint8_t>(b, b + n);
+}
 
-    EXPECT_FALSE(EmptyClipboard());  // not open
-    EXPECT_EQ(GetClipboardData(kClipUnicodeText), nullptr);
+TYPED_TEST(PlatformContract, ClipboardPutReplacesTheWholeContentAndReadsBack) {
+    const char16_t text[] = u"ab\u05D0";
+    const char rtf[] = "{\\rtf1 x}";
+    std::vector<std::uint8_t> got{1, 2, 3};
+    EXPECT_EQ(ReadClipboard(ClipKind::Text, &got), ClipAccess::Absent);
+    EXPECT_TRUE(got.empty());  // emptied even when nothing is there
 
-    const char16_t text[] = u"ab";
-    ClipBlockHandle block = AllocClipBlock(sizeof text);
-    ASSERT_NE(block, nullptr);
-    EXPECT_EQ(ClipBlockSize(block), sizeof text);
-    void* p = LockClipBlock(block);
-    ASSERT_NE(p, nullptr);
-    std::memcpy(p, text, sizeof text);
-    UnlockClipBlock(block);
-    EXPECT_FALSE(SetClipboardData(kClipUnicodeText, AllocClipBlock(4)));  // not open: freed
+    ASSERT_EQ(PutClipboard(ClipKind::Text, text, 6), ClipAccess::Done);
+    ASSERT_EQ(ReadClipboard(ClipKind::Text, &got), ClipAccess::Done);
+    ASSERT_GE(got.size(), 6u);
+    EXPECT_EQ(Bytes(got.data(), 6), Bytes(text, 6));
+    EXPECT_EQ(ReadClipboard(ClipKind::Rtf, &got), ClipAccess::Absent);
 
-    ASSERT_TRUE(OpenClipboard());
-    EXPECT_TRUE(EmptyClipboard());
-    EXPECT_TRUE(SetClipboardData(kClipUnicodeText, block));
-    CloseClipboard();
+    // RTF replaces the text: the clipboard holds one kind at a time.
+    ASSERT_EQ(PutClipboard(ClipKind::Rtf, rtf, sizeof rtf - 1), ClipAccess::Done);
+    ASSERT_EQ(ReadClipboard(ClipKind::Rtf, &got), ClipAccess::Done);
+    ASSERT_GE(got.size(), sizeof rtf - 1);
+    EXPECT_EQ(Bytes(got.data(), sizeof rtf - 1), Bytes(rtf, sizeof rtf - 1));
+    EXPECT_EQ(ReadClipboard(ClipKind::Text, &got), ClipAccess::Absent);
 
-    ASSERT_TRUE(OpenClipboard());
-    ClipBlockHandle got = GetClipboardData(kClipUnicodeText);
-    ASSERT_NE(got, nullptr);
-    ASSERT_GE(ClipBlockSize(got), sizeof text);
-    const void* q = LockClipBlock(got);
-    ASSERT_NE(q, nullptr);
-    EXPECT_EQ(std::memcmp(q, text, sizeof text), 0);
-    UnlockClipBlock(got);
-    EXPECT_EQ(GetClipboardData(rtf), nullptr);  // the new content holds only what was set
-    CloseClipboard();
-    FreeClipBlock(nullptr);
+    // An empty text is still text; clearing leaves nothing of either kind.
+    ASSERT_EQ(PutClipboard(ClipKind::Text, text, 0), ClipAccess::Done);
+    EXPECT_EQ(ReadClipboard(ClipKind::Text, &got), ClipAccess::Done);
+    EXPECT_EQ(ReadClipboard(ClipKind::Rtf, &got), ClipAccess::Absent);
+    ASSERT_EQ(ClearClipboard(), ClipAccess::Done);
+    EXPECT_EQ(ReadClipboard(ClipKind::Text, &got), ClipAccess::Absent);
+    EXPECT_EQ(ReadClipboard(ClipKind::Rtf, &got), ClipAccess::Absent);
+}
+
+// ---- dialog
+// ---------------------------------------------------------------------------------------
+
+// What the handlers below saw, in order.
+std::vector<std::string> g_heard;
+WindowHandle g_opened = nullptr;
+
+DialogHandlers RecordingHandlers(bool okCloses) {
+    DialogHandlers h;
+    h.opened = [](WindowHandle dialog, void* context) {
+        g_opened = dialog;
+        g_heard.push_back("opened " + std::to_string(*static_cast<int*>(context)));
+        return false;
+    };
+    h.ok = okCloses ? +[](WindowHandle dialog) {
+        g_heard.push_back("ok");
+        CloseDialog(dialog, 7);
+    }
+                    : +[](WindowHandle) { g_heard.push_back("ok ignored"); };
+    h.cancel = [](WindowHandle dialog) {
+        g_heard.push_back("cancel");
+        CloseDialog(dialog, kIdCancel);
+    };
+    h.closed = [](WindowHandle dialog) {
+        g_heard.push_back(dialog == g_opened ? "closed" : "closed elsewhere");
+    };
+    return h;
+}
+
+TYPED_TEST(PlatformContract, DialogRunsOpenedThenTheHandlersThenClosedAndAnswersCloseDialog) {
+    g_heard.clear();
+    int context = 5;
+    WindowHandle seen = nullptr;
+    this->side_.WhileDialogOpen(kAboutDialogId, [&](WindowHandle dialog) {
+        seen = dialog;
+        this->side_.PressOk(dialog);
+        this->side_.PressCancel(dialog);  // after the end: heard by nobody
+    });
+    EXPECT_EQ(RunDialog(dlgres::kAboutDialogLayout, nullptr, RecordingHandlers(true), &context), 7);
+    EXPECT_EQ(seen, g_opened);
+    EXPECT_EQ(g_heard, (std::vector<std::string>{"opened 5", "ok", "closed"}));
+}
+
+TYPED_TEST(PlatformContract, DialogStaysOpenUntilAHandlerClosesIt) {
+    g_heard.clear();
+    int context = 6;
+    this->side_.WhileDialogOpen(kAboutDialogId, [&](WindowHandle dialog) {
+        this->side_.PressOk(dialog);  // the handler keeps it open
+        this->side_.PressCancel(dialog);
+    });
+    EXPECT_EQ(RunDialog(dlgres::kAboutDialogLayout, nullptr, RecordingHandlers(false), &context),
+              kIdCancel);
+    EXPECT_EQ(g_heard, (std::vector<std::string>{"opened 6", "ok ignored", "cancel", "closed"}));
+}
+
+// ---- printing
+// -------------------------------------------------------------------------------------
+
+// A job of `pages` pages, each with a line of text, then one page begun and never ended, as the
+// reader leaves its last page; the document ended, or aborted when `abort`.
+void PrintPages(SurfaceHandle dc, int pages, bool abort) {
+    ASSERT_GT(StartPrintDocument(dc, u"contract"), 0);
+    EXPECT_EQ(StartPrintDocument(dc, u"again"), 0) << "one document a surface";
+    for (int page = 0; page < pages; ++page) {
+        ASSERT_GT(StartPrintPage(dc), 0);
+        EXPECT_EQ(StartPrintPage(dc), 0) << "one page at a time";
+        DrawText(dc, u"abc", 3, Rect{0, 0, 2000, 200}, kDtSingleLine);
+        ASSERT_GT(EndPrintPage(dc), 0);
+    }
+    ASSERT_GT(StartPrintPage(dc), 0);
+    if (abort) {
+        AbortPrintDocument(dc);
+        EXPECT_EQ(EndPrintDocument(dc), 0) << "an aborted document cannot be ended";
+    } else {
+        EXPECT_GT(EndPrintDocument(dc), 0);
+    }
+    EXPECT_EQ(StartPrintPage(dc), 0) << "the document is over";
+    DeletePrinterSurface(dc);
+}
+
+TYPED_TEST(PlatformContract, PrinterSurfaceHasAResolutionAndAPrintableArea) {
+    SurfaceHandle dc = this->side_.MakePrinterSurface();
+    ASSERT_NE(dc, nullptr);
+    EXPECT_GE(GetDeviceCaps(dc, DeviceCap::LogPixelsX), 300);
+    EXPECT_EQ(GetDeviceCaps(dc, DeviceCap::LogPixelsY), GetDeviceCaps(dc, DeviceCap::LogPixelsX));
+    // Some inches of paper across and down.
+    EXPECT_GT(GetDeviceCaps(dc, DeviceCap::HorzRes), 5 * GetDeviceCaps(dc, DeviceCap::LogPixelsX));
+    EXPECT_GT(GetDeviceCaps(dc, DeviceCap::VertRes), GetDeviceCaps(dc, DeviceCap::HorzRes));
+    DeletePrinterSurface(dc);
+    EXPECT_EQ(CreatePrinterSurface(nullptr, 0), nullptr);
+}
+
+TYPED_TEST(PlatformContract, OnlyEndedPagesPrintAndAnAbortedDocumentPrintsNothing) {
+    const struct {
+        const char* name;
+        int pages;
+        bool abort;
+        int printed;
+    } rows[] = {
+        {"two pages ended, the third only begun", 2, false, 2},
+        {"no page ended: nothing at all", 0, false, 0},
+        {"aborted after a page", 1, true, 0},
+    };
+    for (const auto& row : rows) {
+        SurfaceHandle dc = this->side_.MakePrinterSurface();
+        ASSERT_NE(dc, nullptr) << row.name;
+        PrintPages(dc, row.pages, row.abort);
+        EXPECT_EQ(this->side_.PrintedPages(), row.printed) << row.name;
+    }
+}
+
+// ---- accessibility
+// --------------------------------------------------------------------------------
+
+// A tree of `g_treeSize` entries named by their number, a new generation whenever it changes.
+int g_treeSize = 2;
+const AccessibleTreeSource kNumberedTree = {
+    [] { return static_cast<std::uint32_t>(g_treeSize); },
+    [] { return g_treeSize; },
+    [](int index, AccessibleTreeItem* item) {
+        static const char16_t* const kNames[] = {u"one", u"two", u"three"};
+        if (index < 0 || index >= g_treeSize) return false;
+        *item = {kNames[index], 1, false, false, true, index == 0, false, false};
+        return true;
+    },
+    [](int, Rect*) { return false; },
+    [](int) {},
+    [] { return -1; },
+};
+
+TYPED_TEST(PlatformContract, ATreeSourceIsReadAsItChangesAndForgottenWhenCleared) {
+    WindowHandle dialog = this->side_.MakeDialogWindow();
+    g_treeSize = 2;
+    SetAccessibleTreeSource(dialog, &kNumberedTree);
+    EXPECT_EQ(this->side_.TreeNames(dialog), (std::vector<std::u16string>{u"one", u"two"}));
+    g_treeSize = 3;  // a group opened: a new generation
+    EXPECT_EQ(this->side_.TreeNames(dialog),
+              (std::vector<std::u16string>{u"one", u"two", u"three"}));
+    SetAccessibleTreeSource(dialog, nullptr);
+    EXPECT_TRUE(this->side_.TreeNames(dialog).empty());
+    this->side_.DestroyDialogWindow(dialog);
 }
 
 }  // namespace

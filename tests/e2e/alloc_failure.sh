@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # One failed allocation in the real program, at start and at exit, through the allocation-failure
-# preload (tests/preload/fail_alloc.cpp): whatever fails, the stored bookmarks and Flags never
-# change, the process never ends in std::terminate or abort, and it never hangs.
+# preload (tests/preload/fail_alloc.cpp): whatever fails, no stored value changes (the session
+# changed none by hand: the place, the article, the font, the bookmarks, the flags, the history
+# and the pattern), the process never ends in std::terminate or abort, and it never hangs. At
+# start every one of the first 300 allocations fails in turn, then points further on.
 #
 # A failure inside a library that does not check its allocations (fontconfig, D-Bus, xcb) may
 # still crash there; such a crash is reported, and fails the test only when the faulting frame is
@@ -16,29 +18,27 @@ if [ -z "${TAVREL_FAIL_ALLOC_LIB:-}" ] || [ ! -f "$TAVREL_FAIL_ALLOC_LIB" ]; the
 fi
 source "$SRC/tests/e2e/lib/x11.sh"
 start_xvfb
-START_POINTS=${TAVREL_E2E_START_POINTS:-"1 2 3 5 8 13 20 30 50 80 130 200 300 500 800 1300 2000 3000 5000 8000 13000 20000"}
+START_POINTS=${TAVREL_E2E_START_POINTS:-"$(seq 1 300) 500 800 1300 2000 3000 5000 8000 13000 20000"}
 EXIT_POINTS=${TAVREL_E2E_EXIT_POINTS:-"1 2 3 5 8 13 20 30 50 80 130 200 300 500 800 1300 2000"}
-STORED_FLAGS=d1140044
-STORED_BOOKMARKS=05,00,07,00,00,00
+# The stored values, as lines of the file; each must still be there, unchanged, after every run.
+STORED_VALUES='"Lesson"=dword:00000005
+"LastPosition"=dword:00000009
+"Flags"=dword:d1140044
+"Bookmarks"=hex:05,00,07,00,00,00
+"FontSize"=dword:0000000e
+"FontAsciiBase"=dword:000005d0
+"PreviousLesson"=dword:00000003
+"PreviousPosition"=dword:00000004
+"SearchString"=hex:61,62,00'
 LIBRARY_CRASHES=0
 
 stored_config() {
   new_config "$1" "David CLM"
-  printf '"Lesson"=dword:00000005\n"Flags"=dword:%s\n"Bookmarks"=hex:%s\n' \
-    "$STORED_FLAGS" "$STORED_BOOKMARKS" >>"$REG"
+  printf '%s\n' "$STORED_VALUES" >>"$REG"
 }
 
-# message_boxes PID: the reader's message boxes on screen: its dialog windows titled as its notices
-# are, "Error" (the out-of-memory notice) and "Tavrel - 33" (the settings notices; its main window
-# has that title as well, but is no dialog).
-message_boxes() {
-  local w
-  for w in $(windows_of "$1" '^(Error|Tavrel - 33)$'); do
-    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_DIALOG' && echo "$w"
-  done
-  return 0
-}
-# main_window_of PID: the reader's main window once it is on screen, or nothing.
+# main_window_of PID: the reader's main window once it is on screen (a notice titled as the main
+# window is a dialog), or nothing.
 main_window_of() {
   local w
   for w in $(windows_of "$1" '^Tavrel - 33$'); do
@@ -48,16 +48,27 @@ main_window_of() {
   return 0
 }
 
-# Dismisses the reader's message boxes while PID runs, for SECONDS.
+# Dismisses the reader's message boxes (the out-of-memory notice) while PID runs, for SECONDS.
 wait_dismissing() {
   local pid=$1 _ w
   for _ in $(seq $(($2 * 5))); do
     running "$pid" || return 0
-    for w in $(message_boxes "$pid"); do
-      xdotool key --window "$w" Return 2>/dev/null || true
+    # (A key sent to the box's window is refused by the X server; the box is given the focus and
+    # the key goes to it from there.)
+    for w in $(windows_of "$pid" '^Error$'); do
+      { xdotool windowfocus --sync "$w" && xdotool key Return; } 2>/dev/null || true
     done
     sleep 0.2
   done
+}
+
+# check_values TAG: every stored value is still in the file, unchanged.
+check_values() {
+  local line
+  while IFS= read -r line; do
+    grep -qxF "$line" "$REG" || fail "$1: $line was rewritten: $(grep "^${line%%=*}=" "$REG" || echo gone)"
+  done < <(printf '%s\n' "$STORED_VALUES" '"FontName"="David CLM"')
+  echo "ok: $1: every stored value as it was"
 }
 
 # check TAG LOG: the outcome of one run (its exit code in RC).
@@ -73,8 +84,7 @@ check() {
       "" | *tavrel-33*) fail "$tag: abort: $(cat "$log")" ;;
     esac
   fi
-  expect_eq "$tag: Flags" "$(reg_hex "$REG" Flags)" "$STORED_FLAGS"
-  expect_eq "$tag: Bookmarks" "$(sed -n 's/^"Bookmarks"=hex:\(.*\)/\1/p' "$REG")" "$STORED_BOOKMARKS"
+  check_values "$tag"
   if [ "$RC" -ge 128 ]; then
     # The preload printed the stack of the crash: the frame after the signal handler's.
     local top
@@ -103,12 +113,11 @@ for n in $START_POINTS; do
   pid=$!
   E2E_PIDS+=($pid)
   win=""
-  for _ in $(seq 100); do
+  for _ in $(seq 30); do
     win=$(main_window_of "$pid")
     [ -n "$win" ] && break
     running "$pid" || break
-    wait_dismissing "$pid" 0
-    sleep 0.1
+    wait_dismissing "$pid" 1
   done
   [ -n "$win" ] && python3 "$E2E_LIB/wm_close.py" "$win" 2>/dev/null || true
   wait_dismissing "$pid" 15
@@ -128,7 +137,13 @@ for n in $EXIT_POINTS; do
   kill -USR1 "$READER_PID"
   sleep 0.2
   python3 "$E2E_LIB/wm_close.py" "$READER_WIN" 2>/dev/null || true
-  wait_dismissing "$READER_PID" 15
+  wait_dismissing "$READER_PID" 5
+  if running "$READER_PID"; then
+    # The failed allocation may be the toolkit's, reading the close request itself: the request
+    # is lost, and the user closes again.
+    python3 "$E2E_LIB/wm_close.py" "$READER_WIN" 2>/dev/null || true
+    wait_dismissing "$READER_PID" 15
+  fi
   running "$READER_PID" && fail "exit $n: the reader hangs: $(cat "$log")"
   RC=0
   wait "$READER_PID" || RC=$?

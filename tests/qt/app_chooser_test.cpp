@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -19,35 +20,15 @@
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_single_instance.h"
 #include "platform/qt/qt_window.h"
-#include "platform/window_host.h"
+#include "platform/window.h"
+#include "platform/window_placement.h"
+#include "reader_fixture.h"
 #include "resources/menu.h"
 #include "settings/app_state.h"
 #include "view/text_view.h"
 
 namespace tavrel {
 namespace {
-
-QString RegistryPath() {
-    return QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("Korvane/registry.reg");
-}
-
-// Settings with the font chosen, a fixed window and bookmarks 5 and 40.
-void WriteRegistry(int lesson) {
-    QDir().mkpath(QFileInfo(RegistryPath()).path());
-    QFile file(RegistryPath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QStringLiteral("Windows Registry Editor Version 5.00\n\n"
-                              "[HKEY_CURRENT_USER\\Software\\Korvane\\Tavrel - 33]\n"
-                              "\"FontName\"=\"David CLM\"\n"
-                              "\"Flags\"=dword:%1\n"
-                              "\"Lesson\"=dword:%2\n"
-                              "\"Bookmarks\"=hex:05,00,28,00,00,00\n"
-                              "\"Left\"=dword:00000020\n\"Top\"=dword:00000020\n"
-                              "\"Width\"=dword:00000258\n\"Height\"=dword:000001f4\n")
-                   .arg(kDefaultFlags | kFlagChosenArticle, 8, 16, QLatin1Char('0'))
-                   .arg(lesson, 8, 16, QLatin1Char('0'))
-                   .toUtf8());
-}
 
 bool Blue(QRgb p) {
     return qBlue(p) > 200 && qRed(p) < 80 && qGreen(p) < 80;
@@ -56,28 +37,11 @@ bool Black(QRgb p) {
     return qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60;
 }
 
-class AppChooserTest : public ::testing::Test {
+class AppChooserTest : public testing::ReaderWindowTest {
   protected:
     void SetUp() override {
-        WriteRegistry(12);
-        ClearAppState();
-        g_app.SurroundingGutter = 10;
-        handle_ = CreateMainWindow(kSwShowNormal);
-        ASSERT_NE(handle_, nullptr);
-        window_ = qt::MainWindowOf(handle_);
-        window_->InstallAccelerators(kAccelerators, kAcceleratorCount);
-        window_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+        OpenReader({.lesson = 12, .bookmarks = "05,00,28,00,00,00", .width = 600, .height = 500});
         ASSERT_EQ(g_app.Lesson, 12);
-    }
-    void TearDown() override {
-        if (window_ && !window_->destroyed()) DestroyWindow(handle_);
-        // SaveSettings posted a quit; run, it would end the next test's modal dialog at once.
-        QCoreApplication::removePostedEvents(nullptr, QEvent::MetaCall);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        qt::StopListeningForOtherStarts();
     }
 
     // Ctrl+D; `whileOpen` runs inside the dialog's own loop with the dialog. False when no
@@ -121,10 +85,32 @@ class AppChooserTest : public ::testing::Test {
         QDir().mkpath(QStringLiteral(TAVREL_ARTEFACT_DIR));
         dialog->grab().save(QStringLiteral(TAVREL_ARTEFACT_DIR "/%1.png").arg(name));
     }
-
-    WindowHandle handle_ = nullptr;
-    QPointer<qt::MainWindow> window_;
 };
+
+// A tiny main window in the screen's bottom right corner once gave a dialog of 22 x 1 px. The
+// dialog is large enough for the heading, five lines and the scroll bar, and wholly on screen.
+TEST_F(AppChooserTest, OverATinyMainWindowInACornerTheIndexIsUsableAndOnScreen) {
+    const QRect area = window_->screen()->availableGeometry();
+    MoveWindowOuter(handle_, area.right() - 40, area.bottom() - 30, 40, 30, true);
+    QCoreApplication::processEvents();
+    const bool opened = Choose([&](QDialog* dialog) {
+        ASSERT_NE(g_chooser.view, nullptr);
+        const IndexView& v = *g_chooser.view;
+        int sixLines = 0, k = 0;
+        for (const IndexLine* p = v.lines; p->kind != 0 && k < 6; ++p)
+            if (p->kind & kIndexVisible) sixLines += p->height, ++k;
+        auto* bar = dialog->findChild<QScrollBar*>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_GE(v.height, sixLines) << "the heading and five lines";
+        EXPECT_GE(v.width, v.lines[0].width) << "the heading on one line";
+        EXPECT_NE(v.lines[1].id, v.lines[0].id) << "the heading was not broken";
+        EXPECT_GT(bar->width(), 0);
+        EXPECT_TRUE(area.contains(dialog->frameGeometry()))
+            << dialog->frameGeometry().x() << "," << dialog->frameGeometry().y() << " "
+            << dialog->frameGeometry().width() << "x" << dialog->frameGeometry().height();
+    });
+    EXPECT_TRUE(opened);
+}
 
 TEST_F(AppChooserTest, CtrlDOpensTheIndexOverTheWindowAndAClickChoosesAnArticle) {
     const QRect main = window_->frameGeometry();

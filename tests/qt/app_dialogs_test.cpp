@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -29,6 +30,8 @@
 #include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_single_instance.h"
 #include "platform/qt/qt_window.h"
+#include "platform/window_placement.h"
+#include "reader_fixture.h"
 #include "resources/dialog_layout.h"
 #include "resources/menu.h"
 #include "settings/app_state.h"
@@ -37,22 +40,6 @@
 
 namespace tavrel {
 namespace {
-
-void WriteRegistry() {
-    const QString path =
-        QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("Korvane/registry.reg");
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(
-        "Windows Registry Editor Version 5.00\n\n"
-        "[HKEY_CURRENT_USER\\Software\\Korvane\\Tavrel - 33]\n"
-        "\"FontName\"=\"DejaVu Serif\"\n\"FontSize\"=dword:0000000c\n"
-        "\"FontAsciiBase\"=dword:000000e0\n\"Lesson\"=dword:00000021\n"
-        "\"Flags\"=dword:00000044\n"
-        "\"Left\"=dword:00000020\n\"Top\"=dword:00000020\n"
-        "\"Width\"=dword:000001f4\n\"Height\"=dword:00000190\n");
-}
 
 QWidget* ControlById(QWidget* dialog, int id) {
     for (QWidget* w : dialog->findChildren<QWidget*>())
@@ -102,25 +89,18 @@ void SaveArtefact(QWidget* w, const char* name) {
     w->grab().save(QStringLiteral(TAVREL_ARTEFACT_DIR "/") + QString::fromUtf8(name));
 }
 
-class AppDialogsTest : public ::testing::Test {
+class AppDialogsTest : public testing::ReaderWindowTest {
   protected:
     void SetUp() override {
         ClearQuit();
-        WriteRegistry();
-        ClearAppState();
-        g_app.SurroundingGutter = 10;
-        handle_ = CreateMainWindow(kSwShowNormal);
-        ASSERT_NE(handle_, nullptr);
-        window_ = qt::MainWindowOf(handle_);
-        window_->InstallAccelerators(kAccelerators, kAcceleratorCount);
-        window_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+        OpenReader({.lesson = 33,
+                    .flags = 0x44,
+                    .face = "DejaVu Serif",
+                    .fontSize = 12,
+                    .asciiBase = 0xE0});
     }
     void TearDown() override {
-        if (window_ && !window_->destroyed()) DestroyWindow(handle_);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        qt::StopListeningForOtherStarts();
+        ReaderWindowTest::TearDown();
         ClearQuit();
     }
 
@@ -133,7 +113,7 @@ class AppDialogsTest : public ::testing::Test {
 
     // Sends `command` from the main window's menu and runs `whileOpen` on the modal dialog it
     // opens; the dialog must be gone once `whileOpen` has finished with it.
-    void WithDialog(unsigned command, const std::function<void(QDialog*)>& whileOpen) {
+    void WithDialog(Command command, const std::function<void(QDialog*)>& whileOpen) {
         bool ran = false;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -150,8 +130,6 @@ class AppDialogsTest : public ::testing::Test {
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
 
-    WindowHandle handle_ = nullptr;
-    QPointer<qt::MainWindow> window_;
     qt_test::UrlHandlerStub browser_;
 };
 
@@ -193,6 +171,44 @@ TEST_F(AppDialogsTest, ChoosingAHebrewFaceAndSizeWithOkRelaysTheMainView) {
     EXPECT_EQ(QString::fromUtf16(g_app.view->font.FontName), QStringLiteral("Frank Ruehl CLM"));
     EXPECT_GT(g_app.view->lineCount, linesBefore) << "twice the size wraps into more lines";
     SaveArtefact(window_, "font_dialog_applied.png");
+}
+
+// A preview too wide for one line wraps in the order it is read. At base 224 the first four
+// letters of the string once went to the second line: its Latin letters are read from the left,
+// so the first line holds the string's start; the Hebrew letters of base 5D0 are read from the
+// right, so the first line holds its end.
+TEST_F(AppDialogsTest, APreviewWiderThanItsBoxWrapsInReadingOrder) {
+    WithDialog(kCmdFont, [&](QDialog* dialog) {
+        auto* sizes = qobject_cast<QListWidget*>(ControlById(dialog, dlgres::kIdSizeList));
+        auto* b5D0 = qobject_cast<QRadioButton*>(ControlById(dialog, dlgres::kIdBase5D0));
+        QWidget* preview = ControlById(dialog, dlgres::kIdPreview);
+        ASSERT_TRUE(sizes && b5D0 && preview);
+        const auto size = sizes->findItems(QStringLiteral("32"), Qt::MatchExactly);
+        ASSERT_EQ(size.size(), 1);
+        QTest::mouseClick(sizes->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          sizes->visualItemRect(size.first()).center());
+        auto drawnLines = [&] {
+            preview->grab();  // paints it
+            return preview->property("tavrelLines").toStringList();
+        };
+        const QString latin = preview->property("tavrelText").toString();
+        ASSERT_EQ(latin.size(), 27);
+        ASSERT_EQ(latin.front(), QChar(0x00FA));
+        QStringList lines = drawnLines();
+        ASSERT_GE(lines.size(), 2) << "the size makes it wrap";
+        EXPECT_TRUE(lines.front().startsWith(latin.left(4))) << lines.join(" | ").toStdString();
+        EXPECT_EQ(lines.join(QString()), latin) << "top to bottom, left to right";
+
+        QTest::mouseClick(b5D0, Qt::LeftButton);
+        const QString hebrew = preview->property("tavrelText").toString();
+        ASSERT_EQ(hebrew.back(), QChar(0x05D0));
+        lines = drawnLines();
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_TRUE(lines.front().endsWith(QChar(0x05D0))) << "alef first, at the right";
+        std::reverse(lines.begin(), lines.end());
+        EXPECT_EQ(lines.join(QString()), hebrew) << "top to bottom, right to left";
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
 }
 
 TEST_F(AppDialogsTest, FontListsHoldEachFamilyOnceAndFitTheirContent) {
@@ -305,9 +321,10 @@ TEST_F(AppDialogsTest, EnterEndsTheAboutBoxEvenWithTheLinkFocused) {
 }
 
 TEST_F(AppDialogsTest, EveryDialogGivesEachControlItsOwnAccessKey) {
-    for (unsigned command : {kCmdFont, kCmdAbout, kCmdSearch, kCmdChooseArticle}) {
+    for (Command command : {kCmdFont, kCmdAbout, kCmdSearch, kCmdChooseArticle}) {
         WithDialog(command, [&](QDialog* dialog) {
-            EXPECT_EQ(AccessKeyFaults(dialog), std::vector<std::string>{}) << command;
+            EXPECT_EQ(AccessKeyFaults(dialog), std::vector<std::string>{})
+                << CommandNumber(command);
             QTest::keyClick(dialog, Qt::Key_Escape);  // through the dialog's own procedure
         });
     }

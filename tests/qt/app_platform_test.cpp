@@ -25,7 +25,7 @@
 #include "platform/qt/qt_window.h"
 #include "platform/shell.h"
 #include "platform/single_instance.h"
-#include "platform/window_host.h"
+#include "platform/window.h"
 #include "platform/window_placement.h"
 #include "url_handler_stub.h"
 
@@ -98,7 +98,7 @@ TEST_F(SingleInstanceTest, RaiseBringsTheMainWindowForwardAndOnlyThisWeekIsHande
     EXPECT_TRUE(FromSecondStart([] { return BringRunningReaderForward(); }));
     QTRY_COMPARE(QApplication::activeWindow(), &main_);
     // No other command goes through, and the request never leaves the second start.
-    EXPECT_FALSE(FromSecondStart([] { return SendCommandToRunningReader(109); }));
+    EXPECT_FALSE(FromSecondStart([] { return SendCommandToRunningReader(Command{109}); }));
 }
 
 TEST_F(SingleInstanceTest, AnythingButTheThreeRequestsIsRefusedUnanswered) {
@@ -225,26 +225,29 @@ TEST(WindowPlacementQt, ShowStatesAndTheRestoredRectangleRoundTrip) {
     EXPECT_FALSE(GetWindowPlacement(nullptr, &placement));
 }
 
-// A dialog layout as a later dialog family registers it: a QDialog around the dialog procedure.
-std::intptr_t RunTestDialog(int, WindowHandle owner, DialogProc proc, LParam param) {
-    QDialog dialog(qt::WidgetOf(owner));
-    // The procedure answers "initialise" by ending the dialog with the parameter it was given.
-    QTimer::singleShot(0, &dialog, [&] { proc(qt::HandleOf(&dialog), 0x0110, 0, param); });
-    dialog.exec();
-    return qt::DialogResult(&dialog);
+// A dialog layout as a later dialog family registers it: a HostDialog around the handlers.
+int RunTestDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
+                  const DialogHandlers& handlers, void* context) {
+    qt::HostDialog dialog(layout, qt::WidgetOf(owner), handlers);
+    // The handler answers Enter by ending the dialog with what its context holds.
+    QTimer::singleShot(0, &dialog, [&] { dialog.Ok(); });
+    return qt::RunModal(dialog, context);
 }
 
-TEST(DialogHost, ARegisteredLayoutRunsModallyAndReturnsWhatEndDialogGave) {
-    constexpr int kTestDialog = 9001;
-    EXPECT_EQ(DialogBoxParam(kTestDialog, nullptr, nullptr, 0), -1) << "no layout registered yet";
-    qt::RegisterDialogRunner(kTestDialog, RunTestDialog);
-    auto proc = [](WindowHandle dialog, unsigned message, WParam, LParam param) -> std::intptr_t {
-        if (message != 0x0110) return 0;
-        EndDialog(dialog, param);
-        return 1;
+int g_testAnswer = 0;
+
+TEST(DialogHost, ARegisteredLayoutRunsModallyAndReturnsWhatCloseDialogGave) {
+    constexpr dlgres::DialogLayout kTest = {9001, u"Test", nullptr, 0, 40, 20, nullptr, 0};
+    EXPECT_EQ(RunDialog(kTest, nullptr, {}), -1) << "no runner registered yet";
+    qt::RegisterDialogRunner(kTest.id, RunTestDialog);
+    DialogHandlers handlers;
+    handlers.opened = [](WindowHandle, void* context) {
+        g_testAnswer = *static_cast<int*>(context);
+        return false;
     };
-    EXPECT_EQ(DialogBoxParam(kTestDialog, nullptr, proc, 47), 47);
-    EXPECT_EQ(DialogBoxParam(kTestDialog, nullptr, proc, 0x12345678), 0x12345678);
+    handlers.ok = [](WindowHandle dialog) { CloseDialog(dialog, g_testAnswer); };
+    for (int answer : {47, 0x12345678})
+        EXPECT_EQ(RunDialog(kTest, nullptr, handlers, &answer), answer);
 }
 
 }  // namespace

@@ -10,11 +10,12 @@
 #include <QTest>
 
 #include "app/main_window.h"
-#include "app_walk_settings.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_single_instance.h"
 #include "platform/qt/qt_window.h"
-#include "platform/window_host.h"
+#include "platform/window.h"
+#include "platform/window_placement.h"
+#include "reader_fixture.h"
 #include "settings/app_state.h"
 #include "view/text_view.h"
 #include "view/viewport.h"
@@ -22,36 +23,15 @@
 namespace tavrel {
 namespace {
 
-class AppScrollTest : public ::testing::Test {
+class AppScrollTest : public testing::ReaderWindowTest {
   protected:
-    void Open(int lesson) {
-        WriteRegistry(lesson);
-        ClearAppState();
-        g_app.SurroundingGutter = 10;
-        handle_ = CreateMainWindow(kSwShowNormal);
-        ASSERT_NE(handle_, nullptr);
-        window_ = qt::MainWindowOf(handle_);
-        ASSERT_NE(window_, nullptr);
-        window_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-        ASSERT_NE(g_app.view, nullptr);
-    }
-    void TearDown() override {
-        if (window_ && !window_->destroyed()) DestroyWindow(handle_);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        qt::StopListeningForOtherStarts();
-    }
+    void Open(int lesson) { OpenReader(testing::WalkSettings(lesson)); }
     QImage Client() {
         QImage image = window_->grab().toImage();
         const QPoint origin = window_->view()->mapTo(window_, QPoint(0, 0));
         return image.copy(QRect(origin, window_->view()->size()))
             .convertToFormat(QImage::Format_RGB32);
     }
-
-    WindowHandle handle_ = nullptr;
-    QPointer<qt::MainWindow> window_;
 };
 
 // The rows of `a` that differ from `b`, for the failure message.

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "platform/fonts.h"
@@ -23,7 +24,9 @@
 #include "platform/qt/qt_single_instance.h"
 #include "platform/qt/qt_window.h"
 #include "platform/search_dialog_controls.h"
-#include "platform/window_host.h"
+#include "platform/window.h"
+#include "platform/window_placement.h"
+#include "reader_fixture.h"
 #include "resources/menu.h"
 #include "search/key_map.h"
 #include "search/search_dialog.h"
@@ -32,23 +35,6 @@
 
 namespace tavrel {
 namespace {
-
-void WriteRegistry(int lesson) {
-    const QString path =
-        QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("Korvane/registry.reg");
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QStringLiteral("Windows Registry Editor Version 5.00\n\n"
-                              "[HKEY_CURRENT_USER\\Software\\Korvane\\Tavrel - 33]\n"
-                              "\"FontName\"=\"David CLM\"\n\"FontSize\"=dword:0000000e\n"
-                              "\"Flags\"=dword:%1\n\"Lesson\"=dword:%2\n"
-                              "\"Left\"=dword:00000020\n\"Top\"=dword:00000020\n"
-                              "\"Width\"=dword:000001f4\n\"Height\"=dword:00000190\n")
-                   .arg(kDefaultFlags | kFlagChosenArticle, 8, 16, QLatin1Char('0'))
-                   .arg(lesson, 8, 16, QLatin1Char('0'))
-                   .toUtf8());
-}
 
 // The Latin keys that type a Hebrew word (Unicode letters) in reading order on the Hebrew layout.
 QString KeysFor(const std::u16string& word) {
@@ -66,27 +52,11 @@ std::u16string BoxText() {
 
 // Article 40 alone holds this word.
 constexpr int kWordArticle = 40;
-const std::u16string kWord = u"\u05DC\u05DE\u05E9\u05E4\u05D7\u05D5\u05EA\u05D9\u05D5";
+const std::u16string kWord = u"\u05DC\u05DC\u05E7\u05D5\u05D8";
 
-class AppSearchDialogTest : public ::testing::Test {
+class AppSearchDialogTest : public testing::ReaderWindowTest {
   protected:
-    void SetUp() override {
-        WriteRegistry(33);
-        ClearAppState();
-        g_app.SurroundingGutter = 10;
-        handle_ = CreateMainWindow(kSwShowNormal);
-        ASSERT_NE(handle_, nullptr);
-        window_ = qt::MainWindowOf(handle_);
-        window_->InstallAccelerators(kAccelerators, kAcceleratorCount);
-        window_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-    }
-    void TearDown() override {
-        if (window_ && !window_->destroyed()) DestroyWindow(handle_);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        qt::StopListeningForOtherStarts();
-    }
+    void SetUp() override { OpenReader({.lesson = 33, .fontSize = 14}); }
 
     // Runs `drive` on the dialog once it is open (looked for every few milliseconds); closes it if
     // `drive` left it open. OpenedAndDriven() says whether that happened.
@@ -115,8 +85,6 @@ class AppSearchDialogTest : public ::testing::Test {
     }
 
     bool driven_ = false;
-    WindowHandle handle_ = nullptr;
-    QPointer<qt::MainWindow> window_;
 };
 
 void DriveTheDialog(QDialog* dialog, const std::u16string& expected) {
@@ -176,14 +144,15 @@ TEST_F(AppSearchDialogTest, EscKeepsThePatternAndAWordTypedWithLatinKeysAndEnter
     EXPECT_STREQ(g_app.SearchString, "ab");
     EXPECT_EQ(g_app.Lesson, 33);
 
-    std::memset(g_app.SearchString, 0, sizeof g_app.SearchString);
     const std::u16string stored(kWord.rbegin(), kWord.rend());
+    std::string pattern;
+    for (char16_t c : stored) pattern.push_back(static_cast<char>(0x61 + (c - 0x05D0)));
+    ASSERT_EQ(testing::ArticlesHolding(pattern), std::vector<int>{kWordArticle});
+    std::memset(g_app.SearchString, 0, sizeof g_app.SearchString);
     WhileOpen([&](QDialog* d) { DriveTheDialog(d, stored); });
     OpenDialog();
 
     EXPECT_EQ(OpenSearchBox(), nullptr) << "closed";
-    std::string pattern;
-    for (char16_t c : stored) pattern.push_back(static_cast<char>(0x61 + (c - 0x05D0)));
     EXPECT_EQ(std::string(g_app.SearchString), pattern);
     EXPECT_EQ(g_app.Lesson, kWordArticle);
     ASSERT_NE(g_app.view, nullptr);

@@ -12,38 +12,21 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_single_instance.h"
 #include "platform/qt/qt_window.h"
-#include "platform/window_host.h"
+#include "platform/window.h"
+#include "platform/window_placement.h"
+#include "reader_fixture.h"
 #include "resources/menu.h"
 #include "settings/app_state.h"
 #include "view/text_view.h"
 
 namespace tavrel {
 namespace {
-
-QString RegistryPath() {
-    return QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("Korvane/registry.reg");
-}
-
-void WriteRegistry(int lesson) {
-    QDir().mkpath(QFileInfo(RegistryPath()).path());
-    QFile file(RegistryPath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QStringLiteral("Windows Registry Editor Version 5.00\n\n"
-                              "[HKEY_CURRENT_USER\\Software\\Korvane\\Tavrel - 33]\n"
-                              "\"FontName\"=\"David CLM\"\n"
-                              "\"Flags\"=dword:%1\n"
-                              "\"Lesson\"=dword:%2\n"
-                              "\"Left\"=dword:00000020\n\"Top\"=dword:00000020\n"
-                              "\"Width\"=dword:000001f4\n\"Height\"=dword:00000190\n")
-                   .arg(kDefaultFlags | kFlagChosenArticle, 8, 16, QLatin1Char('0'))
-                   .arg(lesson, 8, 16, QLatin1Char('0'))
-                   .toUtf8());
-}
 
 // A Hebrew word as the pattern: its letters as LetterCode bytes, in the stored (visual) order of
 // a Hebrew item, which for one word is the reading order reversed. This is what typing the word
@@ -55,28 +38,9 @@ std::string StoredOrder(const std::u16string& word) {
     return out;
 }
 
-class AppSearchTest : public ::testing::Test {
+class AppSearchTest : public testing::ReaderWindowTest {
   protected:
-    void Open(int lesson) {
-        WriteRegistry(lesson);
-        ClearAppState();
-        g_app.SurroundingGutter = 10;
-        handle_ = CreateMainWindow(kSwShowNormal);
-        ASSERT_NE(handle_, nullptr);
-        window_ = qt::MainWindowOf(handle_);
-        ASSERT_NE(window_, nullptr);
-        window_->InstallAccelerators(kAccelerators, kAcceleratorCount);
-        window_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-        ASSERT_NE(g_app.view, nullptr);
-    }
-    void TearDown() override {
-        if (window_ && !window_->destroyed()) DestroyWindow(handle_);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        qt::StopListeningForOtherStarts();
-    }
+    void Open(int lesson) { OpenReader({.lesson = lesson}); }
 
     // The client area as shown, one image pixel per client pixel.
     QImage Client() {
@@ -96,19 +60,17 @@ class AppSearchTest : public ::testing::Test {
     // Text is antialiased: its core pixels are blue, its edges blend into the yellow.
     static bool Blue(QRgb p) { return qBlue(p) > 200 && qRed(p) < 80 && qGreen(p) < 80; }
     static bool Red(QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; }
-
-    WindowHandle handle_ = nullptr;
-    QPointer<qt::MainWindow> window_;
 };
 
 // Article 40 alone holds this word, in the body paragraph under its second heading.
 constexpr int kWordArticle = 40;
-const std::u16string kWord = u"\u05DC\u05DE\u05E9\u05E4\u05D7\u05D5\u05EA\u05D9\u05D5";
+const std::u16string kWord = u"\u05DC\u05DC\u05E7\u05D5\u05D8";
 
 TEST_F(AppSearchTest, F3FindsTheWordInALaterArticleAndShowsItBlueOnYellowAtTheTop) {
+    const std::string pattern = StoredOrder(kWord);
+    ASSERT_EQ(testing::ArticlesHolding(pattern), std::vector<int>{kWordArticle});
     Open(33);
     EXPECT_EQ(Count(Client(), Client().rect(), Yellow), 0) << "no highlight before the search";
-    const std::string pattern = StoredOrder(kWord);
     std::memset(g_app.SearchString, 0, sizeof g_app.SearchString);
     std::memcpy(g_app.SearchString, pattern.data(), pattern.size());
 

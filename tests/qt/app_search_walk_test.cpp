@@ -16,14 +16,15 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "app_walk_settings.h"
 #include "content/articles.h"
 #include "content/records.h"
 #include "platform/memory.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_single_instance.h"
 #include "platform/qt/qt_window.h"
-#include "platform/window_host.h"
+#include "platform/window.h"
+#include "platform/window_placement.h"
+#include "reader_fixture.h"
 #include "search/search.h"
 #include "settings/app_state.h"
 #include "view/text_view.h"
@@ -104,51 +105,33 @@ struct WalkCase {
 // Search Again from the view as it stands: the first match is wherever the view puts it; from
 // there the walk must follow the volume's order exactly, through the end of the round and into
 // the next one.
-testing::AssertionResult Walk(const std::vector<Match>& all) {
+::testing::AssertionResult Walk(const std::vector<Match>& all) {
     std::size_t at = all.size();
     for (std::size_t step = 0; step < all.size() + 2; ++step) {
         if (SearchNext(g_app.mainWindow) != 1)
-            return testing::AssertionFailure() << "step " << step << ": nothing found";
+            return ::testing::AssertionFailure() << "step " << step << ": nothing found";
         const TextView& v = *g_app.view;
         const Match shown{g_app.Lesson, v.markEnd - 1, v.markEnd - v.markStart};
         if (step == 0) {
             for (at = 0; at < all.size() && !(all[at] == shown); ++at) {
             }
             if (at == all.size())
-                return testing::AssertionFailure()
+                return ::testing::AssertionFailure()
                        << "the first match shown is no match: " << shown;
             continue;
         }
         at = (at + 1) % all.size();
         if (!(shown == all[at]))
-            return testing::AssertionFailure() << "step " << step << " of " << all.size()
-                                               << ": showed " << shown << ", expected " << all[at];
+            return ::testing::AssertionFailure()
+                   << "step " << step << " of " << all.size() << ": showed " << shown
+                   << ", expected " << all[at];
     }
-    return testing::AssertionSuccess();
+    return ::testing::AssertionSuccess();
 }
 
-class AppSearchWalkTest : public ::testing::Test {
+class AppSearchWalkTest : public testing::ReaderWindowTest {
   protected:
-    void Open(int lesson) {
-        WriteRegistry(lesson);
-        ClearAppState();
-        g_app.SurroundingGutter = 10;
-        handle_ = CreateMainWindow(kSwShowNormal);
-        ASSERT_NE(handle_, nullptr);
-        window_ = qt::MainWindowOf(handle_);
-        ASSERT_NE(window_, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
-        ASSERT_NE(g_app.view, nullptr);
-    }
-    void TearDown() override {
-        if (window_ && !window_->destroyed()) DestroyWindow(handle_);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        qt::StopListeningForOtherStarts();
-    }
-
-    WindowHandle handle_ = nullptr;
-    QPointer<qt::MainWindow> window_;
+    void Open(int lesson) { OpenReader(testing::WalkSettings(lesson)); }
 };
 
 TEST_F(AppSearchWalkTest, SearchAgainShowsEveryMatchOnceARoundInOrderAtEveryWidth) {

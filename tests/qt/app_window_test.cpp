@@ -20,7 +20,9 @@
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_single_instance.h"
 #include "platform/qt/qt_window.h"
-#include "platform/window_host.h"
+#include "platform/window.h"
+#include "platform/window_placement.h"
+#include "reader_fixture.h"
 #include "resources/menu.h"
 #include "settings/app_state.h"
 #include "view/text_view.h"
@@ -28,56 +30,15 @@
 namespace tavrel {
 namespace {
 
-QString RegistryPath() {
-    return QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("Korvane/registry.reg");
-}
-
-// A registry file with the font chosen (no first-run dialog), a fixed window size and the given
-// Flags and article.
-void WriteRegistry(std::uint32_t flags, int lesson) {
-    QDir().mkpath(QFileInfo(RegistryPath()).path());
-    QFile file(RegistryPath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QStringLiteral("Windows Registry Editor Version 5.00\n\n"
-                              "[HKEY_CURRENT_USER\\Software\\Korvane\\Tavrel - 33]\n"
-                              "\"FontName\"=\"David CLM\"\n"
-                              "\"Flags\"=dword:%1\n"
-                              "\"Lesson\"=dword:%2\n"
-                              "\"Left\"=dword:00000020\n\"Top\"=dword:00000020\n"
-                              "\"Width\"=dword:000001f4\n\"Height\"=dword:00000190\n")
-                   .arg(flags, 8, 16, QLatin1Char('0'))
-                   .arg(lesson, 8, 16, QLatin1Char('0'))
-                   .toUtf8());
-}
-
 // An article whose only forward link is at its very end, long enough for several pages.
 constexpr int kPlain = 33;
 
-class AppWindowTest : public ::testing::Test {
+class AppWindowTest : public testing::ReaderWindowTest {
   protected:
-    // Opens the reader on `lesson` as its start-up does (settings, week's article rule, window,
-    // placement); the accelerators are installed as the message loop would.
+    // Opens the reader on `lesson` with the given Flags.
     void Open(int lesson, std::uint32_t flags = kDefaultFlags | kFlagChosenArticle) {
-        WriteRegistry(flags, lesson);
-        ClearAppState();
-        g_app.SurroundingGutter = 10;
-        handle_ = CreateMainWindow(kSwShowNormal);
-        ASSERT_NE(handle_, nullptr);
-        window_ = qt::MainWindowOf(handle_);
-        ASSERT_NE(window_, nullptr);
-        window_->InstallAccelerators(kAccelerators, kAcceleratorCount);
-        window_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-        ASSERT_NE(g_app.view, nullptr);
+        OpenReader({.lesson = lesson, .flags = flags});
         ASSERT_GT(g_app.view->rowsShown, 2);
-    }
-
-    void TearDown() override {
-        if (window_ && !window_->destroyed()) DestroyWindow(handle_);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        qt::StopListeningForOtherStarts();
     }
 
     QWidget* view() { return window_->view(); }
@@ -111,13 +72,10 @@ class AppWindowTest : public ::testing::Test {
         return 0;
     }
 
-    QAction* Action(unsigned command) {
+    QAction* Action(Command command) {
         auto found = window_->ActionsFor(command);
         return found.empty() ? nullptr : found.front();
     }
-
-    WindowHandle handle_ = nullptr;
-    QPointer<qt::MainWindow> window_;
 };
 
 // Where a scroll request should leave the view, worked out from the view as it stands before it
@@ -449,13 +407,13 @@ TEST_F(AppWindowTest, ScrollBarStandsOnTheLeftWithFlagsBit7AndIsAbsentWithout6An
     EXPECT_EQ(topRow(), 1);
 }
 
-TEST_F(AppWindowTest, CloseSavesTheSettingsThroughTheWindowProcedure) {
+TEST_F(AppWindowTest, CloseSavesTheSettingsThroughTheReadersHandlers) {
     Open(kPlain);
     Key(Qt::Key_Down);
     Key(Qt::Key_Down);
-    window_->close();  // WM_CLOSE -> DestroyWindow -> WM_DESTROY -> SaveSettings
+    window_->close();  // closing -> DestroyWindow -> destroyed -> SaveSettings
     EXPECT_TRUE(window_->destroyed());
-    QFile file(RegistryPath());
+    QFile file(testing::SettingsPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     EXPECT_TRUE(text.contains("\"LastPosition\"=dword:00000002")) << text.toStdString();
@@ -474,7 +432,7 @@ TEST_F(AppWindowTest, TheSessionManagersQuitRequestClosesLikeTheWindowsClose) {
     QEvent event(QEvent::Quit);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &event);
     EXPECT_TRUE(window_->destroyed());
-    QFile file(RegistryPath());
+    QFile file(testing::SettingsPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     EXPECT_TRUE(text.contains("\"LastPosition\"=dword:00000002")) << text.toStdString();

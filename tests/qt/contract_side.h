@@ -1,14 +1,34 @@
-// The Qt side of the platform contract (tests/contract/platform_contract_test.cpp): surfaces over
-// images, the registry file in a folder of the test's own, the application's clipboard.
+// The Qt side of the platform contract (tests/contract/*.cpp): surfaces over images, the registry
+// file in a folder of the test's own, the application's clipboard, the real main window.
 #pragma once
 
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
 #include <QByteArray>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWidget>
+#include <functional>
 #include <memory>
 
+#include "platform/memory.h"
+#include "platform/printing.h"
+#include "platform/qt/main_window.h"
+#include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_surface.h"
+#include "platform/qt/qt_window.h"
 
 namespace tavrel::testing {
 
@@ -28,6 +48,126 @@ struct ContractSide {
         return qt::CreateImageSurface(QSize(width, height), 1.0, dpi);
     }
     void DestroySurface(SurfaceHandle dc) { qt::DestroySurface(dc); }
+
+    // Dialogs: `action` runs with the modal dialog once it shows; Enter and Esc as key presses.
+    void WhileDialogOpen(int, std::function<void(WindowHandle)> action) {
+        QTimer::singleShot(0, [action] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            action(qt::HandleOf(modal));
+        });
+    }
+    void PressOk(WindowHandle dialog) { SendKey(dialog, Qt::Key_Return); }
+    void PressCancel(WindowHandle dialog) { SendKey(dialog, Qt::Key_Escape); }
+
+    // Accessibility: a dialog window, and the names of the tree the reader gave it as a screen
+    // reader reads them: the dialog's first child, the tree, and its entries.
+    WindowHandle MakeDialogWindow() { return qt::HandleOf(new QDialog); }
+    void DestroyDialogWindow(WindowHandle dialog) { delete qt::WidgetOf(dialog); }
+    std::vector<std::u16string> TreeNames(WindowHandle dialog) {
+        std::vector<std::u16string> names;
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(qt::WidgetOf(dialog));
+        QAccessibleInterface* tree = window ? window->child(0) : nullptr;
+        if (!tree || tree->role() != QAccessible::Tree) return names;
+        for (int i = 0; i < tree->childCount(); ++i)
+            names.push_back(tree->child(i)->text(QAccessible::Name).toStdU16String());
+        return names;
+    }
+
+    // Printing: a surface on "Print to PDF file" (the page-setup dialog answered by its hook), and
+    // the pages of the file the last job wrote (0 when it wrote none).
+    SurfaceHandle MakePrinterSurface() {
+        pdf_ = dir_->filePath(QStringLiteral("contract.pdf"));
+        QFile::remove(pdf_);
+        const QString file = pdf_;
+        qt::SetPageSetupHook([file](QDialog* box) {
+            auto* destination = box->findChild<QComboBox*>(QStringLiteral("destination"));
+            auto* name = box->findChild<QLineEdit*>(QStringLiteral("file"));
+            if (!destination || !name) return box->reject();
+            destination->setCurrentIndex(destination->count() - 1);  // "Print to PDF file"
+            name->setText(file);
+            box->accept();
+        });
+        PageSetup setup{};
+        setup.margins = {1000, 1000, 1000, 1000};
+        const bool ok = PageSetupDialog(&setup);
+        qt::SetPageSetupHook({});
+        if (!ok) return nullptr;
+        SurfaceHandle dc = CreatePrinterSurface(setup.setupOut, setup.setupOutSize);
+        RtFree(setup.setupOut);
+        return dc;
+    }
+    int PrintedPages() {
+        if (!QFile::exists(pdf_)) return 0;
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf_});
+        if (!info.waitForFinished(30000)) return -1;
+        for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split('\n'))
+            if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
+        return -1;
+    }
+    QString pdf_;
+    static void SendKey(WindowHandle dialog, Qt::Key key) {
+        QWidget* w = qt::WidgetOf(dialog);
+        if (!w) return;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(w->focusWidget() ? w->focusWidget() : w, &press);
+    }
+
+    // ---- the main window, as the user drives it: Qt events into the real widgets
+    WindowHandle Show(const MainWindowSpec& spec) {
+        WindowHandle w = OpenMainWindow(spec);
+        qt::MainWindow* main = qt::MainWindowOf(w);
+        if (main == nullptr) return w;
+        main->show();
+        main->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(main));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main));
+        return w;
+    }
+    void Bind(WindowHandle w, const Accelerator* table, int count) {
+        qt::MainWindowOf(w)->InstallAccelerators(table, count);
+    }
+    void Press(WindowHandle w, Key key, Modifiers modifiers) {
+        Qt::KeyboardModifiers held;
+        if ((modifiers & Modifiers::Shift) != Modifiers::None) held |= Qt::ShiftModifier;
+        if ((modifiers & Modifiers::Control) != Modifiers::None) held |= Qt::ControlModifier;
+        if ((modifiers & Modifiers::Alt) != Modifiers::None) held |= Qt::AltModifier;
+        QTest::keyClick(qt::MainWindowOf(w), static_cast<Qt::Key>(qt::QtKeyOf(key)), held);
+    }
+    void Wheel(WindowHandle w, int delta) {
+        QWidget* view = qt::MainWindowOf(w)->view();
+        const QPointF at(view->width() / 2.0, view->height() / 2.0);
+        QWheelEvent event(at, view->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &event);
+    }
+    void Click(WindowHandle w, int x, int y) {
+        QTest::mouseClick(qt::MainWindowOf(w)->view(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(x, y));
+    }
+    void ChooseMenu(WindowHandle w, Command command) {
+        for (QAction* a : qt::MainWindowOf(w)->ActionsFor(command)) return a->trigger();
+    }
+    void CloseBox(WindowHandle w) { qt::MainWindowOf(w)->close(); }
+    // The user drags the frame until the client area is width x height.
+    void ResizeClient(WindowHandle w, int width, int height) {
+        qt::MainWindow* main = qt::MainWindowOf(w);
+        const QSize client = main->view()->size();
+        main->resize(main->width() + width - client.width(),
+                     main->height() + height - client.height());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [main, width, height] { return main->view()->size() == QSize(width, height); }));
+    }
+    void LineDownArrow(WindowHandle w) {
+        qt::MainWindowOf(w)->scrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    }
+    int ScrollBarPosition(WindowHandle w) { return qt::MainWindowOf(w)->scrollBar()->value(); }
+    // Lets a window that went finish going.
+    void Settle() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
 
     std::unique_ptr<QTemporaryDir> dir_;
     QByteArray saved_;

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <string>
 
 #include "platform/registry.h"
@@ -178,6 +181,54 @@ TEST_F(RegistryFileSettingsTest, AFifoIsRefusedAndNeverWritten) {
     QFile::remove(path_);
     EXPECT_EQ(OpenRegistryStore(&problem), RegistryStoreState::kReady);
     EXPECT_TRUE(WriteSettingDword(u"Lesson", 3));
+}
+
+// Without a settings folder the start-up notice once named a file that does not exist, with a
+// blank line for its name. It says what is missing, in a sentence that reads whole.
+TEST_F(RegistryFileSettingsTest, WithoutASettingsFolderTheNoticeNamesWhatIsMissing) {
+    const QByteArray home = qgetenv("HOME");
+    struct Case {
+        const char* xdg;  // null: not set
+        const char* home;
+        std::string said;
+    } cases[] = {
+        {nullptr, nullptr, "neither XDG_CONFIG_HOME nor HOME is set"},
+        {"", "", "neither XDG_CONFIG_HOME nor HOME is set"},
+        {"config", nullptr, "XDG_CONFIG_HOME is the relative path \"config\" and HOME is not set"},
+        {nullptr, "home/me",
+         "XDG_CONFIG_HOME is not set and HOME is the relative path \"home/me\""},
+        {"config", "home/me",
+         "XDG_CONFIG_HOME and HOME are the relative paths \"config\" and \"home/me\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        auto put = [](const char* name, const char* value) {
+            if (value)
+                qputenv(name, value);
+            else
+                qunsetenv(name);
+        };
+        put("XDG_CONFIG_HOME", c.xdg);
+        put("HOME", c.home);
+        QString told;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            told = box->text();
+            box->done(0);
+        });
+        ClearAppState();
+        LoadSettings();
+        qputenv("HOME", home);
+        EXPECT_EQ(told.toStdString(),
+                  "The reader has no folder for its settings: " + c.said +
+                      ".\n\nIt starts with its default settings; the changes of this session "
+                      "will not be kept.");
+        EXPECT_EQ(g_app.Flags, 0xD1140040u) << "the defaults";
+        SaveSettings();  // writes nothing here; releases what the load made
+        // Its quit message would end the next case's box before it is read.
+        QCoreApplication::removePostedEvents(nullptr, QEvent::MetaCall);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // to the shell (and that nothing else does), the link's font, size, colour and cursor.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "app/commands.h"
@@ -25,32 +26,32 @@ class AboutDialogTest : public ::testing::Test {
         fake::ResetWindowHost();
         fake::ResetShell();
         fake::ResetSurfaceFake();
-        fake::ResetDialogControls();
+        fake::ResetDialogs();
         g_linkFont = nullptr;
         fontsBefore_ = fake::LiveFontCount();
         owner_ = fake::MakeChildWindow(nullptr);
-        dialog_ = fake::MakeChildWindow(owner_);
     }
     void TearDown() override {
         if (dialogFont_) DeleteFont(dialogFont_);
         EXPECT_EQ(fake::LiveFontCount(), fontsBefore_);
-        fake::ResetDialogControls();
+        fake::ResetDialogs();
         fake::ResetWindowHost();  // frees the windows' surfaces
     }
-    // The dialog manager makes the link button in the dialog's font, then sends WM_INITDIALOG.
-    WindowHandle Open(bool buttonHasFont = true) {
-        if (buttonHasFont) dialogFont_ = CreateFont(u"Dialog Sans", 13, kFontWeightNormal);
-        WindowHandle b = fake::OpenAboutControls(dialog_, kIdLinkButton, kMakerWebAddress.data(),
-                                                 buttonHasFont ? dialogFont_ : nullptr);
-        EXPECT_EQ(AboutDialogProc(dialog_, kWmInitDialog, 0, 0), 0);
-        return b;
-    }
-    std::intptr_t Command(unsigned id) {
-        return AboutDialogProc(dialog_, kWmCommand, MakeWParam(id, 0), 0);
+    // Runs the box, its link button made in the dialog's font (or none), with `whileOpen` given
+    // the dialog and the button; the answer.
+    int Run(std::function<void(WindowHandle, WindowHandle)> whileOpen, bool buttonHasFont = true,
+            const DialogHandlers& handlers = AboutDialogHandlers()) {
+        if (buttonHasFont && !dialogFont_)
+            dialogFont_ = CreateFont(u"Dialog Sans", 13, kFontWeightNormal);
+        fake::SetDialogControlFont(buttonHasFont ? dialogFont_ : nullptr);
+        fake::WhileDialogOpen(kAboutDialogId, [&](WindowHandle dialog) {
+            whileOpen(dialog, AboutControl(dialog, kIdLinkButton));
+        });
+        return RunDialog(kAboutDialogLayout, owner_, handlers);
     }
 
     int fontsBefore_ = 0;
-    WindowHandle owner_ = nullptr, dialog_ = nullptr;
+    WindowHandle owner_ = nullptr;
     FontHandle dialogFont_ = nullptr;
 };
 
@@ -61,31 +62,38 @@ TEST_F(AboutDialogTest, CheckForUpdatesOpensTheEncodedUpdateAddressOnly) {
 }
 
 TEST_F(AboutDialogTest, UpdateCheckThroughTheMenuCommand) {
-    EXPECT_EQ(DispatchCommand(owner_, 129), 0);
+    EXPECT_EQ(DispatchCommand(owner_, tavrel::Command{129}), 0);
     ASSERT_EQ(fake::OpenedAddresses().size(), 1u);
     EXPECT_EQ(fake::OpenedAddresses()[0], kUpdate);
 }
 
 TEST_F(AboutDialogTest, LinkOpensTheHomePageAndKeepsTheBoxOpen) {
-    Open();
-    EXPECT_EQ(Command(kIdLinkButton), 0);
-    ASSERT_EQ(fake::OpenedAddresses().size(), 1u);
-    EXPECT_EQ(fake::OpenedAddresses()[0], kHome);
-    EXPECT_NE(g_linkFont, nullptr) << "the box is still open";
-    // Commands other than the link, OK and Cancel do nothing.
-    for (unsigned other : {0u, 3u, 1024u, 1026u, 0xFFFFu}) EXPECT_EQ(Command(other), 0);
-    EXPECT_EQ(fake::OpenedAddresses().size(), 1u);
-    Command(2);
+    const int answer = Run([](WindowHandle dialog, WindowHandle) {
+        fake::UseControl(dialog, kIdLinkButton);
+        ASSERT_EQ(fake::OpenedAddresses().size(), 1u);
+        EXPECT_EQ(fake::OpenedAddresses()[0], kHome);
+        EXPECT_FALSE(fake::DialogEnded(dialog));
+        EXPECT_NE(g_linkFont, nullptr) << "the box is still open";
+        // Controls other than the link do nothing.
+        for (int other : {0, 3, 1024, 1026, 0xFFFF}) fake::UseControl(dialog, other);
+        EXPECT_EQ(fake::OpenedAddresses().size(), 1u);
+        EXPECT_FALSE(fake::DialogEnded(dialog));
+        fake::PressCancel(dialog);
+    });
+    EXPECT_EQ(answer, kIdCancel);
 }
 
 TEST_F(AboutDialogTest, EscEnterAndCloseEndTheBoxAndDeleteTheLinkFont) {
-    for (unsigned id : {1u, 2u}) {
-        SCOPED_TRACE(id);
-        fake::ResetDialogControls();
-        Open();
-        ASSERT_NE(g_linkFont, nullptr);
-        EXPECT_EQ(Command(id), 1);
-        EXPECT_EQ(g_linkFont, nullptr);
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "Enter" : "Esc");
+        fake::ResetDialogs();
+        const int answer = Run([ok](WindowHandle dialog, WindowHandle) {
+            ASSERT_NE(g_linkFont, nullptr);
+            ok ? fake::PressOk(dialog) : fake::PressCancel(dialog);
+            EXPECT_TRUE(fake::DialogEnded(dialog));
+            EXPECT_EQ(g_linkFont, nullptr);
+        });
+        EXPECT_EQ(answer, ok ? kIdOk : kIdCancel);
         DeleteFont(dialogFont_);
         dialogFont_ = nullptr;
         EXPECT_EQ(fake::LiveFontCount(), fontsBefore_);
@@ -94,72 +102,79 @@ TEST_F(AboutDialogTest, EscEnterAndCloseEndTheBoxAndDeleteTheLinkFont) {
 }
 
 TEST_F(AboutDialogTest, LinkButtonTakesABoldUnderlinedFontAndFitsItsText) {
-    WindowHandle button = Open();
-    ASSERT_NE(g_linkFont, nullptr);
-    EXPECT_EQ(fake::ButtonFont(button), g_linkFont);
-    EXPECT_TRUE(fake::IsUnderlined(g_linkFont));
-    const fake::FontInfo info = fake::FontInfoOf(g_linkFont);
-    EXPECT_EQ(info.weight, 800);
-    EXPECT_EQ(info.face, u"Dialog Sans");
-    EXPECT_EQ(info.height, 13);
-    // Fake metrics: 8 px a character, the cell height of the font.
-    const std::int32_t chars = static_cast<std::int32_t>(kMakerWebAddress.size() - 1);
-    EXPECT_EQ(fake::ControlSize(button).cx, chars * 8 + 2 * fake::kEdge);
-    EXPECT_EQ(fake::ControlSize(button).cy, 13 + 2 * fake::kEdge);
-    EXPECT_EQ(fake::SurfacesHeld(), 0);
-    Command(2);
+    Run([](WindowHandle dialog, WindowHandle button) {
+        ASSERT_NE(g_linkFont, nullptr);
+        EXPECT_EQ(fake::ButtonFont(button), g_linkFont);
+        EXPECT_TRUE(fake::IsUnderlined(g_linkFont));
+        const fake::FontInfo info = fake::FontInfoOf(g_linkFont);
+        EXPECT_EQ(info.weight, 800);
+        EXPECT_EQ(info.face, u"Dialog Sans");
+        EXPECT_EQ(info.height, 13);
+        // Fake metrics: 8 px a character, the cell height of the font.
+        const std::int32_t chars = static_cast<std::int32_t>(kMakerWebAddress.size() - 1);
+        EXPECT_EQ(fake::ControlSize(button).cx, chars * 8 + 2 * fake::kEdge);
+        EXPECT_EQ(fake::ControlSize(button).cy, 13 + 2 * fake::kEdge);
+        EXPECT_EQ(fake::SurfacesHeld(), 0);
+        fake::PressCancel(dialog);
+    });
 }
 
 TEST_F(AboutDialogTest, WithoutAFontTheButtonKeepsItsSizeButStillShowsTheHand) {
     for (const bool fontFails : {false, true}) {
         SCOPED_TRACE(fontFails ? "bold font cannot be made" : "button has no font");
-        fake::ResetDialogControls();
+        fake::ResetDialogs();
         if (fontFails) fake::FailNextFontFrom();
-        WindowHandle button = Open(/*buttonHasFont=*/fontFails);
-        EXPECT_EQ(g_linkFont, nullptr);
-        EXPECT_EQ(fake::ControlSize(button).cx, 0) << "not resized";
-        EXPECT_EQ(fake::SurfacesHeld(), 0);
-        fake::HoverOver(button);
-        EXPECT_TRUE(fake::HandCursorShown(button));
-        EXPECT_EQ(Command(kIdLinkButton), 0);
-        Command(2);
+        Run(
+            [](WindowHandle dialog, WindowHandle button) {
+                EXPECT_EQ(g_linkFont, nullptr);
+                EXPECT_EQ(fake::ControlSize(button).cx, 0) << "not resized";
+                EXPECT_EQ(fake::SurfacesHeld(), 0);
+                fake::HoverOver(button);
+                EXPECT_TRUE(fake::HandCursorShown(button));
+                fake::UseControl(dialog, kIdLinkButton);
+                fake::PressCancel(dialog);
+            },
+            /*buttonHasFont=*/fontFails);
         if (dialogFont_) DeleteFont(dialogFont_);
         dialogFont_ = nullptr;
     }
     EXPECT_EQ(fake::OpenedAddresses().size(), 2u);
 }
 
-TEST_F(AboutDialogTest, HandOverTheLinkTheArrowWithoutTheReadersHoverFunction) {
-    WindowHandle button = fake::OpenAboutControls(dialog_, kIdLinkButton, u"x", nullptr);
-    EXPECT_EQ(fake::ButtonEvents(button).hover, nullptr);
-    AboutDialogProc(dialog_, kWmInitDialog, 0, 0);
-    EXPECT_EQ(fake::ButtonEvents(button).hover, &LinkButtonHover);
-    fake::HoverOver(button);
-    EXPECT_TRUE(fake::HandCursorShown(button));
-    // Without the reader's function the host answers the mouse with the arrow.
-    SetLinkButtonEvents(button, {});
-    fake::HoverOver(button);
-    EXPECT_FALSE(fake::HandCursorShown(button));
-    Command(2);
+TEST_F(AboutDialogTest, HandOverTheLinkTheArrowWithoutTheReadersHoverHandler) {
+    Run([](WindowHandle, WindowHandle button) {
+        fake::HoverOver(button);
+        EXPECT_TRUE(fake::HandCursorShown(button));
+    });
+    // Without the reader's handler the host answers the mouse with the arrow.
+    DialogHandlers noHover = AboutDialogHandlers();
+    noHover.hover = nullptr;
+    Run(
+        [](WindowHandle, WindowHandle button) {
+            fake::HoverOver(button);
+            EXPECT_FALSE(fake::HandCursorShown(button));
+        },
+        true, noHover);
 }
 
 TEST_F(AboutDialogTest, LinkIsDrawnBlueAndTransparentBelowTheEdge) {
-    Open();
-    SurfaceHandle dc = fake::CreateSurface();
-    const AboutDrawItem item{kIdLinkButton, AboutControl(dialog_, kIdLinkButton), dc,
-                             Rect{0, 0, 120, 17}};
-    EXPECT_EQ(AboutDialogProc(dialog_, kWmDrawItem, kIdLinkButton, reinterpret_cast<LParam>(&item)),
-              0);
-    const auto texts = fake::TextCalls(dc);
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].text, std::u16string(kMakerWebAddress.data()));
-    EXPECT_EQ(texts[0].textColour, Rgb(0, 0, 255));
-    EXPECT_EQ(texts[0].bkMode, BkMode::Transparent);
-    EXPECT_EQ(texts[0].box.top, fake::kEdge);
-    EXPECT_EQ(texts[0].box.right, 120);
-    EXPECT_EQ(texts[0].box.bottom, 17);
-    fake::DestroySurface(dc);
-    Command(2);
+    Run([](WindowHandle dialog, WindowHandle) {
+        SurfaceHandle dc = fake::CreateSurface();
+        fake::DrawControl(dialog, kIdLinkButton, dc, Rect{0, 0, 120, 17});
+        const auto texts = fake::TextCalls(dc);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].text, std::u16string(kMakerWebAddress.data()));
+        EXPECT_EQ(texts[0].textColour, Rgb(0, 0, 255));
+        EXPECT_EQ(texts[0].bkMode, BkMode::Transparent);
+        EXPECT_EQ(texts[0].box.top, fake::kEdge);
+        EXPECT_EQ(texts[0].box.right, 120);
+        EXPECT_EQ(texts[0].box.bottom, 17);
+        // Another control's paint draws nothing.
+        fake::ClearDrawCalls(dc);
+        fake::DrawControl(dialog, kIdLinkButton + 1, dc, Rect{0, 0, 120, 17});
+        EXPECT_TRUE(fake::TextCalls(dc).empty());
+        fake::DestroySurface(dc);
+    });
 }
 
 TEST_F(AboutDialogTest, OpenLinkRefusesWhatIsNotPlainAscii) {
@@ -170,10 +185,11 @@ TEST_F(AboutDialogTest, OpenLinkRefusesWhatIsNotPlainAscii) {
 
 TEST_F(AboutDialogTest, AboutCommandAndF1RunDialog103) {
     ShowAboutDialog(owner_);
-    ASSERT_EQ(fake::DialogCalls().size(), 1u);
-    EXPECT_EQ(fake::DialogCalls()[0].dialogId, kAboutDialogId);
-    EXPECT_EQ(fake::DialogCalls()[0].owner, owner_);
-    EXPECT_EQ(fake::DialogCalls()[0].proc, &AboutDialogProc);
+    ASSERT_EQ(fake::DialogRuns().size(), 1u);
+    EXPECT_EQ(fake::DialogRuns()[0].layoutId, kAboutDialogId);
+    EXPECT_EQ(fake::DialogRuns()[0].owner, owner_);
+    EXPECT_EQ(fake::DialogRuns()[0].answer, kIdCancel);  // the close box
+    EXPECT_EQ(g_linkFont, nullptr) << "the link font went with the box";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Shared set-up of the application tests: the fake platform reset, the test volume installed
 // (with article 47 standing in as a copy of article 5, so the wrap-around has both ends), and a
-// main window opened through the real window procedure.
+// main window opened with the reader's own handlers.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -57,28 +57,27 @@ class AppTest : public ::testing::Test {
         ResetPlatform();
     }
 
-    // Opens the main window on `lesson` at `row` the way the platform does: WM_CREATE, the first
-    // WM_SIZE and the first paint.
+    // Opens the main window on `lesson` at `row` the way the platform does: created, then the
+    // first size and the first paint.
     WindowHandle Open(std::uint16_t lesson, std::uint16_t row = 0, int width = kWidth,
                       int height = kHeight) {
         g_app.Lesson = lesson;
         g_app.LastPosition = row;
         fake::SetNextClientSize(width, height);
-        window_ = CreateMainWindow(RegisterMainClass());
+        window_ = OpenMainWindow(RegisterMainClass());
         if (window_ == nullptr) return nullptr;
         fake::ResizeClient(window_, width, height);
-        SendMessage(window_, kWmPaint, 0, 0);
         return window_;
     }
 
     TextView* View() const { return g_app.view; }
     std::uint16_t Top() const { return g_app.view ? g_app.view->topRow : 0xFFFF; }
-    LResult Key(unsigned key) { return SendMessage(window_, kWmKeyDown, key, 0); }
-    LResult Command(unsigned command) { return SendMessage(window_, kWmCommand, command, 0); }
-    LResult Click(int x, int y) {
-        return SendMessage(window_, kWmLButtonDown, 0,
-                           MakeLParam(static_cast<unsigned>(x), static_cast<unsigned>(y)));
+    // The user's input to the main window; Press and Choose give what the handler answered.
+    bool Press(Key key, Modifiers modifiers = Modifiers::None) {
+        return fake::Press(window_, key, modifiers);
     }
+    bool Choose(Command command) { return fake::Choose(window_, command); }
+    void Click(int x, int y) { fake::Click(window_, x, y); }
     // Scrolls the main view straight to `row`, as a test's starting point.
     void SetTop(std::uint16_t row) {
         g_app.view->topRow = row;

@@ -2,6 +2,9 @@
 // a whole run through the message loop, and the command tables the platform builds from.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "app/reader_main.h"
 #include "app_fixture.h"
 #include "platform/message_box.h"
@@ -112,9 +115,9 @@ TEST_F(StartUpTest, AWholeRunFromStartToExit) {
         EXPECT_EQ(g_app.view->topRow, 3);
         EXPECT_EQ(fake::ListeningWindow(), seen);
         EXPECT_EQ(fake::UpdateCount(seen), 1);
-        EXPECT_TRUE(fake::DialogCalls().empty());
-        SendMessage(seen, kWmKeyDown, kVkDown, 0);  // row 4 now
-        SendMessage(seen, kWmCommand, kCmdExit, 0);
+        EXPECT_TRUE(fake::DialogRuns().empty());
+        EXPECT_TRUE(fake::Press(seen, Key::Down));                   // row 4 now
+        EXPECT_TRUE(fake::Press(seen, Key::Q, Modifiers::Control));  // the loop's Ctrl+Q: Exit
     });
     EXPECT_EQ(ReaderMain(kSwShowMaximized), 0);
     ASSERT_NE(seen, nullptr);
@@ -123,7 +126,7 @@ TEST_F(StartUpTest, AWholeRunFromStartToExit) {
     // The loop got table 3 with Ctrl+Q on Exit.
     const auto& accels = fake::LoopAccelerators();
     ASSERT_EQ(accels.size(), static_cast<std::size_t>(kAcceleratorCount));
-    EXPECT_EQ(accels.back().key, 'Q');
+    EXPECT_EQ(accels.back().press.key, Key::Q);
     EXPECT_EQ(accels.back().command, kCmdExit);
     // SaveSettings wrote the row the reader left at.
     fake::RegistryValue v;
@@ -177,28 +180,83 @@ TEST_F(StartUpTest, FirstRunHandsTheFontSpecToTheViewWhateverTheDialogSaid) {
     }
 }
 
+// One failed allocation at every point of a start (the settings read, the window, the view, the
+// decoder, the layouts of the first size and paint), then the window's close: whatever failed,
+// every stored value is as it was, since the session changed none of them by the user's hand.
+// (A failed reading-order copy in the layout once wrote LastPosition 0; a decoder short of
+// memory said "Resource not found".)
+TEST_F(StartUpTest, AFailedAllocationAnywhereInTheStartRewritesNoStoredValue) {
+    auto storeAll = [] {
+        fake::SetRegistryDword(kMain, u"LastPosition", 3);
+        fake::SetRegistryDword(kMain, u"FontSize", 14);
+        fake::SetRegistryDword(kMain, u"FontAsciiBase", 1488);
+        fake::SetRegistryDword(kMain, u"PreviousLesson", 4);
+        fake::SetRegistryDword(kMain, u"PreviousPosition", 2);
+        fake::SetRegistryBinary(kMain, u"Bookmarks", {2, 0, 3, 0, 0, 0});
+        fake::SetRegistryBinary(kMain, u"SearchString", {'a', 'b', 0});
+    };
+    const char16_t* const kNames[] = {
+        u"Lesson",        u"Flags",          u"FontName",         u"LastPosition", u"FontSize",
+        u"FontAsciiBase", u"PreviousLesson", u"PreviousPosition", u"Bookmarks",    u"SearchString"};
+    auto startAndClose = [this] {
+        fake::SetNextClientSize(kWidth, kHeight);
+        WindowHandle w = CreateMainWindow(kSwShowNormal);
+        if (w == nullptr) return;
+        window_ = w;
+        fake::ResizeClient(w, kWidth, kHeight);
+        fake::Expose(w);
+        DestroyWindow(w);  // the close: destroyed, and SaveSettings (which runs once)
+    };
+    storeAll();
+    std::map<std::u16string, fake::RegistryValue> stored;
+    for (const char16_t* name : kNames)
+        ASSERT_TRUE(fake::GetRegistryValue(kMain, name, &stored[name]));
+    fake::ResetAllocations();
+    startAndClose();
+    const int allocations = fake::AllocationCount();
+    ASSERT_GT(allocations, 10);
+    for (int n = 0; n <= allocations; ++n) {
+        SCOPED_TRACE("allocation " + std::to_string(n + 1) + " of " + std::to_string(allocations));
+        TearDown();
+        SetUp();
+        storeAll();
+        ClearAppState();
+        g_app.SurroundingGutter = 10;
+        fake::FailAllocations(n, 1);
+        startAndClose();
+        for (const char16_t* name : kNames) {
+            fake::RegistryValue v;
+            ASSERT_TRUE(fake::GetRegistryValue(kMain, name, &v));
+            EXPECT_EQ(v.bytes, stored[name].bytes)
+                << std::string(name, name + std::char_traits<char16_t>::length(name));
+        }
+        for (const fake::ShownMessage& m : fake::ShownMessages())
+            EXPECT_NE(m.text, "Resource not found") << "the record is there; memory ran out";
+    }
+}
+
 TEST(CommandTables, MenuAcceleratorsAndToolbarAgree) {
     // Every accelerator and button sends a command the menu has (107 stands for 119).
-    auto inMenu = [](std::uint16_t cmd) {
-        return FindMenuItem(cmd == kCmdChooseArticleTool ? std::uint16_t{kCmdChooseArticle}
-                                                         : cmd) != nullptr;
+    auto inMenu = [](Command cmd) {
+        return FindMenuItem(cmd == kCmdChooseArticleTool ? kCmdChooseArticle : cmd) != nullptr;
     };
-    for (const Accelerator& a : kAccelerators) EXPECT_TRUE(inMenu(a.command)) << a.command;
-    for (const ToolbarButton& b : kToolbarButtons) EXPECT_TRUE(inMenu(b.command)) << b.command;
+    for (const Accelerator& a : kAccelerators)
+        EXPECT_TRUE(inMenu(a.command)) << CommandNumber(a.command);
+    for (const ToolbarButton& b : kToolbarButtons)
+        EXPECT_TRUE(inMenu(b.command)) << CommandNumber(b.command);
     for (int i = 0; i < kToolbarButtonCount; ++i) EXPECT_EQ(kToolbarButtons[i].image, i);
 
     // A shortcut shown in the menu is a key that sends that item's command.
     struct {
-        std::uint16_t command;
+        Command command;
         const char* text;
-        std::uint8_t modifiers;
-        std::uint16_t key;
+        KeyPress press;
     } shown[] = {
-        {kCmdExit, "E&xit\tCtrl+Q", kAccelControl, 'Q'},
-        {kCmdFont, "F&ont\tCtrl+F", kAccelControl, 'F'},
-        {kCmdThisWeek, "&This Week\tCtrl+Home", kAccelControl, kVkHome},
-        {kCmdSearch, "&Search\tAlt+F3", kAccelAlt, kVkF3},
-        {kCmdSearchAgain, "Search A&gain\tF3", 0, kVkF3},
+        {kCmdExit, "E&xit\tCtrl+Q", {Key::Q, Modifiers::Control}},
+        {kCmdFont, "F&ont\tCtrl+F", {Key::F, Modifiers::Control}},
+        {kCmdThisWeek, "&This Week\tCtrl+Home", {Key::Home, Modifiers::Control}},
+        {kCmdSearch, "&Search\tAlt+F3", {Key::F3, Modifiers::Alt}},
+        {kCmdSearchAgain, "Search A&gain\tF3", {Key::F3, Modifiers::None}},
     };
     for (const auto& s : shown) {
         const MenuItemSpec* item = FindMenuItem(s.command);
@@ -206,7 +264,8 @@ TEST(CommandTables, MenuAcceleratorsAndToolbarAgree) {
         EXPECT_STREQ(item->text, s.text);
         bool bound = false;
         for (const Accelerator& a : kAccelerators)
-            bound |= a.modifiers == s.modifiers && a.key == s.key && a.command == s.command;
+            bound |= a.press.modifiers == s.press.modifiers && a.press.key == s.press.key &&
+                     a.command == s.command;
         EXPECT_TRUE(bound) << s.text;
     }
     EXPECT_EQ(kMainMenu[0].count, 11);

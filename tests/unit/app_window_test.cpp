@@ -1,5 +1,5 @@
-// The main window procedure with the fake host: keys, wheel and scroll-bar requests, commands and
-// the two check marks.
+// The main window's handlers through the fake window: keys, wheel and scroll-bar actions,
+// commands and the two check marks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,7 +40,7 @@ struct KeyCase {
     const char* name;
     std::uint32_t flags;
     Move start;
-    unsigned key;
+    Key key;
     Move expected;
 };
 
@@ -54,7 +54,7 @@ TEST_P(KeyTest, MovesTheViewAndTheScrollBar) {
     SetTop(static_cast<std::uint16_t>(Resolve(c.start, View())));
     const int updates = fake::ScrollBarOf(window_).updates;
 
-    EXPECT_EQ(Key(c.key), 0);
+    EXPECT_TRUE(Press(c.key));
     EXPECT_EQ(Top(), Resolve(c.expected, View()));
     const fake::ScrollBarState& bar = fake::ScrollBarOf(window_);
     EXPECT_EQ(bar.updates, updates + 1);  // updated also when nothing moved
@@ -64,54 +64,55 @@ TEST_P(KeyTest, MovesTheViewAndTheScrollBar) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyTest,
-    ::testing::Values(KeyCase{"DownOneRow", kDefaultFlags, {kRows, 0}, kVkDown, {kRows, 1}},
-                      KeyCase{"UpOneRow", kDefaultFlags, {kRows, 5}, kVkUp, {kRows, 4}},
-                      KeyCase{"UpAtTheTop", kDefaultFlags, {kRows, 0}, kVkUp, {kRows, 0}},
-                      KeyCase{"NextPage", kDefaultFlags, {kRows, 0}, kVkNext, {kPage, 1}},
-                      KeyCase{"PriorPage", kDefaultFlags, {kPage, 2}, kVkPrior, {kPage, 1}},
-                      KeyCase{"NextHalfPageCode2", 0xD1240040, {kRows, 0}, kVkNext, {kHalf, 1}},
-                      KeyCase{"NextHalfPageCode4", 0xD1440040, {kRows, 0}, kVkNext, {kHalf, 1}},
-                      KeyCase{"EndFromTheTop", kDefaultFlags, {kRows, 0}, kVkEnd, {kMax, 1}},
-                      KeyCase{"HomeToTheTop", kDefaultFlags, {kRows, 17}, kVkHome, {kRows, 0}},
-                      KeyCase{"HomeAtTheTop", kDefaultFlags, {kRows, 0}, kVkHome, {kRows, 0}},
-                      KeyCase{"EndAtTheEnd", kDefaultFlags, {kMax, 1}, kVkEnd, {kMax, 1}}),
+    ::testing::Values(
+        KeyCase{"DownOneRow", kDefaultFlags, {kRows, 0}, Key::Down, {kRows, 1}},
+        KeyCase{"UpOneRow", kDefaultFlags, {kRows, 5}, Key::Up, {kRows, 4}},
+        KeyCase{"UpAtTheTop", kDefaultFlags, {kRows, 0}, Key::Up, {kRows, 0}},
+        KeyCase{"NextPage", kDefaultFlags, {kRows, 0}, Key::PageDown, {kPage, 1}},
+        KeyCase{"PriorPage", kDefaultFlags, {kPage, 2}, Key::PageUp, {kPage, 1}},
+        KeyCase{"NextHalfPageCode2", 0xD1240040, {kRows, 0}, Key::PageDown, {kHalf, 1}},
+        KeyCase{"NextHalfPageCode4", 0xD1440040, {kRows, 0}, Key::PageDown, {kHalf, 1}},
+        KeyCase{"EndFromTheTop", kDefaultFlags, {kRows, 0}, Key::End, {kMax, 1}},
+        KeyCase{"HomeToTheTop", kDefaultFlags, {kRows, 17}, Key::Home, {kRows, 0}},
+        KeyCase{"HomeAtTheTop", kDefaultFlags, {kRows, 0}, Key::Home, {kRows, 0}},
+        KeyCase{"EndAtTheEnd", kDefaultFlags, {kMax, 1}, Key::End, {kMax, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, EndFromBelowTheEndMayStopPastItThenRefusesToGoOn) {
     ASSERT_NE(Open(6), nullptr);
     SetTop(5);
-    Key(kVkEnd);
+    Press(Key::End);
     // ScrollRows lets a clamped step from below the end land past it (up to rowCount).
     const int landed = Top();
     EXPECT_GE(landed, View()->maxTopRow);
     EXPECT_LE(landed, View()->rowCount);
-    Key(kVkDown);
+    Press(Key::Down);
     EXPECT_EQ(Top(), landed);
 }
 
 TEST_F(MainWindowTest, HomeAndEndInAShortArticleMoveByAPageAtTheEnds) {
     ASSERT_NE(Open(4), nullptr);  // fits the window: maxTopRow 0
     ASSERT_EQ(View()->maxTopRow, 0);
-    EXPECT_EQ(Key(kVkEnd), 0);
+    EXPECT_TRUE(Press(Key::End));
     EXPECT_EQ(Top(), 0);
-    EXPECT_EQ(Key(kVkHome), 0);
+    EXPECT_TRUE(Press(Key::Home));
     EXPECT_EQ(Top(), 0);
 }
 
 TEST_F(MainWindowTest, KeyResults) {
     ASSERT_NE(Open(6), nullptr);
-    // The nine keys give 0 (Enter too, with an empty pattern, doing nothing), and so do the link
-    // keys Tab and Space (here without a focused link: nothing happens); all others 1.
-    for (unsigned key : {8u, 12u, 14u, 31u, 41u, 0x41u, kVkF1, kVkF3})
-        EXPECT_EQ(Key(key), 1) << key;
-    EXPECT_EQ(Key(kVkSpace), 0);
+    // The nine keys are the reader's (Enter too, with an empty pattern, doing nothing), and so are
+    // the link keys Tab and Space (here without a focused link: nothing happens); no other is.
+    for (Key key :
+         {Key::Backspace, Key::Escape, Key::Delete, Key::Insert, Key::A, Key::F1, Key::F3})
+        EXPECT_FALSE(Press(key)) << static_cast<int>(key);
+    EXPECT_TRUE(Press(Key::Space));
     EXPECT_EQ(g_app.Lesson, 6);
     const int updates = fake::ScrollBarOf(window_).updates;
-    EXPECT_EQ(Key(kVkReturn), 0);
+    EXPECT_TRUE(Press(Key::Enter));
     EXPECT_EQ(Top(), 0);
     EXPECT_EQ(g_app.Lesson, 6);
     EXPECT_EQ(fake::ScrollBarOf(window_).updates, updates);
-    EXPECT_EQ(fake::DefaultProcessed(kWmKeyDown), 0);
 }
 
 struct WheelCase {
@@ -127,9 +128,7 @@ TEST_P(WheelTest, NotchesOfAHundredAndTwenty) {
     const WheelCase& c = GetParam();
     ASSERT_NE(Open(6), nullptr);
     SetTop(static_cast<std::uint16_t>(c.startRow));
-    for (int d : c.deltas)
-        EXPECT_EQ(SendMessage(window_, kWmMouseWheel, MakeWParam(0, static_cast<unsigned>(d)), 0),
-                  0);
+    for (int d : c.deltas) fake::Wheel(window_, d);
     EXPECT_EQ(Top(), c.expectedRow);
     EXPECT_EQ(fake::ScrollBarOf(window_).position, c.expectedRow);
 }
@@ -148,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Deltas, WheelTest,
 
 struct ScrollCase {
     const char* name;
-    unsigned request;
+    Scroll action;
     int position;
     Move start;
     Move expected;
@@ -156,21 +155,17 @@ struct ScrollCase {
 
 class ScrollBarTest : public AppTest, public ::testing::WithParamInterface<ScrollCase> {};
 
-TEST_P(ScrollBarTest, RequestsMoveTheViewAndGoToDefaultProcessing) {
+TEST_P(ScrollBarTest, ActionsMoveTheView) {
     const ScrollCase& c = GetParam();
     ASSERT_NE(Open(6), nullptr);
     const int start = Resolve(c.start, View());
     SetTop(static_cast<std::uint16_t>(start));
     const int updates = fake::ScrollBarOf(window_).updates;
-    const int defaults = fake::DefaultProcessed(kWmVScroll);
 
-    EXPECT_EQ(SendMessage(window_, kWmVScroll,
-                          MakeWParam(c.request, static_cast<unsigned>(c.position)), 0),
-              1);
+    fake::ScrollBar(window_, c.action, c.position);
     const int expected = Resolve(c.expected, View());
     EXPECT_EQ(Top(), expected);
-    EXPECT_EQ(fake::DefaultProcessed(kWmVScroll), defaults + 1);
-    if (c.request >= kSbEndScroll)
+    if (c.action == Scroll::EndScroll)
         EXPECT_EQ(fake::ScrollBarOf(window_).updates, updates);  // no count, no update
     else
         EXPECT_EQ(fake::ScrollBarOf(window_).position, expected);
@@ -178,24 +173,25 @@ TEST_P(ScrollBarTest, RequestsMoveTheViewAndGoToDefaultProcessing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, ScrollBarTest,
-    ::testing::Values(ScrollCase{"LineDown", kSbLineDown, 0, {kRows, 3}, {kRows, 4}},
-                      ScrollCase{"LineUp", kSbLineUp, 0, {kRows, 3}, {kRows, 2}},
-                      ScrollCase{"PageDown", kSbPageDown, 0, {kRows, 0}, {kPage, 1}},
-                      ScrollCase{"PageUp", kSbPageUp, 0, {kPage, 2}, {kPage, 1}},
-                      ScrollCase{"ThumbTrack", kSbThumbTrack, 30, {kRows, 3}, {kRows, 30}},
-                      ScrollCase{"ThumbPosition", kSbThumbPosition, 7, {kRows, 30}, {kRows, 7}},
-                      ScrollCase{"Top", kSbTop, 0, {kRows, 12}, {kRows, 0}},
-                      ScrollCase{"BottomIsOneRow", kSbBottom, 0, {kRows, 0}, {kRows, 1}},
-                      ScrollCase{"EndScrollNothing", kSbEndScroll, 0, {kRows, 9}, {kRows, 9}}),
+    ::testing::Values(ScrollCase{"LineDown", Scroll::LineDown, 0, {kRows, 3}, {kRows, 4}},
+                      ScrollCase{"LineUp", Scroll::LineUp, 0, {kRows, 3}, {kRows, 2}},
+                      ScrollCase{"PageDown", Scroll::PageDown, 0, {kRows, 0}, {kPage, 1}},
+                      ScrollCase{"PageUp", Scroll::PageUp, 0, {kPage, 2}, {kPage, 1}},
+                      ScrollCase{"ThumbTrack", Scroll::ThumbTrack, 30, {kRows, 3}, {kRows, 30}},
+                      ScrollCase{
+                          "ThumbPosition", Scroll::ThumbPosition, 7, {kRows, 30}, {kRows, 7}},
+                      ScrollCase{"Top", Scroll::Top, 0, {kRows, 12}, {kRows, 0}},
+                      ScrollCase{"BottomIsOneRow", Scroll::Bottom, 0, {kRows, 0}, {kRows, 1}},
+                      ScrollCase{"EndScrollNothing", Scroll::EndScroll, 0, {kRows, 9}, {kRows, 9}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, WithoutScrollBarFlagsTheBarIsNeverTouched) {
     g_app.Flags = 0xD1140000 | kFlagChosenArticle;
     ASSERT_NE(Open(6), nullptr);
     EXPECT_FALSE(fake::WindowSpecOf(window_)->verticalScrollBar);
-    Key(kVkNext);
-    SendMessage(window_, kWmVScroll, MakeWParam(kSbLineDown, 0), 0);
-    SendMessage(window_, kWmMouseWheel, MakeWParam(0, static_cast<unsigned>(-120)), 0);
+    Press(Key::PageDown);
+    fake::ScrollBar(window_, Scroll::LineDown);
+    fake::Wheel(window_, -120);
     EXPECT_GT(Top(), 0);
     EXPECT_EQ(fake::ScrollBarOf(window_).updates, 0);
 }
@@ -207,12 +203,12 @@ TEST_F(MainWindowTest, WindowClassAndStyle) {
     } cases[] = {{0x00, false, false}, {0x40, true, false}, {0x80, true, true}, {0xC0, true, true}};
     for (const auto& c : cases) {
         g_app.Flags = c.flags;
-        MainWindowSpec windowClass = RegisterMainClass();
+        const MainWindowSpec windowClass = RegisterMainClass();
         EXPECT_STREQ(windowClass.className, "Tavrel - 33");
         EXPECT_STREQ(windowClass.title, "Tavrel - 33");
         EXPECT_EQ(windowClass.iconId, 101);
         EXPECT_EQ(windowClass.menuId, 102);
-        EXPECT_EQ(windowClass.proc, &MainWindowProc);
+        EXPECT_EQ(windowClass.handlers, &kMainWindowHandlers);
         EXPECT_EQ(windowClass.verticalScrollBar, c.bar) << c.flags;
         EXPECT_EQ(windowClass.scrollBarLeft, c.left) << c.flags;
     }
@@ -227,14 +223,14 @@ TEST_F(MainWindowTest, ReverseCheckFollowsFlagsAndTogglesBack) {
     SurfaceHandle dc = fake::SurfaceOf(window_);
     fake::ClearDrawCalls(dc);
     const std::uint16_t lines = View()->lineCount;
-    EXPECT_EQ(Command(kCmdReverse), 0);
+    EXPECT_TRUE(Choose(kCmdReverse));
     EXPECT_FALSE(IsMenuItemChecked(menu, kCmdReverse));
     EXPECT_EQ(g_app.Flags & kFlagReverse, 0u);
     ASSERT_FALSE(fake::DrawCalls(dc).empty());
     EXPECT_EQ(fake::DrawCalls(dc).front().kind, fake::DrawKind::Fill);  // redrawn, erased
     EXPECT_EQ(View()->lineCount, lines);
 
-    Command(kCmdReverse);
+    Choose(kCmdReverse);
     EXPECT_TRUE(IsMenuItemChecked(menu, kCmdReverse));
     EXPECT_NE(g_app.Flags & kFlagReverse, 0u);
 }
@@ -243,14 +239,14 @@ TEST_F(MainWindowTest, BookmarkCheckFollowsTheListAcrossSwitches) {
     ASSERT_NE(Open(2), nullptr);
     MenuHandle menu = GetMenu(window_);
     EXPECT_FALSE(IsMenuItemChecked(menu, kCmdBookmark));
-    EXPECT_EQ(Command(kCmdBookmark), 0);  // marks article 2
+    EXPECT_TRUE(Choose(kCmdBookmark));  // marks article 2
     EXPECT_TRUE(IsMenuItemChecked(menu, kCmdBookmark));
-    Command(kCmdNextArticle);
+    Choose(kCmdNextArticle);
     EXPECT_FALSE(IsMenuItemChecked(menu, kCmdBookmark));
-    Command(kCmdPreviousArticle);
+    Choose(kCmdPreviousArticle);
     EXPECT_TRUE(IsMenuItemChecked(menu, kCmdBookmark));
     fake::QueueMessageBoxAnswers({kIdYes});
-    Command(kCmdBookmark);  // removes after the question
+    Choose(kCmdBookmark);  // removes after the question
     EXPECT_FALSE(IsMenuItemChecked(menu, kCmdBookmark));
 }
 
@@ -264,21 +260,19 @@ TEST_F(MainWindowTest, SetMenuCheckSetsAndToggles) {
     EXPECT_EQ(SetMenuCheck(menu, kCheckSet, kCmdReverse, 0), 0);
 }
 
-TEST_F(MainWindowTest, EveryMenuCommandIsHandledAndOthersGoToDefaultProcessing) {
+TEST_F(MainWindowTest, EveryMenuCommandIsHandledAndOthersAreNot) {
     ASSERT_NE(Open(1), nullptr);
     for (const MenuPopupSpec& popup : kMainMenu)
         for (int i = 0; i < popup.count; ++i) {
-            std::uint16_t cmd = popup.items[i].command;
-            if (cmd == 0 || cmd == kCmdExit) continue;
-            EXPECT_EQ(DispatchCommand(window_, cmd), 0) << cmd;
+            const Command cmd = popup.items[i].command;
+            if (cmd == Command{} || cmd == kCmdExit) continue;
+            EXPECT_EQ(DispatchCommand(window_, cmd), 0) << CommandNumber(cmd);
         }
     EXPECT_EQ(DispatchCommand(window_, kCmdChooseArticleTool), 0);
-    EXPECT_EQ(fake::DefaultProcessed(kWmCommand), 0);
-    for (unsigned cmd : {1u, 100u, 40010u}) {
-        EXPECT_EQ(DispatchCommand(window_, static_cast<std::uint16_t>(cmd)), 1);
-        Command(cmd);
+    for (std::uint16_t number : {1, 100, 40010}) {
+        EXPECT_EQ(DispatchCommand(window_, Command{number}), 1);
+        EXPECT_FALSE(Choose(Command{number})) << number;
     }
-    EXPECT_EQ(fake::DefaultProcessed(kWmCommand), 3);
     EXPECT_FALSE(fake::IsWindowDestroyed(window_));
 }
 
@@ -286,7 +280,7 @@ TEST_F(MainWindowTest, ThisWeekShowsTheWeeksArticleAtTheTop) {
     fake::SetLocalDate(2007, 5, 19);  // a Sabbath of Bamidbar: article 4
     ASSERT_NE(Open(6, 20), nullptr);
     g_app.PreviousLesson = 1;
-    EXPECT_EQ(Command(kCmdThisWeek), 0);
+    EXPECT_TRUE(Choose(kCmdThisWeek));
     EXPECT_EQ(g_app.Lesson, 4);
     EXPECT_EQ(Top(), 0);
     EXPECT_EQ(g_app.Flags & kFlagChosenArticle, 0u);
@@ -296,11 +290,10 @@ TEST_F(MainWindowTest, ThisWeekShowsTheWeeksArticleAtTheTop) {
 TEST_F(MainWindowTest, ExitDestroysTheWindowAndSavesTheSettings) {
     ASSERT_NE(Open(6), nullptr);
     const fake::ToolbarRecord* tb = fake::ToolbarOf(window_);
-    EXPECT_EQ(Command(kCmdExit), 0);
+    EXPECT_TRUE(Choose(kCmdExit));
     EXPECT_TRUE(fake::IsWindowDestroyed(window_));
     EXPECT_TRUE(tb->destroyed);
     EXPECT_EQ(g_app.view, nullptr);
-    EXPECT_EQ(fake::SurfacesHeld(), 0);
     EXPECT_TRUE(fake::QuitPosted());
     EXPECT_EQ(fake::QuitExitCode(), 0);
     // The placement is written on the way out (the settings themselves only after LoadSettings,
@@ -308,9 +301,9 @@ TEST_F(MainWindowTest, ExitDestroysTheWindowAndSavesTheSettings) {
     EXPECT_TRUE(fake::HasRegistryValue(u"Software\\Korvane\\Tavrel - 33", u"showCmd"));
 }
 
-TEST_F(MainWindowTest, CloseGoesThroughDefaultProcessingToTheSameShutdown) {
+TEST_F(MainWindowTest, CloseComesToTheSameShutdown) {
     ASSERT_NE(Open(6), nullptr);
-    SendMessage(window_, kWmClose, 0, 0);
+    fake::Close(window_);
     EXPECT_TRUE(fake::IsWindowDestroyed(window_));
     EXPECT_TRUE(fake::QuitPosted());
 }

@@ -92,6 +92,13 @@ TEST_F(BookmarksTest, TheQuestionAndItsAnswers) {
     EXPECT_EQ(m.style, kMbYesNoCancel) << "no icon";
     EXPECT_EQ(m.owner, g_app.mainWindow);
 
+    // Closed without an answer (a shutdown, a signal, the window manager): nothing changes, and
+    // the next removal asks again.
+    fake::QueueMessageBoxAnswers({kIdNoAnswer});
+    ToggleBookmark(true);
+    EXPECT_EQ(List(), (std::vector<std::uint16_t>{3, 9})) << "no answer keeps the mark";
+    EXPECT_EQ(g_app.promptFlags, 0u);
+
     fake::QueueMessageBoxAnswers({kIdCancel});
     ToggleBookmark(true);
     EXPECT_EQ(List(), (std::vector<std::uint16_t>{9})) << "Cancel removes";
@@ -100,7 +107,7 @@ TEST_F(BookmarksTest, TheQuestionAndItsAnswers) {
     g_app.Lesson = 9;
     ToggleBookmark(true);
     EXPECT_EQ(List(), (std::vector<std::uint16_t>{})) << "removed without a question";
-    EXPECT_EQ(fake::ShownMessages().size(), 2u);
+    EXPECT_EQ(fake::ShownMessages().size(), 3u);
 }
 
 TEST_F(BookmarksTest, StoredValuesAreReadOnlyWithinTheirSize) {

@@ -26,20 +26,17 @@ class ChooserTreeTest : public testing::AppTest {
         fake::ResetAccessibility();
         AppTest::TearDown();
     }
-    // Runs the chooser; `whileOpen` gets the tree's source after the dialog's initialisation.
+    // Runs the chooser; `whileOpen` gets the tree's source once the dialog has opened.
     void Choose(std::function<void(const AccessibleTreeSource&)> whileOpen) {
-        fake::QueueDialogResult(kChooseDialogId, 0, [this, whileOpen] {
-            DialogProc proc = fake::DialogCalls().back().proc;
-            dialog_ = fake::MakeChildWindow(window_);
-            fake::ResizeClient(dialog_, 300, 200);
-            proc(dialog_, kWmInitDialog, 0, 0);
+        fake::SetNextDialogClientSize(300, 200);
+        fake::WhileDialogOpen(kChooseDialogId, [this, whileOpen](WindowHandle dialog) {
+            dialog_ = dialog;
             const AccessibleTreeSource* source = fake::AccessibleTreeOf(dialog_);
             EXPECT_NE(source, nullptr);
             if (source) whileOpen(*source);
-            proc(dialog_, kWmDestroy, 0, 0);
-            EXPECT_EQ(fake::AccessibleTreeOf(dialog_), nullptr) << "forgotten when it closes";
         });
-        Command(kCmdChooseArticle);
+        fake::Choose(window_, kCmdChooseArticle);
+        EXPECT_EQ(fake::AccessibleTreeOf(dialog_), nullptr) << "forgotten when it closes";
     }
     static std::u16string Name(const AccessibleTreeSource& s, int i) {
         AccessibleTreeItem item{};
@@ -85,11 +82,10 @@ TEST_F(ChooserTreeTest, ActingOnTheGroupOpensItAndOnAnArticleChoosesIt) {
         EXPECT_EQ(std::u16string(inside.name), u"מאמר חמישי");
         EXPECT_GT(inside.level, group.level);
         s.activate(5);
-        ASSERT_FALSE(fake::EndDialogCalls().empty());
-        EXPECT_EQ(fake::EndDialogCalls().back().dialog, dialog_);
-        EXPECT_EQ(fake::EndDialogCalls().back().result, kIdOk);
+        EXPECT_TRUE(fake::DialogEnded(dialog_));
         EXPECT_EQ(g_chooser.choice, 5);
     });
+    EXPECT_EQ(fake::DialogRuns().back().answer, kIdOk);
 }
 
 }  // namespace

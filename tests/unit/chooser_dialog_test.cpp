@@ -1,18 +1,19 @@
 // The Choose Section dialog through the main window's command, on the fake platform and the test
 // volume (four visible articles, then a collapsed group holding articles 5 and 6). The fake runs
-// the dialog procedure while the dialog is "open": initialisation, the test's messages and list
-// events, then destruction.
+// the dialog's handlers while the dialog is "open": its opening, the test's input, then its end.
 #include <functional>
 
 #include "app/commands.h"
 #include "app_fixture.h"
 #include "chooser/choose_dialog.h"
+#include "chooser/index_focus.h"
 #include "content/index_data.h"
 #include "platform/chooser_controls.h"
 #include "platform/fake/fake.h"
 #include "platform/memory.h"
 #include "platform/message_box.h"
 #include "resources/chooser_images.h"
+#include "resources/dialog_layout.h"
 #include "resources/menu.h"
 
 namespace tavrel {
@@ -33,39 +34,23 @@ class ChooserDialogTest : public AppTest {
         AppTest::TearDown();
     }
 
-    // Runs the chooser command; `whileOpen` gets the dialog after its initialisation.
+    // Runs the chooser command; `whileOpen` gets the dialog once it has opened.
     void Choose(std::function<void(WindowHandle)> whileOpen) {
-        fake::QueueDialogResult(kChooseDialogId, 0, [this, whileOpen] {
-            const fake::DialogCall& call = fake::DialogCalls().back();
-            ASSERT_EQ(call.owner, window_);
-            proc_ = call.proc;
-            dialog_ = fake::MakeChildWindow(window_);
-            fake::ResizeClient(dialog_, kDialogWidth, kDialogHeight);
-            surfacesBefore_ = fake::SurfacesHeld();
-            Send(kWmInitDialog, 0, 0);
+        surfacesBefore_ = fake::SurfacesHeld();
+        fake::SetNextDialogClientSize(kDialogWidth, kDialogHeight);
+        fake::WhileDialogOpen(kChooseDialogId, [this, whileOpen](WindowHandle dialog) {
+            ASSERT_EQ(fake::DialogRuns().back().owner, window_);
+            dialog_ = dialog;
             if (whileOpen) whileOpen(dialog_);
-            Send(kWmDestroy, 0, 0);
-            EXPECT_EQ(fake::ChooserEventsOf(dialog_).key, nullptr) << "no events after the end";
-            EXPECT_EQ(fake::SurfacesHeld(), surfacesBefore_) << "the list's surface given back";
-            EXPECT_EQ(g_chooser.view, nullptr);
         });
-        Command(kCmdChooseArticle);
-    }
-    std::intptr_t Send(unsigned message, WParam w, LParam l) {
-        return proc_(dialog_, message, w, l);
-    }
-    ChooserEvents Events() const {
-        const ChooserEvents events = fake::ChooserEventsOf(dialog_);
-        EXPECT_NE(events.size, nullptr);
-        EXPECT_NE(events.key, nullptr);
-        EXPECT_NE(events.scroll, nullptr);
-        EXPECT_NE(events.click, nullptr);
-        return events;
+        fake::Choose(window_, kCmdChooseArticle);
+        EXPECT_EQ(fake::SurfacesHeld(), surfacesBefore_) << "the list's surface given back";
+        EXPECT_EQ(g_chooser.view, nullptr);
     }
     // True when the list took the key.
-    bool Key(unsigned vk) { return Events().key(dialog_, vk); }
-    void Bar(unsigned request, int position = 0) { Events().scroll(dialog_, request, position); }
-    void Size(int width, int height) { Events().size(dialog_, width, height); }
+    bool Key(tavrel::Key key) { return fake::Press(dialog_, key); }
+    void Bar(Scroll request, int position = 0) { fake::ScrollDialog(dialog_, request, position); }
+    void Size(int width, int height) { fake::ResizeDialog(dialog_, width, height); }
     IndexView& View() const { return *g_chooser.view; }
     // The first line of the entry with `id` (visible and on screen), clicked on its title.
     void ClickEntry(std::uint16_t id) {
@@ -73,14 +58,16 @@ class ChooserDialogTest : public AppTest {
         for (const IndexLine* p = View().lines; p->kind != 0; ++p) {
             if (!(p->kind & kIndexVisible)) continue;
             if (passed++ < View().topLine) continue;
-            if (p->id == id) return Events().click(dialog_, p->x + 1, y + p->height / 2);
+            if (p->id == id) {
+                fake::ClickAt(dialog_, {p->x + 1, y + p->height / 2});
+                return;
+            }
             y += p->height;
         }
         ADD_FAILURE() << "entry " << id << " not on screen";
     }
     const fake::ScrollBarState& ScrollBar() const { return fake::ScrollBarOf(dialog_); }
 
-    DialogProc proc_ = nullptr;
     WindowHandle dialog_ = nullptr;
     int surfacesBefore_ = 0;
 };
@@ -107,6 +94,32 @@ TEST_F(ChooserDialogTest, OpensOverTheMainWindowSizedFromTheReferenceSize) {
     });
 }
 
+// From a tiny main window three quarters of the reference size was 22 x 1 px. The dialog keeps
+// the proportions where they leave room, and is never smaller than its first line (a heading)
+// with its icon, five lines and the scroll bar, about the same centre.
+TEST_F(ChooserDialogTest, OverATinyMainWindowTheDialogStillHoldsTheHeadingAndFiveLines) {
+    Open(2);
+    g_app.chooserWidth = 30, g_app.chooserHeight = 2;
+    const Rect outer{100, 50, 130, 52};
+    fake::SetWindowPlacementState(window_, kSwShowNormal, outer, outer);
+    Choose([&](WindowHandle dialog) {
+        const auto moves = fake::WindowMoves(dialog);
+        ASSERT_EQ(moves.size(), 1u);
+        const IndexLine* heading = View().lines;
+        ASSERT_NE(heading->kind, 0);
+        int sixLines = 0, k = 0;
+        for (const IndexLine* p = View().lines; p->kind != 0 && k < 6; ++p)
+            if (p->kind & kIndexVisible) sixLines += p->height, ++k;
+        const int headingRoom =
+            heading->width + (View().left + View().width - heading->x - heading->width) + kIconSize;
+        EXPECT_GE(moves[0].width, headingRoom + fake::kScrollBarWidth);
+        EXPECT_GE(moves[0].height, sixLines);
+        // Centred where the three-quarter rectangle was: (100 + 3 + 11, 50 + 0 + 0).
+        EXPECT_NEAR(moves[0].x + moves[0].width / 2, 100 + 3 + 22 / 2, 1);
+        EXPECT_NEAR(moves[0].y + moves[0].height / 2, 50 + 0 + 1 / 2, 1);
+    });
+}
+
 TEST_F(ChooserDialogTest, EnterEscAndClicksDecideTheArticle) {
     struct Row {
         const char* name;
@@ -115,10 +128,9 @@ TEST_F(ChooserDialogTest, EnterEscAndClicksDecideTheArticle) {
         bool moved;            // the view was reloaded (position reset)
         std::uint16_t choice;  // what the dialog returned
     } rows[] = {
-        {"Enter keeps the current article",
-         [](ChooserDialogTest& t) { t.Send(kWmCommand, kIdOk, 0); }, 2, false, 2},
-        {"Esc cancels", [](ChooserDialogTest& t) { t.Send(kWmCommand, kIdCancel, 0); }, 2, false,
-         0},
+        {"Enter keeps the current article", [](ChooserDialogTest& t) { fake::PressOk(t.dialog_); },
+         2, false, 2},
+        {"Esc cancels", [](ChooserDialogTest& t) { fake::PressCancel(t.dialog_); }, 2, false, 0},
         {"a click on another article chooses it",
          [](ChooserDialogTest& t) { t.ClickEntry(0x4003); }, 3, true, 3},
         {"a click on the current article's entry changes nothing",
@@ -145,7 +157,7 @@ TEST_F(ChooserDialogTest, AGroupHeadingClickKeepsTheDialogOpenAndSurvivesAResize
     Open(2);
     Choose([&](WindowHandle) {
         ASSERT_EQ(View().visibleCount, 5);
-        Key(kVkEnd);
+        Key(Key::End);
         ASSERT_EQ(View().topLine, 2) << "the heading is the last line";
         const int updates = ScrollBar().updates;
         ClickEntry(0xBFDE);
@@ -175,31 +187,31 @@ TEST_F(ChooserDialogTest, KeysAndScrollBarRequests) {
     Choose([&](WindowHandle dialog) {
         const SurfaceHandle dc = fake::SurfaceOf(dialog);
         fake::ClearDrawCalls(dc);
-        EXPECT_TRUE(Key(kVkPrior));
+        EXPECT_TRUE(Key(Key::PageUp));
         EXPECT_TRUE(fake::DrawCalls(dc).empty()) << "Page Up at the top does not repaint";
         struct Row {
             const char* name;
-            unsigned key;  // a key, or 0 for the bar request below
-            unsigned request;
+            tavrel::Key key;  // a key, or None for the bar request below
+            Scroll request;
             int position;
             int top;       // topLine after
             bool handled;  // the key was the list's
         } rows[] = {
-            {"Down", kVkDown, 0, 0, 1, true},
-            {"Page Down moves one line", kVkNext, 0, 0, 2, true},
-            {"Up", kVkUp, 0, 0, 1, true},
-            {"Home", kVkHome, 0, 0, 0, true},
-            {"End", kVkEnd, 0, 0, 2, true},
-            {"Left does nothing", kVkLeft, 0, 0, 2, false},
-            {"bar top", 0, kSbTop, 0, 0, false},
-            {"bar bottom moves one line", 0, kSbBottom, 0, 1, false},
-            {"bar thumb", 0, kSbThumbTrack, 2, 2, false},
-            {"bar line up", 0, kSbLineUp, 0, 1, false},
-            {"bar page up by the lines shown", 0, kSbPageUp, 0, 0, false},
-            {"bar thumb past the end is clamped", 0, kSbThumbPosition, 9, 2, false},
+            {"Down", Key::Down, {}, 0, 1, true},
+            {"Page Down moves one line", Key::PageDown, {}, 0, 2, true},
+            {"Up", Key::Up, {}, 0, 1, true},
+            {"Home", Key::Home, {}, 0, 0, true},
+            {"End", Key::End, {}, 0, 2, true},
+            {"Left does nothing", Key::Left, {}, 0, 2, false},
+            {"bar top", Key::None, Scroll::Top, 0, 0, false},
+            {"bar bottom moves one line", Key::None, Scroll::Bottom, 0, 1, false},
+            {"bar thumb", Key::None, Scroll::ThumbTrack, 2, 2, false},
+            {"bar line up", Key::None, Scroll::LineUp, 0, 1, false},
+            {"bar page up by the lines shown", Key::None, Scroll::PageUp, 0, 0, false},
+            {"bar thumb past the end is clamped", Key::None, Scroll::ThumbPosition, 9, 2, false},
         };
         for (const Row& row : rows) {
-            if (row.key != 0)
+            if (row.key != tavrel::Key::None)
                 EXPECT_EQ(Key(row.key), row.handled) << row.name;
             else
                 Bar(row.request, row.position);
@@ -209,11 +221,74 @@ TEST_F(ChooserDialogTest, KeysAndScrollBarRequests) {
     });
 }
 
+TEST_F(ChooserDialogTest, TabShiftTabAndSpaceMoveAShownFocusAndActOnIt) {
+    Open(2);
+    Choose([&](WindowHandle) {
+        const auto focused = [&] { return FocusedIndexEntry(&View()); };
+        const auto shown = [&] {
+            const int f = focused();
+            return f >= 0 && IndexEntryShown(&View(), VisibleIndexEntries(&View())[f]);
+        };
+        const std::vector<IndexEntryInfo> entries = VisibleIndexEntries(&View());
+        ASSERT_EQ(entries.size(), 5u) << "four articles and the closed group";
+        ASSERT_EQ(focused(), 1) << "opens on the current article";
+        EXPECT_EQ(entries[1].first->id & kIndexNumberMask, 2);
+
+        struct Row {
+            const char* name;
+            bool shift;
+            int entry;  // focused after
+            int top;    // topLine after
+        } rows[] = {
+            {"Tab", false, 2, 0},
+            {"Tab scrolls to show the entry", false, 3, 1},
+            {"Tab to the group", false, 4, 2},
+            {"Tab wraps to the first", false, 0, 0},
+            {"Shift+Tab wraps to the last", true, 4, 2},
+            {"Shift+Tab", true, 3, 2},
+        };
+        for (const Row& row : rows) {
+            EXPECT_TRUE(fake::Press(dialog_, tavrel::Key::Tab,
+                                    row.shift ? Modifiers::Shift : Modifiers::None))
+                << row.name;
+            EXPECT_EQ(focused(), row.entry) << row.name;
+            EXPECT_EQ(View().topLine, row.top) << row.name;
+            EXPECT_TRUE(shown()) << row.name;
+        }
+
+        // The list's keys keep scrolling; a focus scrolled away goes to a shown entry.
+        EXPECT_TRUE(Key(tavrel::Key::Home));
+        EXPECT_EQ(View().topLine, 0);
+        EXPECT_EQ(focused(), 2) << "the last shown, below which it was";
+        EXPECT_TRUE(Key(tavrel::Key::End));
+        EXPECT_EQ(focused(), 2) << "still shown: stays";
+        EXPECT_TRUE(Key(tavrel::Key::Down));
+        EXPECT_TRUE(shown());
+
+        // Space on the group opens it and keeps the focus on its heading.
+        Key(tavrel::Key::Tab);
+        Key(tavrel::Key::Tab);
+        ASSERT_EQ(focused(), 4);
+        const int before = View().visibleCount;
+        EXPECT_TRUE(Key(tavrel::Key::Space));
+        EXPECT_GT(View().visibleCount, before) << "the group opened";
+        EXPECT_EQ(focused(), 4);
+        EXPECT_TRUE(Key(tavrel::Key::Space));
+        EXPECT_EQ(View().visibleCount, before) << "and closed";
+
+        // Space on an article chooses it.
+        Key(tavrel::Key::Tab);
+        ASSERT_EQ(focused(), 0);
+        EXPECT_TRUE(Key(tavrel::Key::Space));
+        EXPECT_EQ(g_chooser.choice, entries[0].first->id & kIndexNumberMask);
+    });
+}
+
 TEST_F(ChooserDialogTest, ATallerDialogAtTheEndOfTheListPullsTheTopLineBack) {
     Open(2);
     Choose([&](WindowHandle) {
         ASSERT_EQ(View().visibleCount, 5);
-        Key(kVkEnd);
+        Key(Key::End);
         ASSERT_EQ(View().topLine, 2);
         struct Row {
             int height;  // four 20 px lines, then all five, then three again
@@ -253,7 +328,7 @@ TEST_F(ChooserDialogTest, BookmarksFirstAndAHiddenCurrentArticleRevealed) {
         }
         EXPECT_EQ(five, 1);
         EXPECT_EQ(View().visibleCount, 2 + 5 + 2);
-        Send(kWmCommand, kIdCancel, 0);
+        fake::PressCancel(dialog_);
     });
     EXPECT_EQ(g_app.Lesson, 5);
 }

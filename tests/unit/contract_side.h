@@ -1,6 +1,8 @@
 // The fake side of the platform contract (tests/contract/platform_contract_test.cpp).
 #pragma once
 
+#include <functional>
+
 #include "platform/fake/fake.h"
 
 namespace tavrel::testing {
@@ -12,6 +14,58 @@ struct ContractSide {
         return fake::CreateSurface(dpi, width, height);
     }
     void DestroySurface(SurfaceHandle dc) { fake::DestroySurface(dc); }
+
+    // Dialogs: `action` runs with the next dialog of the layout once it has opened; Enter and
+    // Esc as the user presses them.
+    void WhileDialogOpen(int layoutId, std::function<void(WindowHandle)> action) {
+        fake::WhileDialogOpen(layoutId, std::move(action));
+    }
+    void PressOk(WindowHandle dialog) { fake::PressOk(dialog); }
+    void PressCancel(WindowHandle dialog) { fake::PressCancel(dialog); }
+
+    // Accessibility: a dialog window, and the names of the tree the reader gave it, as read.
+    WindowHandle MakeDialogWindow() { return fake::MakeChildWindow(nullptr); }
+    void DestroyDialogWindow(WindowHandle) {}
+    std::vector<std::u16string> TreeNames(WindowHandle dialog) {
+        std::vector<std::u16string> names;
+        const AccessibleTreeSource* source = fake::AccessibleTreeOf(dialog);
+        AccessibleTreeItem item{};
+        for (int i = 0; source && i < source->count(); ++i)
+            if (source->item(i, &item)) names.emplace_back(item.name);
+        return names;
+    }
+
+    // Printing: a printer surface from the page-setup block, and the pages the last job printed.
+    SurfaceHandle MakePrinterSurface() {
+        return CreatePrinterSurface(fake::kDefaultSetupBlock.data(),
+                                    static_cast<std::uint32_t>(fake::kDefaultSetupBlock.size()));
+    }
+    int PrintedPages() {
+        const auto& jobs = fake::PrintJobs();
+        if (jobs.empty() || jobs.back().aborted || !jobs.back().documentEnded) return 0;
+        return jobs.back().EndedPages();
+    }
+    // ---- the main window, as the user drives it
+    // Opens the window and shows it at its first size (the fake's show is that first size).
+    WindowHandle Show(const MainWindowSpec& spec) {
+        WindowHandle w = OpenMainWindow(spec);
+        if (w) fake::ResizeClient(w, GetClientRect(w).right, GetClientRect(w).bottom);
+        return w;
+    }
+    void Bind(WindowHandle, const Accelerator* table, int count) {
+        fake::SetAccelerators(table, count);
+    }
+    void Press(WindowHandle w, Key key, Modifiers modifiers) { fake::Press(w, key, modifiers); }
+    void Wheel(WindowHandle w, int delta) { fake::Wheel(w, delta); }
+    void Click(WindowHandle w, int x, int y) { fake::Click(w, x, y); }
+    void ChooseMenu(WindowHandle w, Command command) { fake::Choose(w, command); }
+    void CloseBox(WindowHandle w) { fake::Close(w); }
+    void ResizeClient(WindowHandle w, int width, int height) {
+        fake::ResizeClient(w, width, height);
+    }
+    void LineDownArrow(WindowHandle w) { fake::ScrollBar(w, Scroll::LineDown); }
+    int ScrollBarPosition(WindowHandle w) { return fake::ScrollBarOf(w).position; }
+    void Settle() {}
 };
 
 }  // namespace tavrel::testing

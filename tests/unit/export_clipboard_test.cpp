@@ -46,8 +46,6 @@ class ClipboardTest : public ::testing::Test {
         DestroyTextView(view_, true);
         fake::DestroySurface(dc_);
         FreeConvBuffer();
-        EXPECT_FALSE(fake::ClipboardIsOpen()) << "clipboard left open";
-        EXPECT_EQ(fake::LiveClipBlocks(), 0) << "clipboard blocks leaked";
         fake::ResetAllocations();
         fake::ResetClipboard();
         fake::ResetMessageBoxes();
@@ -73,7 +71,7 @@ class ClipboardTest : public ::testing::Test {
             return u"<failed>";
         return std::u16string(buffer.data());
     }
-    static std::string Rtf() { return fake::ClipboardNamed(kRtfFormatName); }
+    static std::string Rtf() { return fake::ClipboardRtf(); }
 
     TextView* view_ = nullptr;
     SurfaceHandle dc_ = nullptr;
@@ -203,11 +201,11 @@ TEST_F(ClipboardTest, CopyAndAppendOfUnicodeText) {
     };
     for (const auto& row : rows) {
         fake::ResetClipboard();
-        fake::SetClipboardBytes(RegisterClipboardFormat(kRtfFormatName), {'{', '}', 0});
+        fake::SetClipboardBytes(ClipKind::Rtf, {'{', '}', 0});
         if (row.oldText) fake::SetClipboardText(row.old);
         EXPECT_EQ(CopyArticle(View(bytes), row.append), 0) << row.name;
         EXPECT_EQ(fake::ClipboardText(), row.expected) << row.name;
-        EXPECT_EQ(fake::ClipboardFormats(), std::vector<ClipFormat>{kClipUnicodeText}) << row.name;
+        EXPECT_EQ(fake::ClipboardKinds(), std::vector<ClipKind>{ClipKind::Text}) << row.name;
         EXPECT_EQ(g_app.Flags, kOddFlags) << row.name;
     }
 }
@@ -230,8 +228,7 @@ TEST_F(ClipboardTest, UnicodeBaseGoesOutAsRtfAloneInReadingOrder) {
         CopyArticle(View(bytes), false);
         EXPECT_EQ(g_app.Flags, row.flags);
         EXPECT_EQ(Rtf(), std::string(kRtfHeader) + row.body + "\\par\\par\r\n\\par\\par\r\n}\r\n");
-        EXPECT_EQ(fake::ClipboardFormats(),
-                  std::vector<ClipFormat>{RegisterClipboardFormat(kRtfFormatName)});
+        EXPECT_EQ(fake::ClipboardKinds(), std::vector<ClipKind>{ClipKind::Rtf});
     }
 }
 
@@ -272,12 +269,10 @@ TEST_F(ClipboardTest, FailuresLeaveTheClipboardAsItWas) {
         void (*arrange)();
         bool outOfMemory;
     } rows[] = {
-        {"clipboard never opens (copy)", false, [] { fake::FailClipboardOpens(-1); }, false},
-        {"clipboard never opens (append)", true, [] { fake::FailClipboardOpens(-1); }, false},
-        {"clipboard cannot be read for the append", true, [] { fake::FailClipboardOpens(1); },
-         false},
-        {"block not allocated", false, [] { fake::FailClipBlockAllocations(0); }, false},
-        {"block not locked", false, [] { fake::FailClipBlockLocks(1); }, false},
+        {"clipboard busy (copy)", false, [] { fake::MakeClipboardBusy(-1); }, false},
+        {"clipboard busy (append)", true, [] { fake::MakeClipboardBusy(-1); }, false},
+        {"clipboard busy for the append's read", true, [] { fake::MakeClipboardBusy(1); }, false},
+        {"text for the clipboard not allocated", false, nullptr, false},  // the last allocation
         {"no memory for the text buffer", false, [] { fake::FailAllocations(0); }, true},
         {"no memory for the old text's copy", true, [] { fake::FailAllocationsOfAtLeast(4000); },
          true},
@@ -289,7 +284,19 @@ TEST_F(ClipboardTest, FailuresLeaveTheClipboardAsItWas) {
         fake::ResetMessageBoxes();
         fake::SetClipboardText(old);
         TextView* view = View(bytes);
-        row.arrange();
+        FreeConvBuffer();
+        if (row.arrange) {
+            row.arrange();
+        } else {
+            // A trial Copy counts the allocations; the real one fails the last of them.
+            fake::ResetAllocations();
+            CopyArticle(view, row.append);
+            const int allocations = fake::AllocationCount();
+            FreeConvBuffer();
+            fake::SetClipboardText(old);
+            fake::ResetAllocations();
+            fake::FailAllocations(allocations - 1);
+        }
         CopyArticle(view, row.append);
         fake::ResetAllocations();
         EXPECT_TRUE(fake::ClipboardText() == old) << row.name;
@@ -312,25 +319,27 @@ TEST_F(ClipboardTest, AViewWithoutTextLeavesTheClipboardUntouched) {
 }
 
 TEST_F(ClipboardTest, ReadClipboardCopyStopsAtTheFirstZeroAndAtTheBlockEnd) {
-    const ClipFormat rtf = RegisterClipboardFormat(kRtfFormatName);
     std::size_t length = 99;
-    EXPECT_EQ(ReadClipboardCopy(0, &length), nullptr);  // nothing there
+    ClipRead status = ClipRead::kCopied;
+    EXPECT_EQ(ReadClipboardCopy(ClipKind::Text, &length, &status), nullptr);  // nothing there
     EXPECT_EQ(length, 0u);
+    EXPECT_EQ(status, ClipRead::kNoData);
+    fake::MakeClipboardBusy(1);
+    EXPECT_EQ(ReadClipboardCopy(ClipKind::Rtf, &length, &status), nullptr);
+    EXPECT_EQ(status, ClipRead::kNotOpened);
 
-    fake::SetClipboardBytes(kClipUnicodeText, {'a', 0, 0, 0, 'b', 0, 0, 0});
-    fake::SetClipboardBytes(rtf, {'x', 'y', 'z'});  // no terminator
-    void* text = ReadClipboardCopy(0, &length);
+    fake::SetClipboardBytes(ClipKind::Text, {'a', 0, 0, 0, 'b', 0, 0, 0});
+    fake::SetClipboardBytes(ClipKind::Rtf, {'x', 'y', 'z'});  // no terminator
+    void* text = ReadClipboardCopy(ClipKind::Text, &length);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(length, 2u);
     RtFree(text);
-    void* bytes = ReadClipboardCopy(rtf, &length);
+    void* bytes = ReadClipboardCopy(ClipKind::Rtf, &length);
     ASSERT_NE(bytes, nullptr);
     EXPECT_EQ(std::string(static_cast<char*>(bytes), length), "xyz");
     RtFree(bytes);
-    const std::vector<std::string> calls = {
-        "open", "get 13", "close", "open", "get " + std::to_string(rtf), "close"};
-    std::vector<std::string> seen(fake::ClipboardCalls().end() - 6, fake::ClipboardCalls().end());
-    EXPECT_EQ(seen, calls);
+    const std::vector<std::string> calls = {"read text", "read rtf busy", "read text", "read rtf"};
+    EXPECT_EQ(fake::ClipboardCalls(), calls);
 }
 
 // Every article of the test volume, both 8-bit bases: the text has one line per item plus one per

@@ -24,14 +24,14 @@ TEST_F(ClipboardCommandTest, CopyAndAppendCommands) {
     fake::ResetClipboard();
     ASSERT_NE(Open(1), nullptr);
     const std::uint32_t flags = g_app.Flags;
-    Command(kCmdCopy);
-    const std::string one = fake::ClipboardNamed(kRtfFormatName);
+    Choose(kCmdCopy);
+    const std::string one = fake::ClipboardRtf();
     EXPECT_EQ(one.rfind(kRtfHeader, 0), 0u);
-    Command(kCmdAppend);
-    const std::string two = fake::ClipboardNamed(kRtfFormatName);
+    Choose(kCmdAppend);
+    const std::string two = fake::ClipboardRtf();
     EXPECT_EQ(two.rfind(one.substr(0, one.size() - 3) + kRtfSeparator, 0), 0u);
     EXPECT_EQ(g_app.Flags, flags);
-    EXPECT_FALSE(fake::ClipboardHas(kClipUnicodeText));
+    EXPECT_FALSE(fake::ClipboardHas(ClipKind::Text));
 }
 
 }  // namespace

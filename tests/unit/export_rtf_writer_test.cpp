@@ -74,13 +74,10 @@ class RtfTest : public ::testing::Test {
         fake::ResetRegistry();
         fake::ResetSurfaceFake();
         dc_ = fake::CreateSurface();
-        rtf_ = RegisterClipboardFormat(kRtfFormatName);
     }
     void TearDown() override {
         fake::DestroySurface(dc_);
         FreeConvBuffer();
-        EXPECT_FALSE(fake::ClipboardIsOpen()) << "clipboard left open";
-        EXPECT_EQ(fake::LiveClipBlocks(), 0) << "clipboard blocks leaked";
         fake::ResetAllocations();
         fake::ResetClipboard();
         fake::ResetMessageBoxes();
@@ -90,10 +87,9 @@ class RtfTest : public ::testing::Test {
     void SetRtf(const std::string& s) {
         std::vector<std::uint8_t> bytes(s.begin(), s.end());
         bytes.push_back(0);
-        fake::SetClipboardBytes(rtf_, bytes);
+        fake::SetClipboardBytes(ClipKind::Rtf, bytes);
     }
-    std::string Rtf() const { return fake::ClipboardNamed(kRtfFormatName); }
-    ClipFormat rtf_ = 0;
+    std::string Rtf() const { return fake::ClipboardRtf(); }
     SurfaceHandle dc_ = nullptr;
 };
 
@@ -161,12 +157,10 @@ TEST_F(RtfTest, DecompositionTableHoldsExactlyTheListedForms) {
 TEST_F(RtfTest, CopyGivesTheHeaderTheBodyAndTheTrailerUnderTheNamedFormatAlone) {
     fake::SetClipboardText(u"plain");
     PutRtf(u"a\r\n", false);
-    const std::vector<std::uint8_t> bytes = fake::ClipboardBytes(rtf_);
+    const std::vector<std::uint8_t> bytes = fake::ClipboardBytes(ClipKind::Rtf);
     const std::string doc = std::string(kRtfHeader) + "a" + kEnd + kEnd + "}\r\n";
-    ASSERT_EQ(bytes.size(), doc.size() + 3);  // the 0 byte and two spare
-    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + doc.size()), doc);
-    EXPECT_EQ(bytes[doc.size()], 0);
-    EXPECT_EQ(fake::ClipboardFormats(), std::vector<ClipFormat>{rtf_});
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), doc);  // the document exactly, no 0 byte
+    EXPECT_EQ(fake::ClipboardKinds(), std::vector<ClipKind>{ClipKind::Rtf});
     EXPECT_TRUE(WellFormed(Rtf()));
 }
 
@@ -189,7 +183,7 @@ TEST_F(RtfTest, AppendJoinsOntoTheOldDocument) {
         if (row.present) SetRtf(row.old);
         PutRtf(u"b", true);
         EXPECT_EQ(Rtf(), row.kept + sep + "b" + kEnd + "}\r\n") << row.name;
-        EXPECT_EQ(fake::ClipboardFormats(), std::vector<ClipFormat>{rtf_}) << row.name;
+        EXPECT_EQ(fake::ClipboardKinds(), std::vector<ClipKind>{ClipKind::Rtf}) << row.name;
     }
 }
 
@@ -223,7 +217,7 @@ TEST_F(RtfTest, AppendKeepsAnotherProgramsPlainTextAsTheFirstPart) {
                   row.first.empty() ? kRtfHeader + article : kRtfHeader + row.first + sep + article)
             << row.name;
         EXPECT_TRUE(WellFormed(Rtf())) << row.name;
-        EXPECT_EQ(fake::ClipboardFormats(), std::vector<ClipFormat>{rtf_}) << row.name;
+        EXPECT_EQ(fake::ClipboardKinds(), std::vector<ClipKind>{ClipKind::Rtf}) << row.name;
     }
 
     // No memory for the old text's copy: the command ends and the text stays on the clipboard.
@@ -234,7 +228,7 @@ TEST_F(RtfTest, AppendKeepsAnotherProgramsPlainTextAsTheFirstPart) {
     PutRtf(u"b", true);
     fake::ResetAllocations();
     EXPECT_TRUE(fake::ClipboardText() == old);
-    EXPECT_FALSE(fake::ClipboardHas(rtf_));
+    EXPECT_FALSE(fake::ClipboardHas(ClipKind::Rtf));
 }
 
 TEST_F(RtfTest, RepeatedAppendsMakeOneDocument) {
@@ -255,11 +249,10 @@ TEST_F(RtfTest, Failures) {
         void (*arrange)();
         bool keepsOld;  // else the clipboard is left empty
     } rows[] = {
-        {"clipboard cannot be opened", false, [] { fake::FailClipboardOpens(-1); }, true},
-        {"clipboard cannot be opened for the join", true, [] { fake::FailClipboardOpens(1); },
-         true},
-        {"block cannot be allocated", false, [] { fake::FailClipBlockAllocations(0); }, false},
-        {"block cannot be locked", true, [] { fake::FailClipBlockLocks(2); }, false},
+        {"clipboard busy", false, [] { fake::MakeClipboardBusy(-1); }, true},
+        {"clipboard busy for the join", true, [] { fake::MakeClipboardBusy(1); }, true},
+        // The allocations of a Copy: the body, then the document.
+        {"document cannot be allocated", false, [] { fake::FailAllocations(1); }, false},
         {"no memory for the body", false, [] { fake::FailAllocations(0); }, false},
     };
     for (const auto& row : rows) {
@@ -270,7 +263,6 @@ TEST_F(RtfTest, Failures) {
         PutRtf(u"new", row.append);
         fake::ResetAllocations();
         EXPECT_EQ(Rtf(), row.keepsOld ? "{\\rtf1 old}" : "") << row.name;
-        EXPECT_FALSE(fake::ClipboardIsOpen()) << row.name;
     }
 }
 

@@ -1,8 +1,9 @@
-// The Choose Font dialog's procedure on the fake controls: the face and size lists, the letter
+// The Choose Font dialog's handlers on the fake dialog: the face and size lists, the letter
 // bases, the preview, and what OK and Cancel leave in the FontSpec.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,18 +29,15 @@ class FontDialogTest : public ::testing::Test {
         fake::ResetWindowHost();
         fake::ResetAllocations();
         fake::ResetSurfaceFake();
-        fake::ResetDialogControls();
+        fake::ResetDialogs();
         fake::SetFontFaces(TestFaces());
         fontsBefore_ = fake::LiveFontCount();
         owner_ = fake::MakeChildWindow(nullptr);
-        dialog_ = fake::MakeChildWindow(owner_);
         std::memset(&spec_, 0, sizeof spec_);
     }
     void TearDown() override {
-        if (open_) Send(kIdCancel);
-        FontDialogProc(dialog_, kWmDestroy, 0, 0);
         EXPECT_EQ(fake::LiveFontCount(), fontsBefore_) << "the preview font outlived the dialog";
-        fake::ResetDialogControls();
+        fake::ResetDialogs();
         fake::ResetSurfaceFake();
     }
 
@@ -49,18 +47,13 @@ class FontDialogTest : public ::testing::Test {
         spec_.FontSize = size;
         spec_.FontAsciiBase = base;
     }
-    void Open() {
-        // The dialog manager makes the controls from the layout, then sends WM_INITDIALOG.
-        std::vector<int> sorted;
-        for (const ControlLayout& c : kFontDialogControls)
-            if (c.kind == ControlKind::ListBox && (c.style & kSorted)) sorted.push_back(c.id);
-        fake::OpenFontControls(dialog_, FontDialogProc, sorted);
-        EXPECT_EQ(FontDialogProc(dialog_, kWmInitDialog, 0, reinterpret_cast<LParam>(&spec_)), 0);
-        open_ = true;
-    }
-    std::intptr_t Send(int id) {
-        if (id == kIdOk || id == kIdCancel) open_ = false;
-        return FontDialogProc(dialog_, kWmCommand, MakeWParam(id, 0), 0);
+    // Runs the dialog over spec_; `whileOpen` runs once it has opened. The answer.
+    int Show(std::function<void()> whileOpen) {
+        fake::WhileDialogOpen(kFontDialogId, [this, whileOpen](WindowHandle dialog) {
+            dialog_ = dialog;
+            whileOpen();
+        });
+        return ShowFontDialog(owner_, &spec_);
     }
     std::u16string SelectedFace() {
         return FontDialogListText(dialog_, kIdFaceList, fake::ListSelection(dialog_, kIdFaceList));
@@ -74,28 +67,32 @@ class FontDialogTest : public ::testing::Test {
     int fontsBefore_ = 0;
     WindowHandle owner_ = nullptr, dialog_ = nullptr;
     FontSpec spec_{};
-    bool open_ = false;
 };
 
 TEST_F(FontDialogTest, FaceListIsCaseBlindSortedAndSelectsTheStoredFaceByPrefix) {
     SetSpec(u"frank", 12, 1488);
-    Open();
-    EXPECT_EQ(fake::ListEntries(dialog_, kIdFaceList),
-              (std::vector<std::u16string>{u"arial", u"David", u"Frank Hebrew", u"zeta Latin"}));
-    EXPECT_EQ(SelectedFace(), u"Frank Hebrew");
-    EXPECT_EQ(fake::FocusedControl(dialog_), kIdFaceList);
-    // The focus notification previewed the selection at once, at the size number as cell height.
-    const fake::FontInfo preview = fake::FontInfoOf(fake::ControlFont(dialog_, kIdPreview));
-    EXPECT_EQ(preview.face, u"Frank Hebrew");
-    EXPECT_EQ(preview.height, 12);
-    EXPECT_EQ(preview.weight, 0);
+    Show([&] {
+        EXPECT_EQ(
+            fake::ListEntries(dialog_, kIdFaceList),
+            (std::vector<std::u16string>{u"arial", u"David", u"Frank Hebrew", u"zeta Latin"}));
+        EXPECT_EQ(SelectedFace(), u"Frank Hebrew");
+        EXPECT_EQ(fake::FocusedControl(dialog_), kIdFaceList);
+        // The focus change previewed the selection at once, at the size number as cell height.
+        const fake::FontInfo preview = fake::FontInfoOf(fake::ControlFont(dialog_, kIdPreview));
+        EXPECT_EQ(preview.face, u"Frank Hebrew");
+        EXPECT_EQ(preview.height, 12);
+        EXPECT_EQ(preview.weight, 0);
+    });
 }
 
 TEST_F(FontDialogTest, FirstRunSelectsTheFirstFaceAlphabeticallyAndOkStoresIt) {
     SetSpec(u"", 0, 0);
-    Open();
-    EXPECT_EQ(SelectedFace(), u"arial");
-    EXPECT_EQ(Send(kIdOk), 1);
+    const int answer = Show([&] {
+        EXPECT_EQ(SelectedFace(), u"arial");
+        fake::PressOk(dialog_);
+        EXPECT_TRUE(fake::DialogEnded(dialog_));
+    });
+    EXPECT_EQ(answer, kIdOk);
     EXPECT_EQ(std::u16string(spec_.FontName), u"arial");
     EXPECT_EQ(spec_.FontSize, 0) << "no size was selected";
     EXPECT_EQ(spec_.FontAsciiBase, 1488);
@@ -116,22 +113,23 @@ TEST_F(FontDialogTest, SizeListHoldsTheTableAndAStoredSizeInItsPlace) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fake::ResetDialogControls();
+        fake::ResetDialogs();
         SetSpec(u"David", c.stored, 1488);
-        Open();
-        std::vector<std::u16string> expected = table;
-        if (c.insertedBefore >= 0) {
-            const std::string s = std::to_string(c.stored);
-            expected.insert(expected.begin() + c.insertedBefore,
-                            std::u16string(s.begin(), s.end()));
-        }
-        EXPECT_EQ(fake::ListEntries(dialog_, kIdSizeList), expected);
-        const int sel = fake::ListSelection(dialog_, kIdSizeList);
-        if (c.selected)
-            EXPECT_EQ(FontDialogListText(dialog_, kIdSizeList, sel), c.selected);
-        else
-            EXPECT_EQ(sel, -1);
-        Send(kIdCancel);
+        Show([&] {
+            std::vector<std::u16string> expected = table;
+            if (c.insertedBefore >= 0) {
+                const std::string s = std::to_string(c.stored);
+                expected.insert(expected.begin() + c.insertedBefore,
+                                std::u16string(s.begin(), s.end()));
+            }
+            EXPECT_EQ(fake::ListEntries(dialog_, kIdSizeList), expected);
+            const int sel = fake::ListSelection(dialog_, kIdSizeList);
+            if (c.selected)
+                EXPECT_EQ(FontDialogListText(dialog_, kIdSizeList, sel), c.selected);
+            else
+                EXPECT_EQ(sel, -1);
+            fake::PressCancel(dialog_);
+        });
     }
 }
 
@@ -148,81 +146,89 @@ TEST_F(FontDialogTest, StoredLetterBaseSetsTheButtonsAndThePreview) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fake::ResetDialogControls();
+        fake::ResetDialogs();
         SetSpec(u"arial", 12, c.stored);  // a face without Hebrew leaves the buttons alone
-        Open();
-        EXPECT_EQ(spec_.FontAsciiBase, c.afterOpen);
-        EXPECT_EQ(fake::IsControlChecked(dialog_, kIdBase224), c.checked224);
-        EXPECT_EQ(fake::IsControlChecked(dialog_, kIdBase5D0), c.checked5D0);
-        EXPECT_EQ(fake::ControlText(dialog_, kIdPreview), Letters(c.afterOpen));
-        Send(kIdCancel);
+        EXPECT_EQ(Show([&] {
+                      EXPECT_EQ(spec_.FontAsciiBase, c.afterOpen);
+                      EXPECT_EQ(fake::IsControlChecked(dialog_, kIdBase224), c.checked224);
+                      EXPECT_EQ(fake::IsControlChecked(dialog_, kIdBase5D0), c.checked5D0);
+                      EXPECT_EQ(fake::ControlText(dialog_, kIdPreview), Letters(c.afterOpen));
+                      fake::PressCancel(dialog_);
+                  }),
+                  kIdCancel);
         EXPECT_EQ(spec_.FontAsciiBase, c.afterOpen) << "the 1488 of a stored 0 stays after Cancel";
     }
 }
 
 TEST_F(FontDialogTest, PreviewLettersRunFromTheLastLetterDownToTheBase) {
     SetSpec(u"arial", 12, 224);
-    Open();
-    const std::u16string p224 = fake::ControlText(dialog_, kIdPreview);
-    ASSERT_EQ(p224.size(), 27u);
-    EXPECT_EQ(p224.front(), 0x00FA);
-    EXPECT_EQ(p224.back(), 0x00E0);
-    fake::ClickRadio(dialog_, kIdBase5D0, {kIdBase224});
-    const std::u16string p1488 = fake::ControlText(dialog_, kIdPreview);
-    ASSERT_EQ(p1488.size(), 27u);
-    EXPECT_EQ(p1488.front(), 0x05EA);
-    EXPECT_EQ(p1488.back(), 0x05D0);
+    Show([&] {
+        const std::u16string p224 = fake::ControlText(dialog_, kIdPreview);
+        ASSERT_EQ(p224.size(), 27u);
+        EXPECT_EQ(p224.front(), 0x00FA);
+        EXPECT_EQ(p224.back(), 0x00E0);
+        fake::ClickRadio(dialog_, kIdBase5D0, {kIdBase224});
+        const std::u16string p1488 = fake::ControlText(dialog_, kIdPreview);
+        ASSERT_EQ(p1488.size(), 27u);
+        EXPECT_EQ(p1488.front(), 0x05EA);
+        EXPECT_EQ(p1488.back(), 0x05D0);
+    });
 }
 
 TEST_F(FontDialogTest, HebrewFaceSwitchesToTheUnicodeBaseOtherFacesDoNot) {
     SetSpec(u"arial", 12, 224);
-    Open();
-    fake::ClickListEntry(dialog_, kIdFaceList, 3);  // zeta Latin
-    EXPECT_TRUE(fake::IsControlChecked(dialog_, kIdBase224));
-    EXPECT_EQ(fake::ControlText(dialog_, kIdPreview), Letters(224));
+    Show([&] {
+        fake::ClickListEntry(dialog_, kIdFaceList, 3);  // zeta Latin
+        EXPECT_TRUE(fake::IsControlChecked(dialog_, kIdBase224));
+        EXPECT_EQ(fake::ControlText(dialog_, kIdPreview), Letters(224));
 
-    fake::ClickListEntry(dialog_, kIdFaceList, 1);  // David: Hebrew
-    EXPECT_FALSE(fake::IsControlChecked(dialog_, kIdBase224));
-    EXPECT_TRUE(fake::IsControlChecked(dialog_, kIdBase5D0));
-    EXPECT_EQ(fake::ControlText(dialog_, kIdPreview), Letters(1488));
-    EXPECT_EQ(fake::FontInfoOf(fake::ControlFont(dialog_, kIdPreview)).face, u"David");
+        fake::ClickListEntry(dialog_, kIdFaceList, 1);  // David: Hebrew
+        EXPECT_FALSE(fake::IsControlChecked(dialog_, kIdBase224));
+        EXPECT_TRUE(fake::IsControlChecked(dialog_, kIdBase5D0));
+        EXPECT_EQ(fake::ControlText(dialog_, kIdPreview), Letters(1488));
+        EXPECT_EQ(fake::FontInfoOf(fake::ControlFont(dialog_, kIdPreview)).face, u"David");
+    });
 }
 
 TEST_F(FontDialogTest, OkStoresFaceSizeAndBaseCancelLeavesThemAlone) {
     for (const bool ok : {true, false}) {
         SCOPED_TRACE(ok ? "OK" : "Cancel");
-        fake::ResetDialogControls();
+        fake::ResetDialogs();
         SetSpec(u"zeta", 12, 97);
-        Open();
-        fake::ClickListEntry(dialog_, kIdFaceList, 0);  // arial
-        fake::ClickListEntry(dialog_, kIdSizeList, 8);  // 24
-        fake::ClickRadio(dialog_, kIdBase224, {kIdBase5D0});
-        EXPECT_EQ(fake::FontInfoOf(fake::ControlFont(dialog_, kIdPreview)).height, 24);
-        EXPECT_EQ(Send(ok ? kIdOk : kIdCancel), 1);
+        const int answer = Show([&] {
+            fake::ClickListEntry(dialog_, kIdFaceList, 0);  // arial
+            fake::ClickListEntry(dialog_, kIdSizeList, 8);  // 24
+            fake::ClickRadio(dialog_, kIdBase224, {kIdBase5D0});
+            EXPECT_EQ(fake::FontInfoOf(fake::ControlFont(dialog_, kIdPreview)).height, 24);
+            ok ? fake::PressOk(dialog_) : fake::PressCancel(dialog_);
+            EXPECT_EQ(g_fontDialog.head, nullptr) << "the face list is freed";
+        });
+        EXPECT_EQ(answer, ok ? kIdOk : kIdCancel);
         EXPECT_EQ(std::u16string(spec_.FontName), ok ? u"arial" : u"zeta");
         EXPECT_EQ(spec_.FontSize, ok ? 24 : 12);
         EXPECT_EQ(spec_.FontAsciiBase, ok ? 224 : 97);
-        EXPECT_EQ(g_fontDialog.head, nullptr) << "the face list is freed";
     }
 }
 
 TEST_F(FontDialogTest, OkWithAnOddBaseAndNoButtonClickedKeepsIt) {
     SetSpec(u"arial", 12, 97);
-    Open();
-    Send(kIdOk);
+    Show([&] { fake::PressOk(dialog_); });
     EXPECT_EQ(spec_.FontAsciiBase, 97);
     EXPECT_EQ(spec_.FontSize, 12);
 }
 
-TEST_F(FontDialogTest, CancelKeepsThePreviewFontForTheWindowToDelete) {
-    // Freeing the face list on Cancel must not forget the preview font: the window's
-    // destruction deletes it.
+TEST_F(FontDialogTest, CancelKeepsThePreviewFontForTheDialogsEndToDelete) {
+    // Freeing the face list on Cancel must not forget the preview font: the dialog's end
+    // deletes it.
     SetSpec(u"arial", 12, 1488);
-    Open();
-    ASSERT_NE(g_fontDialog.previewFont, nullptr);
-    const int live = fake::LiveFontCount();
-    Send(kIdCancel);
-    EXPECT_EQ(FontDialogProc(dialog_, kWmDestroy, 0, 0), 1);
+    int live = 0;
+    Show([&] {
+        ASSERT_NE(g_fontDialog.previewFont, nullptr);
+        live = fake::LiveFontCount();
+        fake::PressCancel(dialog_);
+        EXPECT_NE(g_fontDialog.previewFont, nullptr);
+        EXPECT_EQ(fake::LiveFontCount(), live);
+    });
     EXPECT_EQ(fake::LiveFontCount(), live - 1);
     EXPECT_EQ(fake::ControlFont(dialog_, kIdPreview), nullptr) << "the edit no longer uses it";
 }
@@ -235,25 +241,25 @@ TEST_F(FontDialogTest, FacesComeInBlocksOfTwentyFiveAndAFailedBlockStopsQuietly)
     }
     fake::SetFontFaces(many);
     SetSpec(u"", 0, 1488);
-    Open();
-    EXPECT_EQ(fake::ListEntries(dialog_, kIdFaceList).size(), 60u);
-    Send(kIdCancel);  // frees three blocks (the sanitizer build checks for leaks)
+    // Cancel frees three blocks (the sanitizer build checks for leaks).
+    Show([&] { EXPECT_EQ(fake::ListEntries(dialog_, kIdFaceList).size(), 60u); });
 
-    fake::ResetDialogControls();
+    fake::ResetDialogs();
     fake::FailAllocations(1);  // the second block cannot be had
-    Open();
-    EXPECT_EQ(fake::ListEntries(dialog_, kIdFaceList).size(), 25u);
-    EXPECT_EQ(SelectedFace(), u"Face 100");
+    Show([&] {
+        EXPECT_EQ(fake::ListEntries(dialog_, kIdFaceList).size(), 25u);
+        EXPECT_EQ(SelectedFace(), u"Face 100");
+    });
 }
 
 TEST_F(FontDialogTest, ShowFontDialogRunsDialog105OnTheSpec) {
-    fake::QueueDialogResult(kFontDialogId, 1);
-    EXPECT_EQ(ShowFontDialog(owner_, &spec_), 1);
-    ASSERT_EQ(fake::DialogCalls().size(), 1u);
-    EXPECT_EQ(fake::DialogCalls()[0].dialogId, 105);
-    EXPECT_EQ(fake::DialogCalls()[0].owner, owner_);
-    EXPECT_EQ(fake::DialogCalls()[0].proc, &FontDialogProc);
-    EXPECT_EQ(fake::DialogCalls()[0].param, reinterpret_cast<LParam>(&spec_));
+    EXPECT_EQ(ShowFontDialog(owner_, nullptr), 0);
+    EXPECT_TRUE(fake::DialogRuns().empty());
+    EXPECT_EQ(Show([&] { fake::PressOk(dialog_); }), kIdOk);
+    ASSERT_EQ(fake::DialogRuns().size(), 1u);
+    EXPECT_EQ(fake::DialogRuns()[0].layoutId, kFontDialogId);
+    EXPECT_EQ(fake::DialogRuns()[0].owner, owner_);
+    EXPECT_EQ(fake::DialogRuns()[0].context, &spec_);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "content/article_format.h"
 #include "platform/fake/fake.h"
-#include "platform/window_host.h"
+#include "platform/window.h"
 #include "search/key_map.h"
 #include "search/search_box.h"
 #include "settings/app_state.h"
@@ -179,23 +179,23 @@ TEST_F(SearchBoxTest, LettersRunRightToLeftAndDigitsLeftToRight) {
 
 TEST_F(SearchBoxTest, BackspaceDeleteHomeAndEndAreMirrored) {
     SetSearchBoxText(box, u"abcd");
-    SearchBoxKey(box, kVkHome, false, false);
+    SearchBoxKey(box, Key::Home, false, false);
     EXPECT_EQ(Caret(), 4) << "Home goes to the right end";
-    SearchBoxKey(box, kVkEnd, false, false);
+    SearchBoxKey(box, Key::End, false, false);
     EXPECT_EQ(Caret(), 0) << "End goes to the left end";
-    SearchBoxKey(box, kVkDelete, false, false);
+    SearchBoxKey(box, Key::Delete, false, false);
     EXPECT_EQ(Text(), u"abcd") << "nothing left of the caret";
     Type(u"\b");
     EXPECT_EQ(Text(), u"bcd") << "Backspace takes the character right of the caret";
-    SearchBoxKey(box, kVkRight, false, false);
-    SearchBoxKey(box, kVkRight, false, false);
-    SearchBoxKey(box, kVkDelete, false, false);
+    SearchBoxKey(box, Key::Right, false, false);
+    SearchBoxKey(box, Key::Right, false, false);
+    SearchBoxKey(box, Key::Delete, false, false);
     EXPECT_EQ(Text(), u"bd") << "Delete takes the character left of the caret";
     EXPECT_EQ(Caret(), 1);
-    SearchBoxKey(box, kVkHome, false, false);
+    SearchBoxKey(box, Key::Home, false, false);
     Type(u"\b");
     EXPECT_EQ(Text(), u"bd") << "nothing right of the caret";
-    SearchBoxKey(box, kVkDelete, true, false);
+    SearchBoxKey(box, Key::Delete, true, false);
     EXPECT_EQ(Text(), u"bd") << "Shift+Delete is a plain Delete: nothing right of the caret";
 }
 
@@ -205,9 +205,9 @@ TEST_F(SearchBoxTest, WithScrollLockOnTheBoxIsAPlainLatinField) {
     EXPECT_EQ(Caret(), 2);
     Type(u"\b", true);
     EXPECT_EQ(Text(), u"t");
-    SearchBoxKey(box, kVkHome, false, true);
+    SearchBoxKey(box, Key::Home, false, true);
     EXPECT_EQ(Caret(), 0);
-    SearchBoxKey(box, kVkDelete, false, true);
+    SearchBoxKey(box, Key::Delete, false, true);
     EXPECT_EQ(Text(), u"");
 }
 
@@ -218,7 +218,7 @@ TEST_F(SearchBoxTest, TheBoxHoldsAtMost33CharactersAndTypingReplacesTheSelection
     Type(u"t");
     EXPECT_EQ(Text(), std::u16string{kAlef}) << "the selection replaced";
     SetSearchBoxText(box, std::u16string(33, u'x').c_str());
-    SearchBoxKey(box, kVkEnd, false, false);
+    SearchBoxKey(box, Key::End, false, false);
     EXPECT_FALSE(InsertBeforeCaret(box, kAlef));
     Type(u"t1");
     EXPECT_EQ(Text(), std::u16string(33, u'x'));
@@ -251,7 +251,7 @@ TEST_F(SearchBoxTest, EnterStoresTheBoxAndClosesUnlessNothingWasFound) {
     EXPECT_EQ(g_app.SearchString[0], 0);
 
     Type(u"ct");  // no main view: nothing can be found
-    SearchBoxKey(box, kVkHome, false, false);
+    SearchBoxKey(box, Key::Home, false, false);
     EXPECT_FALSE(SearchFromBox(box, nullptr));
     EXPECT_EQ(std::string(g_app.SearchString), "ab");
     EXPECT_EQ(box.selStart, 0) << "the text selected for correction";

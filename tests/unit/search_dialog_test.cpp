@@ -1,8 +1,9 @@
-// The Search dialog's procedure on the fake platform: the box as the dialog opens, typing through
+// The Search dialog's handlers on the fake platform: the box as the dialog opens, typing through
 // the box's handlers, picture clicks, Enter and Esc.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,11 @@ class SearchDialogTest : public testing::AppTest {
   protected:
     void SetUp() override {
         AppTest::SetUp();
-        fake::ResetSearchDialogControls();
+        fake::ResetDialogs();
         fake::ClearRecords();
     }
     void TearDown() override {
-        if (dialog_) SearchDialogProc(dialog_, kWmDestroy, 0, 0);
-        fake::ResetSearchDialogControls();
+        fake::ResetDialogs();
         AppTest::TearDown();
     }
 
@@ -53,39 +53,40 @@ class SearchDialogTest : public testing::AppTest {
         std::strcpy(g_app.SearchString, pattern);
     }
 
-    // Opens the dialog over the main window as the dialog host does: WM_INITDIALOG.
-    std::intptr_t Init() {
-        dialog_ = fake::MakeSearchDialog(window_);
-        box_ = GetSearchBox(dialog_);
-        return SearchDialogProc(dialog_, kWmInitDialog, 0, 0);
+    // Runs the Search command; `whileOpen` runs while the dialog is open. The dialog's answer.
+    int Search(std::function<void()> whileOpen) {
+        fake::WhileDialogOpen(kSearchDialogId, [this, whileOpen](WindowHandle dialog) {
+            dialog_ = dialog;
+            box_ = GetSearchBox(dialog);
+            whileOpen();
+        });
+        EXPECT_TRUE(Choose(kCmdSearch));
+        EXPECT_EQ(OpenSearchBox(), nullptr) << "the box buffer went with the dialog";
+        return fake::DialogRuns().back().answer;
     }
-    // Types through the handlers the dialog gave its box, as the box would.
+    // Types and presses keys through the dialog's handlers, as the box would.
     void Type(const std::u16string& keys) {
-        for (char16_t c : keys) Box().events.typed(box_, c);
+        for (char16_t c : keys) fake::Type(dialog_, c);
     }
-    void KeyDown(unsigned key) { Box().events.key(box_, key); }
-    std::intptr_t DialogCommand(int id) { return SearchDialogProc(dialog_, kWmCommand, id, 0); }
+    bool KeyDown(tavrel::Key key, bool shift = false) {
+        return fake::Press(dialog_, key, shift ? Modifiers::Shift : Modifiers::None);
+    }
     // A click in the dialog's client area: whether it hit the picture.
-    bool ClickAt(int x, int y) { return Box().events.click(dialog_, x, y); }
+    bool ClickAt(int x, int y) { return fake::ClickAt(dialog_, {x, y}); }
     const fake::SearchBoxRecord& Box() const { return *fake::SearchBoxRecordOf(box_); }
     std::u16string Shown() const { return Box().text; }
-    void ExpectEnded(std::intptr_t result) {
-        ASSERT_EQ(fake::EndDialogCalls().size(), 1u);
-        EXPECT_EQ(fake::EndDialogCalls()[0].dialog, dialog_);
-        EXPECT_EQ(fake::EndDialogCalls()[0].result, result);
-    }
 
     WindowHandle dialog_ = nullptr, box_ = nullptr;
 };
 
-TEST_F(SearchDialogTest, CommandOpensDialog115OwnedByTheMainWindow) {
+TEST_F(SearchDialogTest, CommandOpensDialog115OwnedByTheMainWindowWithTheBoxFocused) {
     Put(1, {"xxxx"});
     ASSERT_NE(Open(1), nullptr);
-    ASSERT_EQ(Command(kCmdSearch), 0);
-    ASSERT_EQ(fake::DialogCalls().size(), 1u);
-    EXPECT_EQ(fake::DialogCalls()[0].dialogId, kSearchDialogId);
-    EXPECT_EQ(fake::DialogCalls()[0].owner, window_);
-    EXPECT_EQ(fake::DialogCalls()[0].proc, &SearchDialogProc);
+    EXPECT_EQ(Search([] {}), kIdCancel);  // closed by the close box
+    ASSERT_EQ(fake::DialogRuns().size(), 1u);
+    EXPECT_EQ(fake::DialogRuns()[0].layoutId, kSearchDialogId);
+    EXPECT_EQ(fake::DialogRuns()[0].owner, window_);
+    EXPECT_TRUE(fake::DialogRuns()[0].textFocused);
 }
 
 TEST_F(SearchDialogTest, TheBoxOpensOnThePatternInTheLetterBaseAllSelectedInTheViewsFont) {
@@ -93,60 +94,66 @@ TEST_F(SearchDialogTest, TheBoxOpensOnThePatternInTheLetterBaseAllSelectedInTheV
     ASSERT_NE(Open(1), nullptr);
     g_app.font.FontSize = 14;
     SetPattern("ab 1*");
-    EXPECT_EQ(Init(), 1);
-    EXPECT_EQ(Shown(), (std::u16string{kAlef, kBet, u' ', u'1', u'*'}));
-    EXPECT_EQ(Box().selStart, 0);
-    EXPECT_EQ(Box().selEnd, 5);
-    EXPECT_EQ(Box().eventInstalls, 1);
-    EXPECT_EQ(Box().fontHeight, 14);
-    EXPECT_EQ(Box().fontFace, u"David");
+    Search([&] {
+        EXPECT_EQ(Shown(), (std::u16string{kAlef, kBet, u' ', u'1', u'*'}));
+        EXPECT_EQ(Box().selStart, 0);
+        EXPECT_EQ(Box().selEnd, 5);
+        EXPECT_EQ(Box().fontHeight, 14);
+        EXPECT_EQ(Box().fontFace, u"David");
+        ASSERT_NE(OpenSearchBox(), nullptr);
+    });
 }
 
 TEST_F(SearchDialogTest, TypingWritesHebrewRightToLeftAndScrollLockMakesAPlainField) {
     Put(1, {"xxxx"});
     ASSERT_NE(Open(1), nullptr);
-    Init();
-    Type(u"tc");
-    EXPECT_EQ(Shown(), (std::u16string{kBet, kAlef})) << "bet to the left of alef";
-    EXPECT_EQ(Box().selStart, 0);
-    Type(u"T12");
-    // The caret stays left of T's alef; the digits go in after it, left to right.
-    EXPECT_EQ(Shown(), (std::u16string{u'1', u'2', kAlef, kBet, kAlef}));
-    Type(u"\b");  // the character right of the caret
-    EXPECT_EQ(Shown(), (std::u16string{u'1', u'2', kBet, kAlef}));
-    KeyDown(kVkHome);  // the right end
-    EXPECT_EQ(Box().selStart, 4);
+    Search([&] {
+        Type(u"tc");
+        EXPECT_EQ(Shown(), (std::u16string{kBet, kAlef})) << "bet to the left of alef";
+        EXPECT_EQ(Box().selStart, 0);
+        Type(u"T12");
+        // The caret stays left of T's alef; the digits go in after it, left to right.
+        EXPECT_EQ(Shown(), (std::u16string{u'1', u'2', kAlef, kBet, kAlef}));
+        Type(u"\b");  // the character right of the caret
+        EXPECT_EQ(Shown(), (std::u16string{u'1', u'2', kBet, kAlef}));
+        EXPECT_TRUE(KeyDown(Key::Backspace));  // the key as Backspace types it
+        EXPECT_EQ(Shown(), (std::u16string{u'1', u'2', kAlef}));
+        EXPECT_TRUE(KeyDown(Key::Home));  // the right end
+        EXPECT_EQ(Box().selStart, 3);
+        EXPECT_FALSE(KeyDown(Key::Up)) << "not one of the box's keys";
 
-    fake::SetScrollLock(true);
-    Type(u"t");
-    EXPECT_EQ(Shown(), (std::u16string{u'1', u'2', kBet, kAlef, u't'}));
-    KeyDown(kVkHome);
-    EXPECT_EQ(Box().selStart, 0) << "Home is the left end of a plain field";
+        fake::SetScrollLock(true);
+        Type(u"t");
+        EXPECT_EQ(Shown(), (std::u16string{u'1', u'2', kAlef, u't'}));
+        KeyDown(Key::Home);
+        EXPECT_EQ(Box().selStart, 0) << "Home is the left end of a plain field";
+    });
 }
 
 TEST_F(SearchDialogTest, PictureClicksInsertTheCellsLetterOrASpace) {
     Put(1, {"xxxx"});
     ASSERT_NE(Open(1), nullptr);
     fake::SetSearchDialogBaseUnits(8, 16);  // the picture's corner at (157, 117)
-    Init();
-    // The dialog is handed bitmap 119 where the clicks below expect it.
-    const SearchPicture& picture = Box().picture;
-    EXPECT_EQ(picture.bits, kLetterPictureBits);
-    EXPECT_EQ(picture.width, kPictureWidth);
-    EXPECT_EQ(picture.height, kPictureHeight);
-    EXPECT_EQ(picture.stride, kLetterPictureStride);
-    EXPECT_EQ(picture.x, 157);
-    EXPECT_EQ(picture.y, 117);
-    Type(u"t");
-    EXPECT_TRUE(ClickAt(298, 127)) << "cell 1, the rightmost of the top band";
-    EXPECT_EQ(Shown(), (std::u16string{kAlef, kAlef}));
-    EXPECT_TRUE(ClickAt(157 + 60, 117 + 80)) << "the space bar";
-    EXPECT_EQ(Shown(), (std::u16string{u' ', kAlef, kAlef}));
-    const struct {
-        int x, y;
-    } misses[] = {{156, 127}, {157 + 153, 127}, {157 + 10, 117 + 80}, {157 + 20, 117 + 95}};
-    for (const auto& m : misses) EXPECT_FALSE(ClickAt(m.x, m.y)) << m.x << "," << m.y;
-    EXPECT_EQ(Shown(), (std::u16string{u' ', kAlef, kAlef}));
+    Search([&] {
+        // The dialog is handed bitmap 119 where the clicks below expect it.
+        const SearchPicture& picture = Box().picture;
+        EXPECT_EQ(picture.bits, kLetterPictureBits);
+        EXPECT_EQ(picture.width, kPictureWidth);
+        EXPECT_EQ(picture.height, kPictureHeight);
+        EXPECT_EQ(picture.stride, kLetterPictureStride);
+        EXPECT_EQ(picture.x, 157);
+        EXPECT_EQ(picture.y, 117);
+        Type(u"t");
+        EXPECT_TRUE(ClickAt(298, 127)) << "cell 1, the rightmost of the top band";
+        EXPECT_EQ(Shown(), (std::u16string{kAlef, kAlef}));
+        EXPECT_TRUE(ClickAt(157 + 60, 117 + 80)) << "the space bar";
+        EXPECT_EQ(Shown(), (std::u16string{u' ', kAlef, kAlef}));
+        const struct {
+            int x, y;
+        } misses[] = {{156, 127}, {157 + 153, 127}, {157 + 10, 117 + 80}, {157 + 20, 117 + 95}};
+        for (const auto& m : misses) EXPECT_FALSE(ClickAt(m.x, m.y)) << m.x << "," << m.y;
+        EXPECT_EQ(Shown(), (std::u16string{u' ', kAlef, kAlef}));
+    });
 }
 
 TEST_F(SearchDialogTest, EnterStoresTheTypedWordAndShowsItsMatchInAnotherArticle) {
@@ -154,56 +161,60 @@ TEST_F(SearchDialogTest, EnterStoresTheTypedWordAndShowsItsMatchInAnotherArticle
     Put(2, {"xxxx", "qmnoq"});
     ASSERT_NE(Open(1), nullptr);
     SetPattern("zz");
-    Init();
-    Type(u"nok");  // mem, final mem, lamed, each left of the one before
-    EXPECT_EQ(Shown(), (std::u16string{kLamed, kFinalMem, kMem}));
-    EXPECT_EQ(DialogCommand(kIdOk), 1);
+    const int answer = Search([&] {
+        Type(u"nok");  // mem, final mem, lamed, each left of the one before
+        EXPECT_EQ(Shown(), (std::u16string{kLamed, kFinalMem, kMem}));
+        EXPECT_TRUE(KeyDown(Key::Enter));
+        EXPECT_TRUE(fake::DialogEnded(dialog_));
+        Type(u"t");  // input after the end reaches nothing
+        EXPECT_EQ(Shown(), (std::u16string{kLamed, kFinalMem, kMem}));
+    });
+    EXPECT_EQ(answer, kIdOk);
     EXPECT_STREQ(g_app.SearchString, "mno");
     EXPECT_EQ(g_app.Lesson, 2);
     ASSERT_NE(View(), nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(View()->text) + View()->markStart,
                           View()->markEnd - View()->markStart),
               "mno");
-    ExpectEnded(kIdOk);
 }
 
 TEST_F(SearchDialogTest, NothingFoundKeepsTheDialogOpenWithTheTextSelected) {
     Put(1, {"xxxx"});
     Put(2, {"xxxx"});
     ASSERT_NE(Open(1), nullptr);
-    Init();
-    Type(u"nok");
-    EXPECT_EQ(DialogCommand(kIdOk), 1);
-    EXPECT_STREQ(g_app.SearchString, "mno") << "stored although nothing was found";
-    ASSERT_EQ(fake::ShownMessages().size(), 1u);
-    EXPECT_EQ(fake::ShownMessages()[0].text, "Not Found!");
-    EXPECT_EQ(fake::ShownMessages()[0].owner, dialog_);
-    EXPECT_TRUE(fake::EndDialogCalls().empty());
-    EXPECT_EQ(Box().selStart, 0);
-    EXPECT_EQ(Box().selEnd, 3);
-    EXPECT_EQ(g_app.Lesson, 1);
+    Search([&] {
+        Type(u"nok");
+        fake::PressOk(dialog_);
+        EXPECT_STREQ(g_app.SearchString, "mno") << "stored although nothing was found";
+        ASSERT_EQ(fake::ShownMessages().size(), 1u);
+        EXPECT_EQ(fake::ShownMessages()[0].text, "Not Found!");
+        EXPECT_EQ(fake::ShownMessages()[0].owner, dialog_);
+        EXPECT_FALSE(fake::DialogEnded(dialog_));
+        EXPECT_EQ(Box().selStart, 0);
+        EXPECT_EQ(Box().selEnd, 3);
+        EXPECT_EQ(g_app.Lesson, 1);
+    });
 }
 
 TEST_F(SearchDialogTest, EscLeavesThePatternAndEnterOnAnEmptyBoxClosesWithAnEmptyPattern) {
     Put(1, {"xxxx"});
     ASSERT_NE(Open(1), nullptr);
     SetPattern("ab");
-    Init();
-    Type(u"nok");
-    EXPECT_EQ(DialogCommand(kIdCancel), 1);
+    EXPECT_EQ(Search([&] {
+                  Type(u"nok");
+                  EXPECT_TRUE(KeyDown(Key::Escape));
+              }),
+              kIdCancel);
     EXPECT_STREQ(g_app.SearchString, "ab");
-    ExpectEnded(kIdCancel);
 
-    SearchDialogProc(dialog_, kWmDestroy, 0, 0);
-    dialog_ = nullptr;
-    Init();
-    KeyDown(kVkDelete);  // the whole text was selected
-    EXPECT_EQ(Shown(), u"");
-    EXPECT_EQ(DialogCommand(kIdOk), 1);
+    EXPECT_EQ(Search([&] {
+                  KeyDown(Key::Delete);  // the whole text was selected
+                  EXPECT_EQ(Shown(), u"");
+                  fake::PressOk(dialog_);
+              }),
+              kIdOk);
     EXPECT_EQ(g_app.SearchString[0], 0);
     EXPECT_TRUE(fake::ShownMessages().empty());
-    ASSERT_EQ(fake::EndDialogCalls().size(), 2u);
-    EXPECT_EQ(fake::EndDialogCalls()[1].result, kIdOk);
 }
 
 // Bitmap 119 against the cell arithmetic the clicks use: every letter cell has ink inside its

@@ -121,10 +121,10 @@ TEST_F(SearchTest, SearchAgainGoesOnThroughTheArticleInReadingOrder) {
     ASSERT_GT(View()->maxTopRow, 10);
     SetPattern(kWord);
 
-    EXPECT_EQ(Key(kVkReturn), 0);
+    EXPECT_TRUE(Press(Key::Enter));
     EXPECT_EQ(Mark(), (Place{3, 1, 10}));
     EXPECT_EQ(Top(), RowOf(1));
-    EXPECT_EQ(Command(kCmdSearchAgain), 0);
+    EXPECT_TRUE(Choose(kCmdSearchAgain));
     EXPECT_EQ(Mark(), (Place{3, 1, 3})) << "the next match, before the first";
     EXPECT_EQ(SearchNext(window_), 1);
     EXPECT_EQ(Mark(), (Place{3, 3, 0})) << "on to the next item";
@@ -265,7 +265,7 @@ TEST_F(SearchTest, AnEmptyPatternDoesNothing) {
     SetPattern("");
     fake::ClearDrawCalls(View()->dc);
     EXPECT_EQ(SearchNext(window_), 0);
-    EXPECT_EQ(Key(kVkReturn), 0);
+    EXPECT_TRUE(Press(Key::Enter));
     EXPECT_EQ(Top(), 4);
     EXPECT_TRUE(fake::ShownMessages().empty());
     EXPECT_TRUE(fake::DrawCalls(View()->dc).empty());
@@ -292,19 +292,24 @@ void CountShutdown() {
     ++g_shutdowns;
 }
 
-TEST_F(SearchTest, MemoryRunningOutAbandonsTheSearchWithOneReport) {
-    Put(3, Lines(10, {}));
+TEST_F(SearchTest, WithNoMemoryTheCurrentArticleIsStillSearchedAndOthersArePassedOver) {
+    Put(3, Lines(10, {{8, "mno"}}));
     Put(4, Lines(10, {{2, "mno"}}));
+    Put(5, Lines(10, {{2, "mno"}}));
     ASSERT_NE(Open(3), nullptr);
     g_shutdowns = 0;
     SetShutdownHook(CountShutdown);
     SetPattern(kWord);
+    // The matcher needs no memory: the match in the current article is shown.
     fake::FailAllocations(0, -1);
-    EXPECT_EQ(SearchNext(window_), 0);
+    EXPECT_EQ(SearchNext(window_), 1);
+    EXPECT_EQ(Mark(), (Place{3, 8, 0}));
+    // Past it, the next articles cannot be decoded: passed over, as a damaged record is, and
+    // back at article 3 the match before the start is found again.
+    EXPECT_EQ(SearchNext(window_), 1);
     fake::ResetAllocations();
-    ASSERT_EQ(fake::ShownMessages().size(), 1u);
-    EXPECT_EQ(fake::ShownMessages()[0].text, "There is not enough memory, aborting");
-    EXPECT_EQ(g_shutdowns, 1);
+    EXPECT_EQ(Mark(), (Place{3, 8, 0}));
+    EXPECT_EQ(g_shutdowns, 0);
     EXPECT_EQ(g_app.Lesson, 3);
 }
 

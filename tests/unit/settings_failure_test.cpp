@@ -44,7 +44,7 @@ class StoreFailureTest : public AppTest {
     // One whole run, start to Exit, changing nothing; then the window goes, as it does when the
     // process ends after its loop (also when a failure ended the loop before Exit).
     void Run() {
-        fake::QueueLoopAction([] { SendMessage(fake::LastMainWindow(), kWmCommand, kCmdExit, 0); });
+        fake::QueueLoopAction([] { fake::Choose(fake::LastMainWindow(), kCmdExit); });
         ReaderMain(kSwShowNormal);
         if (WindowHandle w = fake::LastMainWindow(); w && !fake::IsWindowDestroyed(w))
             DestroyWindow(w);

@@ -13,15 +13,8 @@ namespace {
 
 class LinkFocusTest : public AppTest {
   protected:
-    void TearDown() override {
-        fake::SetShiftDown(false);
-        AppTest::TearDown();
-    }
-    LResult Tab(bool shift = false) {
-        fake::SetShiftDown(shift);
-        const LResult r = Key(kVkTab);
-        fake::SetShiftDown(false);
-        return r;
+    bool Tab(bool shift = false) {
+        return Press(Key::Tab, shift ? Modifiers::Shift : Modifiers::None);
     }
     std::vector<const LineRecord*> Links() const { return ViewLinks(View()); }
     bool Shown(int index) const {
@@ -43,7 +36,7 @@ TEST_F(LinkFocusTest, TabScrollsDownToTheFirstLinkAndDrawsTheRingInsideItsBox) {
     ASSERT_EQ(Links().size(), 5u);  // back links hidden: no history
     ASSERT_FALSE(Shown(0)) << "the links must start below the first page for this test";
     fake::ClearDrawCalls(View()->dc);
-    EXPECT_EQ(Tab(), 0);
+    EXPECT_TRUE(Tab());
     EXPECT_EQ(FocusedLink(), 0);
     EXPECT_TRUE(Shown(0));
     // Scrolled only as far as needed: one row less and the link is not shown whole.
@@ -66,7 +59,7 @@ TEST_F(LinkFocusTest, TabScrollsDownToTheFirstLinkAndDrawsTheRingInsideItsBox) {
 
 TEST_F(LinkFocusTest, TabAndShiftTabStepAndWrapAroundTheArticle) {
     ASSERT_NE(Open(1), nullptr);
-    EXPECT_EQ(Tab(true), 0);  // no focus: Shift+Tab takes the last link
+    EXPECT_TRUE(Tab(true));  // no focus: Shift+Tab takes the last link
     EXPECT_EQ(FocusedLink(), 4);
     EXPECT_TRUE(Shown(4));
     Tab();  // past the last: back to the first
@@ -95,20 +88,20 @@ TEST_F(LinkFocusTest, TabTakesTheFirstLinkAlreadyShownWithoutScrolling) {
 
 TEST_F(LinkFocusTest, SpaceFollowsTheFocusedLinkAndTheSwitchDropsTheRing) {
     ASSERT_NE(Open(1), nullptr);
-    EXPECT_EQ(Key(kVkSpace), 0);  // nothing focused: nothing happens
+    EXPECT_TRUE(Press(Key::Space));  // nothing focused: nothing happens
     EXPECT_EQ(g_app.Lesson, 1);
     Tab();
     Tab();  // the link to article 3
     const std::uint16_t row = Top();
     fake::ClearDrawCalls(View()->dc);
-    EXPECT_EQ(Key(kVkSpace), 0);
+    EXPECT_TRUE(Press(Key::Space));
     EXPECT_EQ(g_app.Lesson, 3);
     EXPECT_EQ(Top(), 0);
     EXPECT_EQ(g_app.PreviousLesson, 1);
     EXPECT_EQ(g_app.PreviousPosition, row);
     EXPECT_EQ(FocusedLink(), -1);
     EXPECT_TRUE(Rings().empty()) << "the new article was drawn with a ring";
-    Key(kVkSpace);
+    Press(Key::Space);
     EXPECT_EQ(g_app.Lesson, 3);
 }
 
@@ -116,13 +109,13 @@ TEST_F(LinkFocusTest, SpaceOnTheBackLinkReturnsWhereTheJumpStarted) {
     ASSERT_NE(Open(1), nullptr);
     Tab();  // link to article 2, scrolled down to it
     const std::uint16_t row = Top();
-    Key(kVkSpace);
+    Press(Key::Space);
     ASSERT_EQ(g_app.Lesson, 2);
     ASSERT_EQ(View()->options & kViewShowBackLinks, kViewShowBackLinks);
     Tab();  // article 2 starts with its back link
     ASSERT_GE(FocusedLink(), 0);
     ASSERT_EQ(Links()[static_cast<std::size_t>(FocusedLink())]->link, kBackLink);
-    Key(kVkSpace);
+    Press(Key::Space);
     EXPECT_EQ(g_app.Lesson, 1);
     EXPECT_EQ(Top(), row);
     EXPECT_EQ(g_app.PreviousLesson, 0);
@@ -134,7 +127,7 @@ TEST_F(LinkFocusTest, OtherSwitchesAndResizesTreatTheFocusAsTheyShould) {
     Tab();
     fake::ResizeClient(window_, 300, 260);  // a new layout keeps the same link focused
     EXPECT_EQ(FocusedLink(), 1);
-    Key(kVkRight);
+    Press(Key::Right);
     EXPECT_EQ(FocusedLink(), -1);
 }
 
@@ -142,7 +135,7 @@ TEST_F(LinkFocusTest, AnArticleWithoutLinksIgnoresTab) {
     ASSERT_NE(Open(6), nullptr);
     ASSERT_TRUE(Links().empty());  // its only link is a back link, hidden without history
     const std::uint16_t top = Top();
-    EXPECT_EQ(Tab(), 0);
+    EXPECT_TRUE(Tab());
     EXPECT_EQ(FocusedLink(), -1);
     EXPECT_EQ(Top(), top);
 }

@@ -26,8 +26,8 @@ TEST_F(ViewportTest, TextAreaSitsBelowTheToolbarInsideTheGutter) {
     EXPECT_EQ(tb->controlId, 1);
     EXPECT_EQ(tb->bitmapId, 114);
     ASSERT_EQ(tb->buttons.size(), 7u);
-    EXPECT_EQ(tb->buttons[0].command, 110);
-    EXPECT_EQ(tb->buttons[6].command, 107);
+    EXPECT_EQ(CommandNumber(tb->buttons[0].command), 110);
+    EXPECT_EQ(CommandNumber(tb->buttons[6].command), 107);
 
     const int g = 10, th = fake::kDefaultToolbarHeight;
     EXPECT_EQ(View()->left, g);
@@ -60,16 +60,13 @@ TEST_F(ViewportTest, EverySizeMessageMovesTheToolbarAndAMinimisedWindowKeepsTheV
     EXPECT_EQ(View()->height, height);
 }
 
-TEST_F(ViewportTest, PaintMessageDrawsWithoutErasingTheWindow) {
+TEST_F(ViewportTest, PaintDrawsWithoutErasingTheWindow) {
     ASSERT_NE(Open(1), nullptr);
     SurfaceHandle dc = fake::SurfaceOf(window_);
     fake::ClearDrawCalls(dc);
-    int paints = fake::BeginPaintCount();
-    SendMessage(window_, kWmPaint, 0, 0);
-    EXPECT_EQ(fake::BeginPaintCount(), paints + 1);
+    fake::Expose(window_);
     EXPECT_FALSE(fake::TextCalls(dc).empty());
     for (const fake::DrawCall& c : fake::DrawCalls(dc)) EXPECT_NE(c.kind, fake::DrawKind::Fill);
-    EXPECT_EQ(fake::SurfacesHeld(), 1);  // only the view's own surface stays out
 
     fake::ClearDrawCalls(dc);
     RepaintView(nullptr, kPaintEraseAll);
@@ -88,7 +85,7 @@ TEST_F(ViewportTest, LinkOpensTheArticleWithBackLinksAndTheBackLinkReturns) {
     const LinkSpot* toTwo = SpotOf(2);
     ASSERT_NE(toTwo, nullptr);
 
-    EXPECT_EQ(Click(toTwo->line->x + 1, toTwo->y + 1), 0);
+    Click(toTwo->line->x + 1, toTwo->y + 1);
     EXPECT_EQ(g_app.Lesson, 2);
     EXPECT_EQ(Top(), 0);
     EXPECT_EQ(g_app.PreviousLesson, 1);
@@ -114,7 +111,7 @@ TEST_F(ViewportTest, StartUpWithHistoryShowsBackLinks) {
 struct StepCase {
     const char* name;
     std::uint16_t from;
-    unsigned key;
+    Key key;
     std::uint16_t to;
 };
 
@@ -124,17 +121,17 @@ TEST_P(StepTest, StepsWrapAndOpenAtTheFirstRow) {
     const StepCase& c = GetParam();
     ASSERT_NE(Open(c.from, 3), nullptr);
     g_app.PreviousLesson = 2;
-    EXPECT_EQ(Key(c.key), 0);
+    EXPECT_TRUE(Press(c.key));
     EXPECT_EQ(g_app.Lesson, c.to);
     EXPECT_EQ(Top(), 0);
     EXPECT_EQ(g_app.PreviousLesson, 0);  // every switch but a link clears the history
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, StepTest,
-                         ::testing::Values(StepCase{"Right47To1", 47, kVkRight, 1},
-                                           StepCase{"Left1To47", 1, kVkLeft, 47},
-                                           StepCase{"Right1To2", 1, kVkRight, 2},
-                                           StepCase{"Left6To5", 6, kVkLeft, 5}),
+                         ::testing::Values(StepCase{"Right47To1", 47, Key::Right, 1},
+                                           StepCase{"Left1To47", 1, Key::Left, 47},
+                                           StepCase{"Right1To2", 1, Key::Right, 2},
+                                           StepCase{"Left6To5", 6, Key::Left, 5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ViewportTest, FailedLoadOnASwitchKeepsTheOldArticle) {
@@ -197,7 +194,7 @@ TEST_F(ViewportTest, ASwitchWhoseTextTheLayoutRefusesPutsEverythingBack) {
         EXPECT_EQ(Top(), 2);
         EXPECT_EQ(View()->rowCount, before.rowCount);
         EXPECT_EQ(View()->maxTopRow, before.maxTopRow);
-        EXPECT_EQ(Key(kVkDown), 0);
+        EXPECT_TRUE(Press(Key::Down));
         EXPECT_EQ(Top(), 3) << "the old article still scrolls";
         TearDown();
         window_ = nullptr;  // a fresh window for the next way
@@ -216,8 +213,8 @@ TEST_F(ViewportTest, MissingRecordAtStartUpReportsAndLeavesTheWindowEmpty) {
     ASSERT_NE(View(), nullptr);
     EXPECT_EQ(View()->text, nullptr);
     // Nothing to scroll or click, and a switch still works.
-    EXPECT_EQ(Key(kVkDown), 0);
-    EXPECT_EQ(Click(50, 100), 0);
+    EXPECT_TRUE(Press(Key::Down));
+    Click(50, 100);
     EXPECT_EQ(GoToArticle(window_, 4, 0, false), 0);
     EXPECT_NE(View()->text, nullptr);
 }

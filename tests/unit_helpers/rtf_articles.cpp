@@ -89,7 +89,7 @@ bool WriteAppend(const std::string& dir) {
     CopyArticle(&view, true);
     const std::u16string article = ArticleText(view);
     RtFree(view.text);
-    const std::string rtf = fake::ClipboardNamed(kRtfFormatName);
+    const std::string rtf = fake::ClipboardRtf();
     const std::u16string expected = other + u"*  *  *  *  *\r\n" + article;
     return !rtf.empty() && !article.empty() && Write(dir + "/append.rtf", rtf) &&
            Write(dir + "/append.txt", Utf8(expected.c_str()));
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
         }
         fake::ResetClipboard();
         CopyArticle(&view, false);
-        const std::string rtf = fake::ClipboardNamed(kRtfFormatName);
+        const std::string rtf = fake::ClipboardRtf();
 
         // The text the RTF was made from: extracted as Copy extracts it, in reading order.
         const std::u16string text = ArticleText(view);

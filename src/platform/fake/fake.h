@@ -11,6 +11,8 @@
 #include "platform/about_dialog_controls.h"
 #include "platform/chooser_controls.h"
 #include "platform/clipboard.h"
+#include "platform/dialog.h"
+#include "platform/dialog_units.h"
 #include "platform/fake/fake_accessibility.h"
 #include "platform/fonts.h"
 #include "platform/handles.h"
@@ -20,8 +22,9 @@
 #include "platform/search_dialog_controls.h"
 #include "platform/single_instance.h"
 #include "platform/surface.h"
-#include "platform/window_host.h"
+#include "platform/window.h"
 #include "platform/window_placement.h"
+#include "resources/dialog_layout.h"
 
 namespace tavrel::fake {
 
@@ -150,30 +153,25 @@ int RunPostedTasks();
 void ResetMessageLoop();
 
 // ==== clipboard ==================================================================================
-// Test controls of the fake clipboard family: contents by format, scripted failures and a record
+// Test controls of the fake clipboard family: contents by kind, scripted busy answers and a record
 // of the calls made.
 
-// The bytes the clipboard holds for `format`, exactly as set (a UTF-16 text with its 0 unit).
-void SetClipboardBytes(ClipFormat format, std::vector<std::uint8_t> bytes);
+// The bytes the clipboard holds for `kind`, exactly as set (a UTF-16 text with its 0 unit).
+void SetClipboardBytes(ClipKind kind, std::vector<std::uint8_t> bytes);
 void SetClipboardText(const std::u16string& text);  // Unicode text, a 0 unit added
-bool ClipboardHas(ClipFormat format);
-std::vector<std::uint8_t> ClipboardBytes(ClipFormat format);  // empty when absent
-// Unicode text up to its first 0 unit; the named format's bytes up to the first 0 byte.
+bool ClipboardHas(ClipKind kind);
+std::vector<std::uint8_t> ClipboardBytes(ClipKind kind);  // empty when absent
+// Unicode text up to its first 0 unit; the RTF up to its first 0 byte.
 std::u16string ClipboardText();
-std::string ClipboardNamed(const char* name);
-// The formats the clipboard holds, in the order they were set.
-std::vector<ClipFormat> ClipboardFormats();
+std::string ClipboardRtf();
+// The kinds the clipboard holds, in the order they were set.
+std::vector<ClipKind> ClipboardKinds();
 
-// The next `count` opens fail (< 0: all of them).
-void FailClipboardOpens(int count);
-// The next `skip` block allocations succeed, the following `count` fail (< 0: all).
-void FailClipBlockAllocations(int skip, int count = 1);
-void FailClipBlockLocks(int count);
-
-// Calls in order: "open", "open failed", "empty", "get <n>", "set <n>", "close".
+// The next `count` clipboard calls answer Busy (< 0: all of them).
+void MakeClipboardBusy(int count);
+// Calls in order: "put text", "put rtf", "read text", "read rtf", "clear"; " busy" added to one
+// that answered Busy.
 const std::vector<std::string>& ClipboardCalls();
-bool ClipboardIsOpen();
-int LiveClipBlocks();  // blocks allocated and neither freed nor taken by the clipboard
 
 void ResetClipboard();
 
@@ -302,13 +300,14 @@ int LivePrinterSurfaces();
 // (4800 x 6300 pixels), nothing failing and no jobs.
 void ResetPrinting();
 
-// ==== window host ================================================================================
-// Test controls of the fake window host: windows with a settable client size, a recorded scroll
-// bar, menu check marks, a recorded toolbar, scripted modal dialogs and a settable foreground.
+// ==== window =====================================================================================
+// Test controls of the fake window family: windows with a settable client size, a recorded scroll
+// bar, menu check marks and a recorded toolbar.
 //
-// The fake runs everything synchronously: CreateMainWindow sends WM_CREATE before it returns,
-// DestroyWindow sends WM_DESTROY, ResizeClient sends WM_SIZE. Windows stay allocated until
-// ResetWindowHost, so a test may still look at a destroyed one.
+// The fake runs everything synchronously and calls the main window's handlers as the program's
+// window does: OpenMainWindow calls `created` before it returns, DestroyWindow `destroyed`, and
+// the input below one handler each. Windows stay allocated until ResetWindowHost, so a test may
+// still look at a destroyed one.
 
 // What the non-client part adds to the client size in a main window's outer rectangle (kept in
 // the fake window-placement family, so GetWindowOuterRect answers it).
@@ -331,23 +330,33 @@ struct ToolbarRecord {
     bool destroyed = false;
 };
 
-struct DialogCall {
-    int dialogId;
-    WindowHandle owner;
-    DialogProc proc;
-    LParam param;
-};
-
 // Client size given to the next main window (default 640 x 480).
 void SetNextClientSize(int width, int height);
-// The next CreateMainWindow fails (returns null without sending WM_CREATE).
+// The next OpenMainWindow fails (returns null without calling `created`).
 void FailNextWindowCreation();
-// Height of toolbars created from now on (default kDefaultToolbarHeight).
-void SetToolbarHeight(int height);
 
-// Sets the client size and sends WM_SIZE with it, as a resize by the user would.
+// Sets the client size and, on a main window, calls `resized` with it and then `paint`, as a
+// resize by the user does (0 by 0, a minimised window, is not painted).
 void ResizeClient(WindowHandle window, int width, int height);
-// The last main window made by CreateMainWindow (null before the first).
+
+// The main window's input, as the user gives it. Press: an accelerator bound by RunEventLoop (or
+// SetAccelerators) with exactly these modifiers goes to `command`; any other key to `key`, and F1
+// then to `help` as well. Gives what the handler answered (false for Key::None). Pressed in a
+// dialog of RunDialog, the key goes to PressInDialog.
+bool Press(WindowHandle window, Key key, Modifiers modifiers = Modifiers::None);
+void Wheel(WindowHandle window, int delta);
+void ScrollBar(WindowHandle window, Scroll action, int position = 0);
+void Click(WindowHandle window, int x, int y);
+// A command from the menu or the toolbar; what `command` answered.
+bool Choose(WindowHandle window, Command command);
+// The close box.
+void Close(WindowHandle window);
+// The window is uncovered and asks for `paint`.
+void Expose(WindowHandle window);
+// Binds accelerators for Press without running the loop.
+void SetAccelerators(const Accelerator* accelerators, int count);
+
+// The last main window made by OpenMainWindow (null before the first).
 WindowHandle LastMainWindow();
 const MainWindowSpec* WindowSpecOf(WindowHandle window);
 bool IsWindowDestroyed(WindowHandle window);
@@ -355,39 +364,26 @@ bool IsWindowDestroyed(WindowHandle window);
 const ScrollBarState& ScrollBarOf(WindowHandle window);
 // The toolbar made for `parent`, or null.
 const ToolbarRecord* ToolbarOf(WindowHandle parent);
-// Calls of DefWindowProc with this message, over all windows.
-int DefaultProcessed(unsigned message);
 // UpdateWindow calls on the window.
 int UpdateCount(WindowHandle window);
-// GetDC/BeginPaint hand-outs not yet given back (ReleaseDC/EndPaint).
+// A dialog control's surface (the window's one surface), counted until it is given back: what
+// the dialog families hand out for measuring.
+SurfaceHandle TakeControlSurface(WindowHandle window);
+void GiveBackControlSurface(SurfaceHandle surface);
+// Control surfaces handed out and not yet given back.
 int SurfacesHeld();
-int BeginPaintCount();
 
-// Dialogs: results are taken in order for the dialog id, each optionally with an action run
-// while the dialog is "open" (with the dialog's owner); without a queued result the dialog
-// returns 0 (cancelled).
-void QueueDialogResult(int dialogId, std::intptr_t result, std::function<void()> whileOpen = {});
-const std::vector<DialogCall>& DialogCalls();
-// EndDialog calls, in order.
-struct EndDialogCall {
-    WindowHandle dialog;
-    std::intptr_t result;
-};
-const std::vector<EndDialogCall>& EndDialogCalls();
-
-// Accelerators the last RunMessageLoop was given.
+// Accelerators the last RunEventLoop was given.
 const std::vector<Accelerator>& LoopAccelerators();
-// Actions RunMessageLoop performs in order (each as if a message arrived) until the quit message
+// Actions RunEventLoop performs in order (each as if an event arrived) until the quit message
 // is posted or they run out; it then returns the quit code (0 when none was posted).
 void QueueLoopAction(std::function<void()> action);
 bool MessageLoopRan();
 
-void SetForeground(WindowHandle window);
 // Makes `child` a window whose parent is `parent` (for GetParent), e.g. a dialog of the reader.
 WindowHandle MakeChildWindow(WindowHandle parent);
-const std::vector<WindowHandle>& ForegroundRequests();
 
-// The window's one surface (what GetDC and BeginPaint hand out), made on first use.
+// The window's one surface (what WindowSurface hands out), made on first use.
 SurfaceHandle SurfaceOf(WindowHandle window);
 
 void ResetWindowHost();
@@ -424,32 +420,62 @@ int BringForwardRequests();
 WindowHandle ListeningWindow();
 void ResetSingleInstance();
 
-// ==== Choose Font and About controls =============================================================
-// A dialog "opens" with the ids its lists sort and the dialog procedure that receives their
-// notifications; every control's state can be read and driven as the user would.
+// ==== dialogs ====================================================================================
+// RunDialog makes a dialog window over its owner, sized from the layout in kDialogBaseUnits, with
+// the layout's lists, link button and search box; calls `opened`; runs the action the test queued
+// for the layout (WhileDialogOpen) with the open dialog; closes a dialog the action left open as
+// the close box does (the cancel handler); then `closed`, and answers what CloseDialog gave (0
+// without it). The drivers below call the dialog's handlers as the Qt side does; once the dialog
+// has ended, input reaches none of them. Press (above) gives a dialog its keys too.
 
-// ---- Choose Font -------------------------------------------------------------------------------
-// Makes the controls of a Choose Font dialog (`sortedLists` keep their entries in case-blind
-// order); focus changes send WM_COMMAND with the list's id to `proc`.
-void OpenFontControls(WindowHandle dialog, DialogProc proc, std::vector<int> sortedLists);
+inline constexpr DialogBaseUnits kDialogBaseUnits{8, 16};
+
+struct DialogRun {
+    int layoutId;
+    WindowHandle owner;
+    WindowHandle dialog;
+    void* context;
+    bool textFocused;  // what `opened` answered
+    int answer;
+};
+// Actions for the next dialogs of `layoutId`, in order (each for one showing).
+void WhileDialogOpen(int layoutId, std::function<void(WindowHandle dialog)> action);
+// Every RunDialog since the reset, in order.
+const std::vector<DialogRun>& DialogRuns();
+// CloseDialog was called for the dialog (or it is no dialog of RunDialog's).
+bool DialogEnded(WindowHandle dialog);
+// The client size of the next dialog (instead of the layout's).
+void SetNextDialogClientSize(int width, int height);
+// The font the layout's link buttons start with (null: none).
+void SetDialogControlFont(FontHandle font);
+
+void PressOk(WindowHandle dialog);      // Enter or OK
+void PressCancel(WindowHandle dialog);  // Esc, the close box or Cancel
+// A key in an open dialog (what Press gives a dialog): Enter and Esc as above, any other to the
+// dialog's key handler; what it answered.
+bool PressInDialog(WindowHandle dialog, KeyPress key);
+void Type(WindowHandle dialog, char16_t ch);
+bool ClickAt(WindowHandle dialog, Point at);
+void UseControl(WindowHandle dialog, int id);
+// The list area becomes width x height (the client is a scroll bar wider), then `resized`.
+void ResizeDialog(WindowHandle dialog, int width, int height);
+void ScrollDialog(WindowHandle dialog, Scroll action, int position = 0);
+void DrawControl(WindowHandle dialog, int id, SurfaceHandle surface, Rect box);
+
+// Choose Font: the lists (the layout's sorted ones in case-blind order), buttons, texts, fonts.
 std::vector<std::u16string> ListEntries(WindowHandle dialog, int id);
 int ListSelection(WindowHandle dialog, int id);
-// Selects an entry as a click would, and sends the list's notification.
+// Selects an entry as a click would: the list takes the focus, then its selection changes.
 void ClickListEntry(WindowHandle dialog, int id, int index);
-// Clicks an automatic radio button: it becomes checked, `others` unchecked, then its command.
+// Clicks an automatic radio button: it becomes checked, `others` unchecked, then the handler.
 void ClickRadio(WindowHandle dialog, int id, std::vector<int> others);
 bool IsControlChecked(WindowHandle dialog, int id);
 std::u16string ControlText(WindowHandle dialog, int id);
 FontHandle ControlFont(WindowHandle dialog, int id);
 int FocusedControl(WindowHandle dialog);
 
-// ---- About -------------------------------------------------------------------------------------
-// Makes the About link button with its caption and the dialog font it starts with (null: none).
-WindowHandle OpenAboutControls(WindowHandle dialog, int buttonId, const std::u16string& caption,
-                               FontHandle buttonFont);
-// The reader's functions the button calls, the mouse moving over it as the host reports it
-// (without a hover function: the arrow), its size and the cursor shown.
-LinkButtonEvents ButtonEvents(WindowHandle control);
+// About: the mouse moving over the link button (without a hover handler: the arrow), its size,
+// the cursor shown and its font.
 void HoverOver(WindowHandle control);
 Size ControlSize(WindowHandle control);
 bool HandCursorShown(WindowHandle control);
@@ -460,15 +486,8 @@ bool IsUnderlined(FontHandle font);
 // SM_CXEDGE and SM_CYEDGE (2 each in the fake).
 inline constexpr std::int32_t kEdge = 2;
 
-void ResetDialogControls();
-
-// ==== search dialog ==============================================================================
-// A dialog window with a search box, settable base units and keyboard state, the handlers the
-// reader gave it and what the box was last told to show.
-
+// Search: the box as a record of the font and the state it was last told to show.
 struct SearchBoxRecord {
-    SearchDialogEvents events{};  // the handlers given with SetSearchDialogEvents
-    int eventInstalls = 0;
     SearchPicture picture{};  // as handed with SetSearchPicture
     std::u16string fontFace;
     int fontHeight = 0;
@@ -477,26 +496,16 @@ struct SearchBoxRecord {
     int selStart = 0, selEnd = 0;
     int shows = 0;
 };
-
-// A dialog window (with `owner` as its parent) that holds a search box; GetSearchBox answers it.
-WindowHandle MakeSearchDialog(WindowHandle owner);
-// The box record of the dialog's box; null for a window that is no search box.
+// Null for a window that is no search box.
 const SearchBoxRecord* SearchBoxRecordOf(WindowHandle box);
-
-// Answer of GetSearchDialogBaseUnits (default 8 x 16).
+// Answer of GetSearchDialogBaseUnits (default kDialogBaseUnits).
 void SetSearchDialogBaseUnits(int bx, int by);
 void SetScrollLock(bool on);
-void SetShiftDown(bool down);
 
-void ResetSearchDialogControls();
-
-// ==== chooser controls ===========================================================================
-
-// What GetVerticalScrollBarWidth answers.
+// Choose Section: what GetVerticalScrollBarWidth answers.
 inline constexpr int kScrollBarWidth = 17;
 
-// The reader's list events the dialog would call now (all null when none are set).
-ChooserEvents ChooserEventsOf(WindowHandle dialog);
-void ResetChooserControls();
+// Runs, scripts and controls of every dialog back to none.
+void ResetDialogs();
 
 }  // namespace tavrel::fake

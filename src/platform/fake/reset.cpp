@@ -17,9 +17,7 @@ void Reset() {
     ResetSurfaceFake();
     ResetClipboard();
     ResetPrinting();
-    ResetDialogControls();
-    ResetSearchDialogControls();
-    ResetChooserControls();
+    ResetDialogs();
 }
 
 }  // namespace tavrel::fake

@@ -32,9 +32,9 @@ RunningReader FindRunningReader(const char*, const char*) {
     return g_running;
 }
 
-bool SendCommandToRunningReader(unsigned command) {
+bool SendCommandToRunningReader(Command command) {
     if (g_running == RunningReader::kNone) return false;
-    Sent().push_back(command);
+    Sent().push_back(CommandNumber(command));
     return true;
 }
 

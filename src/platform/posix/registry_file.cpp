@@ -686,10 +686,26 @@ std::string RegistryFilePath() {
     return base + "/Korvane/registry.reg";
 }
 
+std::string MissingSettingsFolder() {
+    // Empty counts as not set, as for XDG_CONFIG_HOME the XDG rules say.
+    auto describe = [](const char* name) -> std::string {
+        const char* value = std::getenv(name);
+        if (value == nullptr || value[0] == 0) return {};
+        return std::string(value);
+    };
+    const std::string xdg = describe("XDG_CONFIG_HOME"), home = describe("HOME");
+    if (xdg.empty() && home.empty()) return "neither XDG_CONFIG_HOME nor HOME is set";
+    if (!xdg.empty() && !home.empty())
+        return "XDG_CONFIG_HOME and HOME are the relative paths \"" + xdg + "\" and \"" + home +
+               "\"";
+    if (!xdg.empty())
+        return "XDG_CONFIG_HOME is the relative path \"" + xdg + "\" and HOME is not set";
+    return "XDG_CONFIG_HOME is not set and HOME is the relative path \"" + home + "\"";
+}
+
 namespace {
 
 constexpr const char* kNotRegular = "it is not a regular file";
-constexpr const char* kNoFolder = "no settings folder: neither XDG_CONFIG_HOME nor HOME names one";
 constexpr const char* kReadOnly = "the file is read-only";
 
 void SetReason(std::string* reason, std::string_view what) {
@@ -721,7 +737,7 @@ RegistryFileStatus ReadRegistryFile(const std::string& path, std::string* bytes,
                                     std::string* reason) {
     bytes->clear();
     if (path.empty()) {
-        SetReason(reason, kNoFolder);
+        SetReason(reason, MissingSettingsFolder());
         return RegistryFileStatus::kError;
     }
     // Non-blocking, so that a FIFO does not wait for a writer; only a regular file is read.
@@ -757,7 +773,7 @@ RegistryFileStatus ReadRegistryFile(const std::string& path, std::string* bytes,
 
 RegistryFileAccess CheckRegistryFile(const std::string& path, std::string* reason) {
     if (path.empty()) {
-        SetReason(reason, kNoFolder);
+        SetReason(reason, MissingSettingsFolder());
         return RegistryFileAccess::kUnreadable;
     }
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -862,7 +878,7 @@ int MakeLockedTemporary(const std::string& target, std::string* temp, std::strin
 // ("No space left on device").
 bool ReplaceRegistryFile(const std::string& path, std::string_view bytes, std::string* reason) {
     if (path.empty() || path.back() == '/') {
-        SetReason(reason, kNoFolder);
+        SetReason(reason, MissingSettingsFolder());
         return false;
     }
     const std::string target = RegistryWriteTarget(path);

@@ -128,6 +128,10 @@ std::string EncodeRegistryText(const RegistryText& text);
 // ${XDG_CONFIG_HOME}/Korvane/registry.reg, or $HOME/.config/Korvane/registry.reg when
 // XDG_CONFIG_HOME is unset, empty or relative; "" when neither gives a folder.
 std::string RegistryFilePath();
+// Why there is no path, for the user: which of XDG_CONFIG_HOME and HOME is not set and which is a
+// relative path, as a clause ("neither XDG_CONFIG_HOME nor HOME is set"). Also the reason every
+// operation on the empty path gives.
+std::string MissingSettingsFolder();
 
 enum class RegistryFileStatus { kOk, kMissing, kError };
 // Reads the whole file (its bytes, in whatever encoding). Only a regular file is read: a FIFO, a

@@ -1,8 +1,8 @@
 // The Choose Section dialog on Qt: a QDialog whose client area is an off-screen image the
-// reader's dialog procedure draws the index list into, with a vertical scroll bar on the right.
-// The class only forwards events (initialisation, paint, Enter, Esc and the end to the procedure
-// as window messages; size, keys, the bar and clicks to the reader's chooser events) and shows
-// the image; the reader (chooser/choose_dialog.cpp) decides everything.
+// reader's handlers draw the index list into, with a vertical scroll bar on the right. The class
+// only forwards events (Enter, Esc, the close box, size, the list's keys, the bar, the wheel and
+// clicks, each to its handler) and shows the image; the reader (chooser/choose_dialog.cpp)
+// decides everything.
 //
 // Sections: dialog class | chooser controls | runner
 #include <QApplication>
@@ -33,8 +33,9 @@ namespace {
 
 class ChooserDialog : public HostDialog {
   public:
-    ChooserDialog(QWidget* owner, DialogProc proc)
-        : HostDialog(dlgres::kChooseDialogLayout, owner, proc) {
+    ChooserDialog(const dlgres::DialogLayout& layout, QWidget* owner,
+                  const DialogHandlers& handlers)
+        : HostDialog(layout, owner, handlers) {
         setWindowFlag(Qt::WindowContextHelpButtonHint, false);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::StrongFocus);
@@ -42,30 +43,19 @@ class ChooserDialog : public HostDialog {
         bar_->setFocusPolicy(Qt::NoFocus);
         bar_->setRange(0, 0);
         bar_->setPageStep(1);
-        ConnectScrollBar(bar_, [this](unsigned request, int position) {
-            if (events.scroll) events.scroll(HandleOf(this), request, position);
-            update();
-        });
+        ConnectScrollBar(bar_, [this](Scroll action, int position) { Scrolled(action, position); });
         surface_ = CreateImageSurface(ListSize(), devicePixelRatioF());
     }
     ~ChooserDialog() override { DestroySurface(surface_); }
 
-    ChooserEvents events{};
-
     SurfaceHandle surface() const { return surface_; }
     QScrollBar* scrollBar() const { return bar_; }
 
-    void Initialised(std::intptr_t) override {
-        // The placement inside the procedure resized a window not shown yet, which announces
+    void Initialised(bool) override {
+        // The placement inside the opening resized a window not shown yet, which announces
         // nothing: bring the image to the final size and let the list follow it once.
         Reshape();
         initialised_ = true;
-    }
-
-    LResult Send(unsigned message, WParam wParam, LParam lParam) override {
-        const LResult r = HostDialog::Send(message, wParam, lParam);
-        update();
-        return r;
     }
 
   protected:
@@ -79,45 +69,40 @@ class ChooserDialog : public HostDialog {
         if (initialised_) Reshape();
     }
     void keyPressEvent(QKeyEvent* event) override {
-        switch (event->key()) {
-            case Qt::Key_Escape:
-                Send(kWmCommand, MakeWParam(kIdCancel, 0), 0);
+        const KeyPress key = KeyPressOf(*event);
+        switch (key.key) {
+            case ::tavrel::Key::Escape:
+                Cancel();
                 return;
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                Send(kWmCommand, MakeWParam(kIdOk, 0), 0);
+            case ::tavrel::Key::Enter:
+                Ok();
                 return;
             default:
-                break;
+                Key(key);  // the list answers the paging, arrow and end keys, Tab and Space
         }
-        // The list answers only the paging and arrow keys.
-        const unsigned vk = VirtualKeyOf(event->key());
-        if (vk < kVkPrior || vk > kVkDown) return;
-        if (events.key) events.key(HandleOf(this), vk);
-        update();
     }
+    // Tab and Shift+Tab move the list's own focus, not Qt's.
+    bool focusNextPrevChild(bool) override { return false; }
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) return;
         const QPoint p = event->position().toPoint();
         if (p.x() < 0 || p.y() < 0 || p.x() >= ListSize().width()) return;
-        if (events.click) events.click(HandleOf(this), p.x(), p.y());
-        update();
+        Click({p.x(), p.y()});
     }
     void wheelEvent(QWheelEvent* event) override {
         // The wheel asks for lines, as the scroll bar's arrows do: one per notch.
         const int notches = event->angleDelta().y() / 120;
-        for (int k = 0; k < std::abs(notches) && events.scroll; ++k)
-            events.scroll(HandleOf(this), notches > 0 ? kSbLineUp : kSbLineDown, 0);
-        update();
+        for (int k = 0; k < std::abs(notches); ++k)
+            Scrolled(notches > 0 ? Scroll::LineUp : Scroll::LineDown, 0);
         event->accept();
     }
     void closeEvent(QCloseEvent* event) override {
-        // The close box is Cancel; the procedure ends the dialog.
+        // The close box is Cancel; the handler ends the dialog.
         event->ignore();
-        Send(kWmCommand, MakeWParam(kIdCancel, 0), 0);
+        Cancel();
     }
-    void reject() override { Send(kWmCommand, MakeWParam(kIdCancel, 0), 0); }
-    void accept() override { Send(kWmCommand, MakeWParam(kIdOk, 0), 0); }
+    void reject() override { Cancel(); }
+    void accept() override { Ok(); }
 
   private:
     QSize ListSize() const {
@@ -130,8 +115,7 @@ class ChooserDialog : public HostDialog {
     void Reshape() {
         LayoutBar();
         ResizeImageSurface(surface_, ListSize(), devicePixelRatioF());
-        if (events.size) events.size(HandleOf(this), ListSize().width(), ListSize().height());
-        update();
+        Resized(ListSize().width(), ListSize().height());
     }
 
     QScrollBar* bar_ = nullptr;
@@ -145,9 +129,10 @@ ChooserDialog* ChooserOf(WindowHandle dialog) {
 
 // ---- runner ------------------------------------------------------------------------------------
 
-std::intptr_t RunChooser(int, WindowHandle owner, DialogProc proc, LParam) {
-    ChooserDialog dialog(WidgetOf(owner), proc);
-    return RunModal(dialog, 0);
+int RunChooser(const dlgres::DialogLayout& layout, WindowHandle owner,
+               const DialogHandlers& handlers, void* context) {
+    ChooserDialog dialog(layout, WidgetOf(owner), handlers);
+    return RunModal(dialog, context);
 }
 
 const bool g_registered = [] {
@@ -169,25 +154,14 @@ SurfaceHandle GetChooserSurface(WindowHandle dialog) {
     return d ? d->surface() : nullptr;
 }
 
-void SetChooserEvents(WindowHandle dialog, const ChooserEvents& events) {
-    if (qt::ChooserDialog* d = qt::ChooserOf(dialog)) d->events = events;
-}
-
 void ReleaseChooserSurface(WindowHandle, SurfaceHandle) {
     // The surface lives as long as the dialog.
 }
 
 void SetChooserScrollInfo(WindowHandle dialog, int minimum, int maximum, int position,
                           bool redraw) {
-    qt::ChooserDialog* d = qt::ChooserOf(dialog);
-    if (!d) return;
-    QScrollBar* bar = d->scrollBar();
-    const QSignalBlocker block(bar);
-    bar->setRange(minimum, std::max(minimum, maximum));
-    bar->setValue(position);
-    bar->setSliderPosition(position);
-    bar->setEnabled(maximum > minimum);
-    if (redraw) bar->update();
+    if (qt::ChooserDialog* d = qt::ChooserOf(dialog))
+        qt::SetScrollBarRange(d->scrollBar(), minimum, maximum, position, redraw);
 }
 
 }  // namespace tavrel

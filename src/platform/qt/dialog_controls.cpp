@@ -1,13 +1,14 @@
 // The Choose Font and About dialogs on Qt: a QDialog built from the layout data, whose controls
-// forward what happens to them to the reader's dialog procedure and draw what it says; and the
+// forward what happens to them to the reader's dialog handlers and draw what they say; and the
 // controls families (platform/font_dialog_controls.h, platform/about_dialog_controls.h).
 //
 // Sections: layout dialog | Choose Font controls | About controls | runners
 //
 // Dialog units become pixels through the dialog host (the application's font). Every control
 // carries its id as the "tavrelId" property; a handle of a control is its QWidget. The dialog opens
-// centred on its owner; Tab follows the layout's order, Enter presses the default button, Esc and
-// the close box send command 2.
+// centred on its owner; Tab follows the layout's order, Enter presses the default button (or is
+// the ok handler's, without one), Esc and the close box are the cancel handler's.
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QStyle>
 #include <algorithm>
 
@@ -54,26 +56,20 @@ constexpr const char* kIdProperty = "tavrelId";
 
 class LayoutDialog;
 
-// The owner-drawn push button: the dialog procedure paints it; the reader's hover function sets
-// the cursor over it (the arrow without one).
+// The owner-drawn push button: the dialog's draw handler paints it; its hover handler sets the
+// cursor over it (the arrow without one).
 class OwnerButton : public QPushButton {
   public:
     OwnerButton(LayoutDialog* dialog, int id);
     ~OwnerButton() override {
         if (measure_) DestroySurface(measure_);
     }
-    LinkButtonEvents events{};
-    FontHandle font = nullptr;  // the font WM_SETFONT gave it; null: the dialog's
+    FontHandle font = nullptr;  // the font the reader gave it; null: the dialog's
     SurfaceHandle MeasureSurface() {
         if (!measure_) measure_ = CreateImageSurface(QSize(1, 1), 1.0, logicalDpiY());
         return measure_;
     }
-    void Hover() {
-        if (events.hover)
-            events.hover(HandleOf(this));
-        else
-            setCursor(Qt::ArrowCursor);
-    }
+    void Hover();
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -93,8 +89,10 @@ class OwnerButton : public QPushButton {
 };
 
 // The preview edit: its text drawn in the stored order through the reader's surface (no bidi
-// reordering), right-aligned; a text wider than the box wraps from its end, since the end is
-// where a right-to-left line is read from.
+// reordering), right-aligned. A text wider than the box wraps in the order it is read: Hebrew
+// letters (base 5D0) stand in visual order and are read from the right, from the text's end, so
+// the first line holds the end; the Latin letters of base 224 are read from the left, so the
+// first line holds the start.
 class PreviewBox : public QFrame {
   public:
     explicit PreviewBox(QWidget* parent) : QFrame(parent) {
@@ -104,6 +102,7 @@ class PreviewBox : public QFrame {
         setFocusPolicy(Qt::StrongFocus);
     }
     std::u16string text;
+    QString name;
     FontHandle font = nullptr;        // not owned; null: the dialog's font
     FontHandle dialogFont = nullptr;  // owned
 
@@ -129,31 +128,58 @@ class PreviewBox : public QFrame {
         SetTextColor(dc, Rgb(c.red(), c.green(), c.blue()));
         TextMetrics tm{};
         GetTextMetrics(dc, &tm);
-        std::int32_t end = static_cast<std::int32_t>(text.size());
+        const bool fromEnd = ReadFromTheRight();
+        auto fits = [&](std::int32_t from, std::int32_t count) {
+            Size sz{};
+            MeasureText(dc, text.data() + from, count, &sz);
+            return sz.cx <= inner.width();
+        };
+        QStringList lines;  // as drawn, top to bottom (for tests)
+        std::int32_t start = 0, end = static_cast<std::int32_t>(text.size());
         std::int32_t y = inner.top();
-        while (end > 0 && y < inner.bottom()) {
-            // The longest tail of what is left that fits the width (at least one character).
-            std::int32_t start = end - 1;
-            while (start > 0) {
-                Size sz{};
-                MeasureText(dc, text.data() + start - 1, end - start + 1, &sz);
-                if (sz.cx > inner.width()) break;
-                --start;
-            }
+        while (start < end && y < inner.bottom()) {
+            // The longest run of what is left, from the side read first, that fits the width
+            // (at least one character).
+            std::int32_t n = 1;
+            while (n < end - start && fits(fromEnd ? end - n - 1 : start, n + 1)) ++n;
+            const std::int32_t from = fromEnd ? end - n : start;
             const Rect box{inner.left(), y, inner.right() + 1, y + tm.tmHeight};
-            DrawText(dc, text.data() + start, end - start, box,
-                     kDtRight | kDtSingleLine | kDtNoClip);
+            DrawText(dc, text.data() + from, n, box, kDtRight | kDtSingleLine | kDtNoClip);
+            lines << QString::fromStdU16String(
+                text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(n)));
             y += std::max(1, static_cast<int>(tm.tmHeight));
-            end = start;
+            if (fromEnd)
+                end -= n;
+            else
+                start += n;
         }
+        setProperty("tavrelLines", lines);
         DestroySurface(dc);
+    }
+
+  private:
+    // Whether the text is read from the right: its first letter of a strong direction is a
+    // right-to-left one.
+    bool ReadFromTheRight() const {
+        for (char16_t c : text) {
+            switch (QChar(c).direction()) {
+                case QChar::DirR:
+                case QChar::DirAL:
+                    return true;
+                case QChar::DirL:
+                    return false;
+                default:
+                    break;
+            }
+        }
+        return true;
     }
 };
 
 class LayoutDialog : public HostDialog {
   public:
-    LayoutDialog(const DialogLayout& layout, QWidget* owner, DialogProc proc)
-        : HostDialog(layout, owner, proc,
+    LayoutDialog(const DialogLayout& layout, QWidget* owner, const DialogHandlers& handlers)
+        : HostDialog(layout, owner, handlers,
                      Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::CustomizeWindowHint) {
         setFixedSize(size());
@@ -177,9 +203,9 @@ class LayoutDialog : public HostDialog {
         }
     }
 
-    // What the runner does once the procedure has filled the controls.
+    // What the runner does once the handlers have filled the controls.
     void (*afterInit)(LayoutDialog*) = nullptr;
-    void Initialised(std::intptr_t) override {
+    void Initialised(bool) override {
         if (afterInit) afterInit(this);
     }
 
@@ -189,35 +215,78 @@ class LayoutDialog : public HostDialog {
         return nullptr;
     }
 
-    // Esc and the close box: the procedure decides, as with a Cancel button.
-    void reject() override { Command(2); }
+    // Esc and the close box: the handler decides, as with a Cancel button.
+    void reject() override { Cancel(); }
+
+    // A button or control with `id` was pressed: OK and Cancel are the handlers of their own.
+    void Press(int id) {
+        if (id == kIdOk)
+            Ok();
+        else if (id == kIdCancel)
+            Cancel();
+        else
+            UseControl(id);
+    }
 
   protected:
     void showEvent(QShowEvent* e) override {
         // The frame is known once the dialog is shown.
         if (!centred_ && parentWidget()) Centre();
         centred_ = true;
+        DescribeByTexts();
         QDialog::showEvent(e);
     }
     void keyPressEvent(QKeyEvent* e) override {
-        // Enter without a default button is command 1, as the platform's dialog manager sends it.
+        // Enter without a default button is the ok handler's.
         if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !HasDefaultButton()) {
-            Command(1);
+            Ok();
             return;
         }
         QDialog::keyPressEvent(e);
     }
 
     bool eventFilter(QObject* o, QEvent* e) override {
-        // The lists report gaining and losing the focus as their notifications do.
+        // The lists report gaining and losing the focus as a use of the list.
         if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
-            if (auto* list = qobject_cast<QListWidget*>(o))
-                Command(list->property(kIdProperty).toInt(), e->type() == QEvent::FocusIn ? 4 : 5);
+            if (auto* list = qobject_cast<QListWidget*>(o)) {
+                UseControl(list->property(kIdProperty).toInt());
+                if (e->type() == QEvent::FocusIn) AnnounceCurrentItem(list);
+            }
         }
         return QDialog::eventFilter(o, e);
     }
 
   private:
+    // A list that takes the focus tells a screen reader its current item too (Qt announces
+    // only the list), once its own focus event has gone.
+    static void AnnounceCurrentItem(QListWidget* list) {
+        QPointer<QListWidget> guard(list);
+        QMetaObject::invokeMethod(
+            list,
+            [guard] {
+                if (!guard || !guard->hasFocus() || !QAccessible::isActive()) return;
+                QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(guard);
+                QAccessibleTableInterface* table = iface ? iface->tableInterface() : nullptr;
+                const int row = guard->currentRow();
+                QAccessibleInterface* cell = table && row >= 0 ? table->cellAt(row, 0) : nullptr;
+                if (cell == nullptr) return;
+                QAccessibleEvent focus(cell, QAccessible::Focus);
+                QAccessible::updateAccessibility(&focus);
+            },
+            Qt::QueuedConnection);
+    }
+    // The dialog's description is its static texts: a screen reader speaks it when the dialog
+    // opens, where it passes short texts ("Version 1.84a") over.
+    void DescribeByTexts() {
+        QStringList texts;
+        for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            QString t = label->text().trimmed();
+            if (t.isEmpty()) continue;
+            if (!t.endsWith(u'.')) t += u'.';
+            texts << t;
+        }
+        setAccessibleDescription(texts.join(u' '));
+    }
     bool HasDefaultButton() const {
         for (QPushButton* b : findChildren<QPushButton*>())
             if (b->isDefault()) return true;
@@ -229,37 +298,41 @@ class LayoutDialog : public HostDialog {
         switch (c.kind) {
             case ControlKind::ListBox: {
                 auto* list = new QListWidget(this);
+                list->setAccessibleName(text);
                 list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
                 list->setProperty("tavrelSorted", (c.style & dlgres::kSorted) != 0);
                 list->installEventFilter(this);
                 const int id = c.id;
                 connect(list, &QListWidget::itemSelectionChanged, this,
-                        [this, id] { Command(id, 1); });
+                        [this, id] { UseControl(id); });
                 connect(list, &QListWidget::itemDoubleClicked, this,
-                        [this, id] { Command(id, 2); });
+                        [this, id] { UseControl(id); });
                 return list;
             }
             case ControlKind::RadioButton: {
                 auto* radio = new QRadioButton(text, this);
                 const int id = c.id;
-                connect(radio, &QRadioButton::clicked, this, [this, id] { Command(id); });
+                connect(radio, &QRadioButton::clicked, this, [this, id] { UseControl(id); });
                 return radio;
             }
-            case ControlKind::Edit:
-                return new PreviewBox(this);
+            case ControlKind::Edit: {
+                auto* box = new PreviewBox(this);
+                box->name = text;  // its accessible text's name
+                return box;
+            }
             case ControlKind::PushButton: {
                 auto* button = new QPushButton(text, this);
                 button->setDefault((c.style & dlgres::kDefault) != 0);
                 button->setAutoDefault(false);
                 const int id = c.id;
-                connect(button, &QPushButton::clicked, this, [this, id] { Command(id); });
+                connect(button, &QPushButton::clicked, this, [this, id] { Press(id); });
                 return button;
             }
             case ControlKind::OwnerButton: {
                 auto* button = new OwnerButton(this, c.id);
                 button->setText(text);
                 const int id = c.id;
-                connect(button, &QPushButton::clicked, this, [this, id] { Command(id); });
+                connect(button, &QPushButton::clicked, this, [this, id] { Press(id); });
                 return button;
             }
             case ControlKind::StaticText: {
@@ -293,9 +366,12 @@ void OwnerButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     SurfaceHandle dc = CreatePainterSurface(&painter, logicalDpiX(), logicalDpiY(), size());
     if (font) SelectFont(dc, font);
-    AboutDrawItem item{id_, HandleOf(this), dc, Rect{0, 0, width(), height()}};
-    dialog_->Send(kWmDrawItem, static_cast<WParam>(id_), reinterpret_cast<LParam>(&item));
+    dialog_->Draw(id_, dc, Rect{0, 0, width(), height()});
     DestroySurface(dc);
+}
+
+void OwnerButton::Hover() {
+    if (!dialog_->Hover(id_)) setCursor(Qt::ArrowCursor);
 }
 
 LayoutDialog* DialogOf(WindowHandle dialog) {
@@ -385,7 +461,8 @@ void FontDialogSetText(WindowHandle dialog, int id, const char16_t* text) {
     if (!box) return;
     box->text = text ? text : u"";
     box->setProperty("tavrelText", QString::fromStdU16String(box->text));  // for tests
-    qt::SetAccessibleReadingText(box, QString::fromStdU16String(box->text), false);
+    qt::SetAccessibleReadingText(box, QString::fromStdU16String(box->text), false, -1, 0, 0,
+                                 box->name);
     box->update();
 }
 
@@ -410,7 +487,7 @@ namespace {
 qt::OwnerButton* ButtonOf(WindowHandle control) {
     return dynamic_cast<qt::OwnerButton*>(qt::WidgetOf(control));
 }
-// The dialog font as a reader font, one per button: what WM_GETFONT answers.
+// The dialog font as a reader font, one per button: what the button draws in until told otherwise.
 FontHandle DialogFontOf(qt::OwnerButton* b) {
     auto* existing = b->findChild<QObject*>(QStringLiteral("tavrelDialogFont"));
     if (existing) return reinterpret_cast<FontHandle>(existing->property("font").value<void*>());
@@ -435,6 +512,10 @@ WindowHandle AboutControl(WindowHandle dialog, int id) {
 SurfaceHandle AboutControlDC(WindowHandle control) {
     qt::OwnerButton* b = ButtonOf(control);
     return b ? b->MeasureSurface() : nullptr;
+}
+
+void AboutReleaseControlDC(WindowHandle, SurfaceHandle) {
+    // The measuring surface lives as long as the button.
 }
 
 FontHandle AboutControlFont(WindowHandle control) {
@@ -481,10 +562,6 @@ std::int32_t EdgeWidth() {
 }
 std::int32_t EdgeHeight() {
     return 2;
-}
-
-void SetLinkButtonEvents(WindowHandle control, const LinkButtonEvents& events) {
-    if (qt::OwnerButton* b = ButtonOf(control)) b->events = events;
 }
 
 void SetHandCursor(WindowHandle control) {
@@ -548,19 +625,21 @@ void FitFontDialogLists(qt::LayoutDialog* dialog) {
     dialog->setFixedSize(right + margin, dialog->height());
 }
 
-std::intptr_t RunLayoutDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
-                              DialogProc proc, LParam param,
-                              void (*afterInit)(qt::LayoutDialog*) = nullptr) {
-    qt::LayoutDialog dialog(layout, qt::WidgetOf(owner), proc);
+int RunLayoutDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
+                    const DialogHandlers& handlers, void* context,
+                    void (*afterInit)(qt::LayoutDialog*) = nullptr) {
+    qt::LayoutDialog dialog(layout, qt::WidgetOf(owner), handlers);
     dialog.afterInit = afterInit;
-    return qt::RunModal(dialog, param);
+    return qt::RunModal(dialog, context);
 }
 
-std::intptr_t RunFontDialog(int, WindowHandle owner, DialogProc proc, LParam param) {
-    return RunLayoutDialog(dlgres::kFontDialogLayout, owner, proc, param, FitFontDialogLists);
+int RunFontDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
+                  const DialogHandlers& handlers, void* context) {
+    return RunLayoutDialog(layout, owner, handlers, context, FitFontDialogLists);
 }
-std::intptr_t RunAboutDialog(int, WindowHandle owner, DialogProc proc, LParam param) {
-    return RunLayoutDialog(dlgres::kAboutDialogLayout, owner, proc, param);
+int RunAboutDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
+                   const DialogHandlers& handlers, void* context) {
+    return RunLayoutDialog(layout, owner, handlers, context);
 }
 
 // This file is linked whenever the reader's dialogs are (they call its controls), so the

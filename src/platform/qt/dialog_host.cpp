@@ -1,5 +1,5 @@
-// The Qt dialog host: the registry of dialog runners, DialogBoxParam and EndDialog, base units,
-// the common dialog and its modal runner.
+// The Qt dialog host: the registry of dialog runners, RunDialog and CloseDialog, base units, the
+// common dialog and its modal runner.
 #include "platform/qt/dialog_host.h"
 
 #include <QApplication>
@@ -30,9 +30,9 @@ void RegisterDialogRunner(int dialogId, DialogRunner runner) {
     Runners().insert(dialogId, runner);
 }
 
-std::intptr_t DialogResult(const QDialog* dialog) {
+int DialogResult(const QDialog* dialog) {
     const QVariant v = dialog ? dialog->property(kResultProperty) : QVariant();
-    return v.isValid() ? static_cast<std::intptr_t>(v.toLongLong()) : 0;
+    return v.isValid() ? v.toInt() : 0;
 }
 
 DialogBaseUnits BaseUnitsOf(const QFont& font) {
@@ -51,19 +51,99 @@ QFont LayoutFont(const dlgres::DialogLayout& layout) {
     return font;
 }
 
-HostDialog::HostDialog(const dlgres::DialogLayout& layout, QWidget* owner, DialogProc proc,
-                       Qt::WindowFlags flags)
-    : QDialog(owner ? owner->window() : nullptr, flags), proc_(proc) {
-    setWindowTitle(QString::fromUtf16(layout.caption));
-    setModal(true);
-    if (layout.fontFace) setFont(LayoutFont(layout));
-    units_ = BaseUnitsOf(font());
-    resize(DialogUnitsToPixelsX(layout.width, units_), DialogUnitsToPixelsY(layout.height, units_));
+namespace {
+
+// A dialog's size in pixels for its layout at `units`.
+QSize LayoutSize(const dlgres::DialogLayout& layout, DialogBaseUnits units) {
+    return QSize(DialogUnitsToPixelsX(layout.width, units),
+                 DialogUnitsToPixelsY(layout.height, units));
 }
 
-std::intptr_t HostDialog::Send(unsigned message, WParam wParam, LParam lParam) {
-    if (!proc_ || (ended_ && message == kWmCommand)) return 0;
-    return proc_(HandleOf(this), message, wParam, lParam);
+// A font as large as `font` but no larger than lets the layout fit `room`: at a large scale
+// factor (3 on a 1280 x 900 screen leaves 426 x 300 logical pixels) the layout in its own font is
+// larger than the screen, and a dialog that runs off it cannot be used. Smaller letters, a whole
+// dialog.
+QFont FontThatFits(const dlgres::DialogLayout& layout, QFont font, QSize room) {
+    constexpr qreal kSmallest = 4;  // points, or pixels for a pixel-sized font
+    const bool pixels = font.pointSizeF() <= 0;
+    qreal size = pixels ? font.pixelSize() : font.pointSizeF();
+    while (size > kSmallest) {
+        const QSize need = LayoutSize(layout, BaseUnitsOf(font));
+        if (need.width() <= room.width() && need.height() <= room.height()) break;
+        size = std::max(kSmallest, size * 0.9);
+        if (pixels)
+            font.setPixelSize(qRound(size));
+        else
+            font.setPointSizeF(size);
+    }
+    return font;
+}
+
+}  // namespace
+
+// ---- host dialog -------------------------------------------------------------------------------
+
+HostDialog::HostDialog(const dlgres::DialogLayout& layout, QWidget* owner,
+                       const DialogHandlers& handlers, Qt::WindowFlags flags)
+    : QDialog(owner ? owner->window() : nullptr, flags), handlers_(handlers) {
+    setWindowTitle(QString::fromUtf16(layout.caption));
+    setModal(true);
+    QFont font = layout.fontFace ? LayoutFont(layout) : QWidget::font();
+    const QScreen* screen = owner ? owner->window()->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        // A tenth of the work area is left for the frame, which is not known yet.
+        const QSize area = screen->availableGeometry().size();
+        const QFont fitted = FontThatFits(layout, font, area * 9 / 10);
+        if (fitted != font || layout.fontFace) setFont(fitted);
+        font = fitted;
+    } else if (layout.fontFace) {
+        setFont(font);
+    }
+    units_ = BaseUnitsOf(font);
+    resize(LayoutSize(layout, units_));
+}
+
+void HostDialog::Ok() {
+    if (live() && handlers_.ok) handlers_.ok(HandleOf(this));
+    update();
+}
+void HostDialog::Cancel() {
+    if (live() && handlers_.cancel) handlers_.cancel(HandleOf(this));
+    update();
+}
+void HostDialog::UseControl(int id) {
+    if (live() && handlers_.control) handlers_.control(HandleOf(this), id);
+    update();
+}
+bool HostDialog::Key(KeyPress key) {
+    const bool taken = live() && handlers_.key && handlers_.key(HandleOf(this), key);
+    update();
+    return taken;
+}
+void HostDialog::Typed(char16_t ch) {
+    if (live() && handlers_.typed) handlers_.typed(HandleOf(this), ch);
+    update();
+}
+bool HostDialog::Click(Point at) {
+    const bool hit = live() && handlers_.click && handlers_.click(HandleOf(this), at);
+    update();
+    return hit;
+}
+void HostDialog::Resized(int width, int height) {
+    if (!gone_ && handlers_.resized) handlers_.resized(HandleOf(this), width, height);
+    update();
+}
+void HostDialog::Scrolled(Scroll action, int position) {
+    if (live() && handlers_.scroll) handlers_.scroll(HandleOf(this), action, position);
+    update();
+}
+void HostDialog::Draw(int id, SurfaceHandle surface, Rect box) {
+    if (!gone_ && handlers_.draw) handlers_.draw(HandleOf(this), id, surface, box);
+}
+bool HostDialog::Hover(int id) {
+    if (gone_ || !handlers_.hover) return false;
+    handlers_.hover(HandleOf(this), id);
+    return true;
 }
 
 void HostDialog::done(int result) {
@@ -77,40 +157,51 @@ QRect HostDialog::Place(int x, int y, int width, int height) const {
 }
 
 void HostDialog::Centre() {
-    const QRect around = parentWidget() ? parentWidget()->window()->frameGeometry()
-                                        : QGuiApplication::primaryScreen()->availableGeometry();
+    const QScreen* screen = parentWidget() ? parentWidget()->window()->screen() : nullptr;
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QRect around = parentWidget() ? parentWidget()->window()->frameGeometry() : area;
     QRect frame = frameGeometry();
     frame.moveCenter(around.center());
+    // An owner near an edge, or one larger than the screen, would put part of the dialog off it:
+    // the dialog stays on the work area, its top left corner first when it is the larger.
+    if (area.isValid()) {
+        frame.moveLeft(
+            std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())));
+        frame.moveTop(
+            std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
+    }
     move(frame.topLeft());
 }
 
-std::intptr_t RunModal(HostDialog& dialog, LParam param) {
+int RunModal(HostDialog& dialog, void* context) {
     dialog.Centre();
-    dialog.Initialised(dialog.Send(kWmInitDialog, 0, param));
+    const bool focusText =
+        dialog.handlers_.opened && dialog.handlers_.opened(HandleOf(&dialog), context);
+    dialog.Initialised(focusText);
     dialog.exec();
-    const std::intptr_t result = DialogResult(&dialog);
-    dialog.Send(kWmDestroy, 0, 0);
-    dialog.Detach();
+    const int result = DialogResult(&dialog);
+    if (dialog.handlers_.closed) dialog.handlers_.closed(HandleOf(&dialog));
+    dialog.gone_ = true;
     return result;
 }
 
 }  // namespace qt
 
-// ---- dialog boxes ------------------------------------------------------------------------------
+// ---- dialogs -----------------------------------------------------------------------------------
 
-using qt::WidgetOf;
-
-std::intptr_t DialogBoxParam(int dialogId, WindowHandle owner, DialogProc proc, LParam param) {
-    const qt::DialogRunner runner = qt::Runners().value(dialogId, nullptr);
+int RunDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
+              const DialogHandlers& handlers, void* context) {
+    const qt::DialogRunner runner = qt::Runners().value(layout.id, nullptr);
     if (!runner) return -1;
-    return runner(dialogId, owner, proc, param);
+    return runner(layout, owner, handlers, context);
 }
 
-void EndDialog(WindowHandle dialog, std::intptr_t result) {
-    auto* d = qobject_cast<QDialog*>(WidgetOf(dialog));
+void CloseDialog(WindowHandle dialog, int answer) {
+    auto* d = qobject_cast<QDialog*>(qt::WidgetOf(dialog));
     if (!d) return;
-    d->setProperty(qt::kResultProperty, static_cast<qlonglong>(result));
-    d->done(static_cast<int>(result));
+    d->setProperty(qt::kResultProperty, answer);
+    d->done(answer);
 }
 
 }  // namespace tavrel

@@ -1,30 +1,28 @@
 // Modal dialogs on Qt (Qt side only): the one host every reader dialog is built on.
 //
-// DialogBoxParam(id, owner, proc, param) runs the runner registered for dialog `id`
-// (resources/dialog_layout.h): it builds the HostDialog for that layout around the reader's
-// dialog procedure and hands it to RunModal, which returns the value given to EndDialog. A dialog
-// without a runner fails as the platform's call does, with -1. The dialog families register their
-// runners once, before the message loop starts (from their own Qt source, through a static
-// registration object).
+// RunDialog(layout, owner, handlers, context) runs the runner registered for the layout's id: it
+// builds the HostDialog for that layout around the reader's handlers and hands it to RunModal,
+// which returns the answer given to CloseDialog. A layout without a runner fails with -1. The
+// dialog classes register their runners once, before the event loop starts (from their own Qt
+// source, through a static registration object). The classes only turn Qt's events into the
+// handlers' typed calls (through the HostDialog members below) and draw.
 #pragma once
 
 #include <QDialog>
 #include <QRect>
 
-#include <cstdint>
-
+#include "platform/dialog.h"
 #include "platform/dialog_units.h"
-#include "platform/window_host.h"
 #include "resources/dialog_layout.h"
 
 namespace tavrel::qt {
 
-using DialogRunner = std::intptr_t (*)(int dialogId, WindowHandle owner, DialogProc proc,
-                                       LParam param);
+using DialogRunner = int (*)(const dlgres::DialogLayout& layout, WindowHandle owner,
+                             const DialogHandlers& handlers, void* context);
 void RegisterDialogRunner(int dialogId, DialogRunner runner);
 
-// What EndDialog stored for `dialog` (0 when it was closed otherwise).
-std::intptr_t DialogResult(const QDialog* dialog);
+// What CloseDialog stored for `dialog` (0 when it was closed otherwise).
+int DialogResult(const QDialog* dialog);
 
 // The dialog base units of `font`: the average width of the 52 Latin letters, rounded, and the
 // font's height, as the system takes them from a dialog font.
@@ -32,15 +30,25 @@ DialogBaseUnits BaseUnitsOf(const QFont& font);
 // The layout's font: its face and size, else the application's font.
 QFont LayoutFont(const dlgres::DialogLayout& layout);
 
-// A reader dialog: the layout's caption, font and size, the procedure it forwards to.
+// A reader dialog: the layout's caption, font and size, the handlers it forwards to.
 class HostDialog : public QDialog {
   public:
-    HostDialog(const dlgres::DialogLayout& layout, QWidget* owner, DialogProc proc,
+    HostDialog(const dlgres::DialogLayout& layout, QWidget* owner, const DialogHandlers& handlers,
                Qt::WindowFlags flags = Qt::Dialog);
 
-    // Sends `message` to the procedure; 0 once the dialog has gone.
-    virtual std::intptr_t Send(unsigned message, WParam wParam, LParam lParam);
-    void Command(int id, unsigned code = 0) { Send(kWmCommand, MakeWParam(id, code), 0); }
+    // The handlers' calls, each followed by a repaint. Input stops reaching them once the dialog
+    // has ended; nothing reaches them once it has gone.
+    void Ok();
+    void Cancel();
+    void UseControl(int id);
+    bool Key(KeyPress key);
+    void Typed(char16_t ch);
+    bool Click(Point at);
+    void Resized(int width, int height);
+    void Scrolled(Scroll action, int position);
+    void Draw(int id, SurfaceHandle surface, Rect box);
+    // False when no handler listens (the control then shows the arrow).
+    bool Hover(int id);
 
     DialogBaseUnits units() const { return units_; }
     // A rectangle of the layout, in pixels.
@@ -48,21 +56,21 @@ class HostDialog : public QDialog {
 
     // Centred on the owner's window, frames included (on the screen without an owner).
     void Centre();
-    // Called with the procedure's answer to WM_INITDIALOG, before the dialog shows.
-    virtual void Initialised(std::intptr_t) {}
-    // The procedure hears nothing more.
-    void Detach() { proc_ = nullptr; }
-    // Once ended, commands no longer reach the procedure.
+    // Called with `opened`'s answer (the text control takes the keyboard), before the dialog shows.
+    virtual void Initialised(bool) {}
+    // Once ended, input no longer reaches the handlers.
     void done(int result) override;
 
   private:
-    DialogProc proc_;
-    bool ended_ = false;
+    friend int RunModal(HostDialog& dialog, void* context);
+    bool live() const { return !ended_ && !gone_; }
+    DialogHandlers handlers_;
+    bool ended_ = false, gone_ = false;
     DialogBaseUnits units_{};
 };
 
-// Runs `dialog` modally: centre on the owner, WM_INITDIALOG with `param`, run, read the result,
-// WM_DESTROY, in that order; the result.
-std::intptr_t RunModal(HostDialog& dialog, LParam param);
+// Runs `dialog` modally: centre on the owner, `opened` with `context`, run, read the answer,
+// `closed`, in that order; the answer.
+int RunModal(HostDialog& dialog, void* context);
 
 }  // namespace tavrel::qt

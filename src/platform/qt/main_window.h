@@ -1,18 +1,17 @@
-// The Qt widgets behind the window-host family (Qt side only).
+// The Qt widgets behind the window family (Qt side only).
 //
 //   MainWindow   the top-level window: menu bar across the top, the client area (ViewWidget)
 //                below it, the vertical scroll bar beside the client area (right, or left), laid
 //                out by hand so that the client size is known before the window is first shown.
 //   ViewWidget   the client area. It shows an off-screen image that stands for the window's
-//                surface: the window has one surface over that image (as a window class with its
-//                own device context has), GetDC and BeginPaint hand out that surface, and what is
-//                drawn on it is shown at once. A size change or the first show erases the image
-//                white and sends WM_SIZE, then WM_PAINT. Wheel and left clicks become messages.
+//                surface: the window has one surface over that image, WindowSurface hands it out,
+//                and what is drawn on it is shown at once. A size change or the first show erases
+//                the image white and calls the reader's `resized`, then `paint`.
 //   ToolBar      the row of push buttons, a child of the client area at its top.
 //
-// Every event handler only turns the event into the window message and hands it to the
-// reader's window procedure through MainWindow::Send; nothing here decides what a key or a click
-// means.
+// Every event handler only turns the Qt event into the reader's typed input (platform/input.h)
+// and calls the one handler of the window's table for it; nothing here decides what a key or a
+// click means.
 #pragma once
 
 #include <QIcon>
@@ -21,11 +20,12 @@
 
 #include <vector>
 
-#include "platform/window_host.h"
+#include "platform/window.h"
 
 class QMenuBar;
 class QScrollBar;
 class QAction;
+class QScreen;
 
 namespace tavrel::qt {
 
@@ -39,10 +39,10 @@ class ViewWidget : public QWidget {
     SurfaceHandle surface() const { return surface_; }
     // Schedules a repaint when something was drawn on the surface since it was last shown.
     void ShowDrawing();
-    // Makes the image match the widget's size and pixel ratio, erases it white and sends WM_SIZE
-    // and WM_PAINT, as a size change does.
+    // Makes the image match the widget's size and pixel ratio, erases it white and has the reader
+    // resize and paint, as a size change does.
     void Reshape();
-    // The window was minimised: WM_SIZE with 0 by 0; the image stays as it is.
+    // The window was minimised: the reader hears 0 by 0; the image stays as it is.
     void SendMinimized();
 
   protected:
@@ -74,19 +74,22 @@ class MainWindow : public QWidget {
     Q_OBJECT
 
   public:
-    explicit MainWindow(const MainWindowSpec& windowClass);
+    explicit MainWindow(const MainWindowSpec& spec);
     ~MainWindow() override;
 
-    // Hands a message to the window procedure (nothing once the window is destroyed) and shows
-    // what it drew.
-    LResult Send(unsigned message, WParam wParam, LParam lParam);
-    // The window's input: handed to the window class's typed events when it has them, else sent
-    // as messages (keys: ForwardKey). `code` is the command's source (0 menu, 1 accelerator).
-    void SendSize(int width, int height);
-    void SendWheel(int delta);
-    void SendScroll(unsigned request, int position);
-    void SendCommand(unsigned command, unsigned code);
-    // WM_DESTROY, then the widget goes away once the current event is done.
+    // The reader's handlers, each called once for its input and what it drew shown after;
+    // nothing is called once the window is destroyed.
+    bool DeliverCreated();
+    void DeliverClose();
+    void DeliverResize(int width, int height);
+    void DeliverPaint();
+    // The key handler, and for F1 the help handler after it; Key::None goes nowhere.
+    void DeliverKey(KeyPress press);
+    void DeliverWheel(int delta);
+    void DeliverScroll(Scroll action, int position);
+    void DeliverClick(int x, int y);
+    void DeliverCommand(Command command);
+    // The reader's `destroyed`, then the widget goes away once the current event is done.
     void Destroy();
     bool destroyed() const { return destroyed_; }
 
@@ -97,11 +100,9 @@ class MainWindow : public QWidget {
     void LayoutChildren();
     // The reader's accelerators as window shortcuts of this window.
     void InstallAccelerators(const Accelerator* accelerators, int count);
-    std::vector<QAction*> ActionsFor(unsigned command) const;
-    void SetMenuCheck(unsigned command, bool checked);
-    bool MenuCheck(unsigned command) const;
-    // Turns a key press into the key event (and F1 into WM_HELP).
-    void ForwardKey(QKeyEvent* event);
+    std::vector<QAction*> ActionsFor(Command command) const;
+    void SetMenuCheck(Command command, bool checked);
+    bool MenuCheck(Command command) const;
     void ForwardWheel(QWheelEvent* event);
 
   protected:
@@ -114,19 +115,21 @@ class MainWindow : public QWidget {
 
   private:
     void BuildMenu();
-
+    // Calls `handler` with this window and `args`, then shows what it drew; nothing once the
+    // window is destroyed or without a handler.
+    template <typename... Params, typename... Args>
+    void Call(void (*handler)(WindowHandle, Params...), Args... args);
     // Shows what the reader drew (nothing once the window is destroyed).
     void ShowDrawn();
 
-    WindowProc proc_;
-    const MainWindowEvents* events_;
+    const MainWindowHandlers* handlers_;
     bool scrollBarLeft_;
     bool destroyed_ = false;
     bool minimized_ = false;
     QMenuBar* menuBar_ = nullptr;
     ViewWidget* view_ = nullptr;
     QScrollBar* scrollBar_ = nullptr;
-    std::vector<std::pair<unsigned, QAction*>> actions_;
+    std::vector<std::pair<Command, QAction*>> actions_;
     std::vector<QObject*> shortcuts_;
 };
 
@@ -134,6 +137,10 @@ class MainWindow : public QWidget {
 QIcon MainIcon();
 // Image `index` of the toolbar strip (bitmap 114), crisp at 1x and 2x.
 QIcon ToolbarImage(int index);
+
+// The main window's size before a stored placement applies: 760 x 560, within nine tenths of the
+// screen's work area at any scale factor.
+QSize DefaultWindowSize(const QScreen* screen);
 
 // The MainWindow behind a handle, or null when the handle is another kind of window.
 MainWindow* MainWindowOf(WindowHandle window);

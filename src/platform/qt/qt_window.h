@@ -1,16 +1,21 @@
 // Bridge between the seam's opaque window handles and Qt widgets (Qt side only).
 #pragma once
 
-#include <QAbstractSlider>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 #include "platform/handles.h"
-#include "platform/window_host.h"
+#include "platform/input.h"
 
 namespace tavrel::qt {
+
+// The exit code of a quit message posted since the main loop last started (the shutdown of a
+// failed allocation during the start, before the loop runs), and forgets it.
+std::optional<int> TakeQuitAskedBeforeLoop();
 
 // The QWidget behind a handle, or null. Handles are QWidget pointers in disguise.
 inline QWidget* WidgetOf(WindowHandle w) {
@@ -20,44 +25,19 @@ inline WindowHandle HandleOf(QWidget* w) {
     return reinterpret_cast<WindowHandle>(w);
 }
 
-// The virtual-key code of a Qt key, or 0 for keys the reader never sees.
-unsigned VirtualKeyOf(int qtKey);
+// The reader's key press of a Qt key event: Key::None for a key the reader has no name for
+// (Backtab is Tab, with the Shift that comes with it; keypad Enter is Enter).
+KeyPress KeyPressOf(const QKeyEvent& event);
+// The Qt key of one of the reader's keys (0 for Key::None), from the same table.
+int QtKeyOf(Key key);
 
-// The scroll-bar request (kSb...) that a QScrollBar action stands for. False for actions the
-// reader has no request for (they are not forwarded).
-inline bool ScrollRequestOf(int action, unsigned& request) {
-    switch (action) {
-        case QAbstractSlider::SliderSingleStepSub:
-            request = kSbLineUp;
-            return true;
-        case QAbstractSlider::SliderSingleStepAdd:
-            request = kSbLineDown;
-            return true;
-        case QAbstractSlider::SliderPageStepSub:
-            request = kSbPageUp;
-            return true;
-        case QAbstractSlider::SliderPageStepAdd:
-            request = kSbPageDown;
-            return true;
-        case QAbstractSlider::SliderToMinimum:
-            request = kSbTop;
-            return true;
-        case QAbstractSlider::SliderToMaximum:
-            request = kSbBottom;
-            return true;
-        case QAbstractSlider::SliderMove:
-            request = kSbThumbTrack;
-            return true;
-        default:
-            return false;
-    }
-}
-
-// Turns every way the user can move `bar` into WM_VSCROLL requests handed to `send` (request,
+// Turns every way the user can move `bar` into scroll actions handed to `send` (action,
 // position): arrows, page clicks, the thumb dragged and let go, and the bar's context menu, whose
 // "Scroll here" sets the value directly without any slider action. The bar only asks: until the
-// window procedure sets it back (with its signals blocked), the thumb stays where the view is, and
-// a move the procedure refuses leaves it there.
-void ConnectScrollBar(QScrollBar* bar, std::function<void(unsigned request, int position)> send);
+// reader sets it back (with its signals blocked), the thumb stays where the view is, and a move
+// the reader refuses leaves it there.
+void ConnectScrollBar(QScrollBar* bar, std::function<void(Scroll action, int position)> send);
+// Sets `bar`'s range and thumb without a signal (a bar without range is greyed); null is ignored.
+void SetScrollBarRange(QScrollBar* bar, int minimum, int maximum, int position, bool redraw);
 
 }  // namespace tavrel::qt

@@ -1,14 +1,13 @@
-// Qt side of the search-dialog family: dialog 115 on the dialog host, forwarding Enter, Esc and
-// closing to the reader's dialog procedure and clicks to its click handler, drawing its label and
-// the alphabet picture the reader hands it; and the search box as a widget of our own that hands
-// each typed character and editing key to the reader's handler and draws the state it is handed
-// (stored order, left to right under an override, no bidi).
+// Qt side of the search-dialog family: dialog 115 on the dialog host, forwarding Enter, Esc, the
+// close box and clicks to the reader's handlers, drawing its label and the alphabet picture the
+// reader hands it; and the search box as a widget of our own that hands each typed character and
+// key to the dialog's handlers and draws the state it is handed (stored order, left to right
+// under an override, no bidi).
 //
 // Sections: SearchBoxWidget | SearchDialog | runner | family functions
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,45 +35,23 @@ QString Override(const QString& s) {
 
 class SearchBoxWidget : public QWidget {
   public:
-    explicit SearchBoxWidget(QWidget* parent) : QWidget(parent) {
+    explicit SearchBoxWidget(HostDialog* dialog) : QWidget(dialog), dialog_(dialog) {
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_InputMethodEnabled, false);
         setCursor(Qt::IBeamCursor);
     }
-    SearchDialogEvents events{};
-
     void Show(const char16_t* text, int length, int selStart, int selEnd) {
         text_ = QString::fromUtf16(text, length);
         selStart_ = selStart;
         selEnd_ = selEnd;
         SetAccessibleReadingText(this, text_, true, selStart_ == selEnd_ ? selStart_ : selEnd_,
-                                 selStart_, selEnd_);
+                                 selStart_, selEnd_, QStringLiteral("Search"));
         update();
     }
 
   protected:
     void keyPressEvent(QKeyEvent* e) override {
-        const WindowHandle self = HandleOf(this);
-        unsigned vk = 0;
         switch (e->key()) {
-            case Qt::Key_Home:
-                vk = kVkHome;
-                break;
-            case Qt::Key_End:
-                vk = kVkEnd;
-                break;
-            case Qt::Key_Left:
-                vk = kVkLeft;
-                break;
-            case Qt::Key_Right:
-                vk = kVkRight;
-                break;
-            case Qt::Key_Delete:
-                vk = kVkDelete;
-                break;
-            case Qt::Key_Backspace:
-                if (events.typed) events.typed(self, kVkBack);
-                return;
             case Qt::Key_Return:
             case Qt::Key_Enter:
             case Qt::Key_Escape:
@@ -85,16 +62,15 @@ class SearchBoxWidget : public QWidget {
             default:
                 break;
         }
-        if (vk != 0) {
-            if (events.key) events.key(self, vk);
-            return;
-        }
+        // The box's own keys first (editing, Backspace), then the text the key types.
+        const KeyPress key = KeyPressOf(*e);
+        if (key.key != ::tavrel::Key::None && dialog_->Key(key)) return;
         const QString typed = e->text();
         bool any = false;
         for (QChar c : typed)
             if (c.unicode() >= 0x20 && c.unicode() != 0x7F) {
                 any = true;
-                if (events.typed) events.typed(self, c.unicode());
+                dialog_->Typed(c.unicode());
             }
         if (!any) e->ignore();
     }
@@ -154,6 +130,7 @@ class SearchBoxWidget : public QWidget {
     }
 
   private:
+    HostDialog* dialog_;
     QString text_;
     int selStart_ = 0, selEnd_ = 0;
 };
@@ -173,10 +150,9 @@ QImage PictureImage(const SearchPicture& picture) {
 
 class SearchDialog : public HostDialog {
   public:
-    SearchDialog(QWidget* owner, DialogProc proc)
-        : HostDialog(dlgres::kSearchDialogLayout, owner, proc) {
+    SearchDialog(const dlgres::DialogLayout& layout, QWidget* owner, const DialogHandlers& handlers)
+        : HostDialog(layout, owner, handlers) {
         setFixedSize(size());
-        const dlgres::DialogLayout& layout = dlgres::kSearchDialogLayout;
         for (int i = 0; i < layout.count; ++i) {
             const dlgres::ControlLayout& c = layout.controls[i];
             const QRect r = Place(c.x, c.y, c.width, c.height);
@@ -202,8 +178,8 @@ class SearchDialog : public HostDialog {
         update();
     }
 
-    void Initialised(std::intptr_t focusBox) override {
-        if (focusBox != 0 && box) box->setFocus();
+    void Initialised(bool focusBox) override {
+        if (focusBox && box) box->setFocus();
     }
 
     SearchBoxWidget* box = nullptr;
@@ -213,20 +189,20 @@ class SearchDialog : public HostDialog {
         switch (e->key()) {
             case Qt::Key_Return:
             case Qt::Key_Enter:
-                Send(kWmCommand, kIdOk, 0);
+                Ok();
                 return;
             case Qt::Key_Escape:
-                Send(kWmCommand, kIdCancel, 0);
+                Cancel();
                 return;
             default:
                 QDialog::keyPressEvent(e);
         }
     }
-    void reject() override { Send(kWmCommand, kIdCancel, 0); }  // the close box
+    void reject() override { Cancel(); }  // the close box
     void mousePressEvent(QMouseEvent* e) override {
         if (e->button() != Qt::LeftButton) return QDialog::mousePressEvent(e);
         const QPoint at = e->position().toPoint();
-        if (box && box->events.click) box->events.click(HandleOf(this), at.x(), at.y());
+        Click({at.x(), at.y()});
     }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
@@ -250,9 +226,10 @@ SearchDialog* DialogOf(WindowHandle dialog) {
 // ---- runner
 // ----------------------------------------------------------------------------------------
 
-std::intptr_t RunSearchDialog(int, WindowHandle owner, DialogProc proc, LParam param) {
-    SearchDialog dialog(WidgetOf(owner), proc);
-    return RunModal(dialog, param);
+int RunSearchDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
+                    const DialogHandlers& handlers, void* context) {
+    SearchDialog dialog(layout, WidgetOf(owner), handlers);
+    return RunModal(dialog, context);
 }
 
 const struct Registration {
@@ -279,11 +256,6 @@ WindowHandle GetSearchBox(WindowHandle dialog) {
     return d ? qt::HandleOf(d->box) : nullptr;
 }
 
-void SetSearchDialogEvents(WindowHandle dialog, const SearchDialogEvents& events) {
-    qt::SearchDialog* d = qt::DialogOf(dialog);
-    if (d && d->box) d->box->events = events;
-}
-
 void SetSearchPicture(WindowHandle dialog, const SearchPicture& picture) {
     if (qt::SearchDialog* d = qt::DialogOf(dialog)) d->ShowPicture(picture);
 }
@@ -302,10 +274,6 @@ void SetSearchBoxFont(WindowHandle box, const char16_t* face, int cellHeight) {
 void ShowSearchBoxState(WindowHandle box, const char16_t* text, int length, int selStart,
                         int selEnd) {
     if (qt::SearchBoxWidget* b = qt::BoxOf(box)) b->Show(text, length, selStart, selEnd);
-}
-
-bool ShiftKeyDown() {
-    return QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
 }
 
 }  // namespace tavrel

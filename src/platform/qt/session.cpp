@@ -18,7 +18,7 @@
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_session.h"
 #include "platform/qt/qt_window.h"
-#include "platform/window_host.h"
+#include "platform/window.h"
 
 namespace tavrel::qt {
 namespace {
@@ -55,7 +55,7 @@ void CloseForSessionEnd() {
     for (const auto& w : MainWindows()) {
         if (!w) continue;
         any = true;
-        SendMessage(HandleOf(w), kWmClose, 0, 0);
+        w->DeliverClose();
     }
     if (!any) QCoreApplication::exit(0);
 }

@@ -30,10 +30,10 @@
 #include <string>
 
 #include "platform/posix/instance_channel.h"
+#include "platform/qt/main_window.h"
 #include "platform/qt/qt_single_instance.h"
 #include "platform/qt/qt_window.h"
 #include "platform/single_instance.h"
-#include "platform/window_host.h"
 
 namespace tavrel {
 namespace {
@@ -44,7 +44,7 @@ constexpr int kRetryMs = 50;
 constexpr int kIdleMs = 1000;  // a real peer sends its line at once
 constexpr int kMaxConnections = 8;
 constexpr int kAcceptPauseMs = 100;
-constexpr unsigned kThisWeekCommand = 108;
+constexpr Command kThisWeekCommand{108};
 
 // One accepted connection: reads one request line (at most kMaxLine bytes and its end), then
 // is answered or dropped; a peer that has not finished its line within kIdleMs is dropped.
@@ -184,15 +184,20 @@ class InstanceServer : public QObject {
                 // After the answer, so the second start is not kept waiting on a dialog.
                 QPointer<QWidget> main = main_;
                 QTimer::singleShot(0, this, [main] {
-                    if (main)
-                        SendMessage(qt::HandleOf(main), kWmCommand, MakeWParam(kThisWeekCommand, 0),
-                                    0);
+                    if (auto* window = qobject_cast<qt::MainWindow*>(main.data()))
+                        window->DeliverCommand(kThisWeekCommand);
                 });
                 break;
             }
             case instance::Request::kRaise:
                 connection->Answer("ok");
-                SetForegroundWindow(qt::HandleOf(main_));
+                if (main_) {
+                    if (main_->isMinimized())
+                        main_->setWindowState(main_->windowState() & ~Qt::WindowMinimized);
+                    main_->show();
+                    main_->raise();
+                    main_->activateWindow();
+                }
                 break;
             default:
                 connection->Drop();
@@ -313,7 +318,7 @@ RunningReader FindRunningReader(const char* /*className*/, const char* /*title*/
     }
 }
 
-bool SendCommandToRunningReader(unsigned command) {
+bool SendCommandToRunningReader(Command command) {
     if (command != kThisWeekCommand) return false;  // the running reader takes no other
     return Ask("command 108\n") == "ok";
 }

@@ -52,16 +52,14 @@ ToolBar::ToolBar(QWidget* parent, MainWindow* target, int controlId, const Toolb
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setGeometry(x, (kHeight - kButtonHeight) / 2, kButtonWidth, kButtonHeight);
-        button->setAccessibleName(buttons[i].name
-                                      ? QString::fromUtf8(buttons[i].name)
-                                      : QStringLiteral("command %1").arg(buttons[i].command));
+        button->setAccessibleName(
+            buttons[i].name ? QString::fromUtf8(buttons[i].name)
+                            : QStringLiteral("command %1").arg(CommandNumber(buttons[i].command)));
         button->setObjectName(QStringLiteral("toolbutton%1").arg(i));
-        const unsigned command = buttons[i].command;
+        const Command command = buttons[i].command;
         QPointer<MainWindow> window = target;
-        connect(button, &QToolButton::clicked, this, [this, window, command] {
-            if (window)
-                window->Send(kWmCommand, MakeWParam(command, 0),
-                             reinterpret_cast<LParam>(HandleOf(this)));
+        connect(button, &QToolButton::clicked, this, [window, command] {
+            if (window) window->DeliverCommand(command);
         });
         x += kButtonWidth + 1;
     }

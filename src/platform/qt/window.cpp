@@ -1,7 +1,7 @@
-// Window-host family on Qt Widgets: the main window, its client image, scroll bar, menu bar,
+// Window family on Qt Widgets: the main window, its client image, scroll bar, menu bar,
 // accelerators and toolbar; the foreground window.
 //
-// Sections: key codes | ViewWidget | MainWindow | window-host functions | foreground
+// Sections: key codes | ViewWidget | MainWindow | window functions
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QWheelEvent>
@@ -25,46 +26,66 @@
 namespace tavrel {
 namespace qt {
 
-unsigned VirtualKeyOf(int key) {
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<unsigned>('A' + (key - Qt::Key_A));
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<unsigned>('0' + (key - Qt::Key_0));
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return kVkF1 + static_cast<unsigned>(key - Qt::Key_F1);
-    switch (key) {
-        case Qt::Key_Backspace:
-            return 0x08;
-        case Qt::Key_Tab:
-            return 0x09;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return kVkReturn;
-        case Qt::Key_Escape:
-            return 0x1B;
-        case Qt::Key_Space:
-            return 0x20;
-        case Qt::Key_PageUp:
-            return kVkPrior;
-        case Qt::Key_PageDown:
-            return kVkNext;
-        case Qt::Key_End:
-            return kVkEnd;
-        case Qt::Key_Home:
-            return kVkHome;
-        case Qt::Key_Left:
-            return kVkLeft;
-        case Qt::Key_Up:
-            return kVkUp;
-        case Qt::Key_Right:
-            return kVkRight;
-        case Qt::Key_Down:
-            return kVkDown;
-        case Qt::Key_Insert:
-            return 0x2D;
-        case Qt::Key_Delete:
-            return 0x2E;
-        default:
-            return 0;
-    }
+// ---- key codes ---------------------------------------------------------------------------------
+
+namespace {
+
+// The one table between Qt's keys and the reader's; letters and function keys are ranges.
+struct KeyPair {
+    int qt;
+    Key key;
+};
+constexpr KeyPair kKeys[] = {
+    {Qt::Key_Return, Key::Enter},
+    {Qt::Key_Enter, Key::Enter},
+    {Qt::Key_Escape, Key::Escape},
+    {Qt::Key_Tab, Key::Tab},
+    {Qt::Key_Backtab, Key::Tab},
+    {Qt::Key_Space, Key::Space},
+    {Qt::Key_Backspace, Key::Backspace},
+    {Qt::Key_Delete, Key::Delete},
+    {Qt::Key_Insert, Key::Insert},
+    {Qt::Key_Left, Key::Left},
+    {Qt::Key_Right, Key::Right},
+    {Qt::Key_Up, Key::Up},
+    {Qt::Key_Down, Key::Down},
+    {Qt::Key_PageUp, Key::PageUp},
+    {Qt::Key_PageDown, Key::PageDown},
+    {Qt::Key_Home, Key::Home},
+    {Qt::Key_End, Key::End},
+};
+
+Key KeyOf(int qtKey) {
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+        return LetterKey(static_cast<char>('A' + (qtKey - Qt::Key_A)));
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return FunctionKey(qtKey - Qt::Key_F1 + 1);
+    for (const KeyPair& p : kKeys)
+        if (p.qt == qtKey) return p.key;
+    return Key::None;
+}
+
+Modifiers ModifiersOf(Qt::KeyboardModifiers held) {
+    Modifiers m = Modifiers::None;
+    if (held & Qt::ShiftModifier) m = m | Modifiers::Shift;
+    if (held & Qt::ControlModifier) m = m | Modifiers::Control;
+    if (held & Qt::AltModifier) m = m | Modifiers::Alt;
+    return m;
+}
+
+}  // namespace
+
+KeyPress KeyPressOf(const QKeyEvent& event) {
+    return KeyPress{KeyOf(event.key()), ModifiersOf(event.modifiers())};
+}
+
+int QtKeyOf(Key key) {
+    if (key >= Key::A && key <= Key::Z)
+        return Qt::Key_A + (static_cast<int>(key) - static_cast<int>(Key::A));
+    if (key >= Key::F1 && key <= Key::F12)
+        return Qt::Key_F1 + (static_cast<int>(key) - static_cast<int>(Key::F1));
+    for (const KeyPair& p : kKeys)
+        if (p.key == key) return p.qt;  // the first of a key's Qt keys
+    return 0;
 }
 
 namespace {
@@ -72,47 +93,42 @@ namespace {
 std::vector<QPointer<MainWindow>> g_mainWindows;
 std::vector<Accelerator> g_accelerators;
 
-// ---- key codes ---------------------------------------------------------------------------------
-
-// The Qt key of a virtual-key code (the inverse of VirtualKeyOf), or 0.
-int QtKey(unsigned vk) {
-    if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + static_cast<int>(vk - 'A');
-    if (vk >= '0' && vk <= '9') return Qt::Key_0 + static_cast<int>(vk - '0');
-    if (vk >= kVkF1 && vk < kVkF1 + 24) return Qt::Key_F1 + static_cast<int>(vk - kVkF1);
-    switch (vk) {
-        case kVkReturn:
-            return Qt::Key_Return;
-        case kVkPrior:
-            return Qt::Key_PageUp;
-        case kVkNext:
-            return Qt::Key_PageDown;
-        case kVkEnd:
-            return Qt::Key_End;
-        case kVkHome:
-            return Qt::Key_Home;
-        case kVkLeft:
-            return Qt::Key_Left;
-        case kVkUp:
-            return Qt::Key_Up;
-        case kVkRight:
-            return Qt::Key_Right;
-        case kVkDown:
-            return Qt::Key_Down;
-        case 0x2D:
-            return Qt::Key_Insert;
-        case 0x2E:
-            return Qt::Key_Delete;
-        default:
-            return 0;
-    }
+QKeySequence SequenceOf(const KeyPress& press) {
+    int combined = QtKeyOf(press.key);
+    if (press.control()) combined |= Qt::CTRL;
+    if (press.alt()) combined |= Qt::ALT;
+    if (press.shift()) combined |= Qt::SHIFT;
+    return QKeySequence(combined);
 }
 
-QKeySequence SequenceOf(const Accelerator& a) {
-    int combined = QtKey(a.key);
-    if (a.modifiers & kAccelControl) combined |= Qt::CTRL;
-    if (a.modifiers & kAccelAlt) combined |= Qt::ALT;
-    if (a.modifiers & kAccelShift) combined |= Qt::SHIFT;
-    return QKeySequence(combined);
+// The reader's scroll action for a QScrollBar action; false for actions it has none for (they
+// are not forwarded).
+bool ScrollActionOf(int action, Scroll& out) {
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub:
+            out = Scroll::LineUp;
+            return true;
+        case QAbstractSlider::SliderSingleStepAdd:
+            out = Scroll::LineDown;
+            return true;
+        case QAbstractSlider::SliderPageStepSub:
+            out = Scroll::PageUp;
+            return true;
+        case QAbstractSlider::SliderPageStepAdd:
+            out = Scroll::PageDown;
+            return true;
+        case QAbstractSlider::SliderToMinimum:
+            out = Scroll::Top;
+            return true;
+        case QAbstractSlider::SliderToMaximum:
+            out = Scroll::Bottom;
+            return true;
+        case QAbstractSlider::SliderMove:
+            out = Scroll::ThumbTrack;
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -143,12 +159,12 @@ void ViewWidget::ShowDrawing() {
 void ViewWidget::Reshape() {
     ResizeImageSurface(surface_, size(), devicePixelRatioF());
     shaped_ = true;
-    owner_->SendSize(width(), height());
-    owner_->Send(kWmPaint, 0, 0);
+    owner_->DeliverResize(width(), height());
+    owner_->DeliverPaint();
 }
 
 void ViewWidget::SendMinimized() {
-    owner_->SendSize(0, 0);
+    owner_->DeliverResize(0, 0);
 }
 
 void ViewWidget::paintEvent(QPaintEvent* event) {
@@ -168,11 +184,14 @@ void ViewWidget::paintEvent(QPaintEvent* event) {
     if (!firstPaintReported_) {
         firstPaintReported_ = true;
         if (qEnvironmentVariableIntValue("TAVREL_REPORT_FIRST_PAINT") == 1) {
-            // Wall-clock microseconds, so that the start-up benchmark can subtract its exec time.
-            timespec now{};
+            // Wall-clock microseconds, so that the start-up benchmark can subtract its exec time,
+            // and the CPU microseconds of the whole process (every thread) so far.
+            timespec now{}, cpu{};
             clock_gettime(CLOCK_REALTIME, &now);
-            std::fprintf(stderr, "first-paint %lld\n",
-                         static_cast<long long>(now.tv_sec) * 1000000LL + now.tv_nsec / 1000);
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+            std::fprintf(stderr, "first-paint %lld %lld\n",
+                         static_cast<long long>(now.tv_sec) * 1000000LL + now.tv_nsec / 1000,
+                         static_cast<long long>(cpu.tv_sec) * 1000000LL + cpu.tv_nsec / 1000);
             std::fflush(stderr);
         }
     }
@@ -190,8 +209,7 @@ void ViewWidget::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const QPoint p = event->position().toPoint();
     if (p.x() < 0 || p.y() < 0) return;
-    owner_->Send(kWmLButtonDown, 1,
-                 MakeLParam(static_cast<unsigned>(p.x()), static_cast<unsigned>(p.y())));
+    owner_->DeliverClick(p.x(), p.y());
 }
 
 void ViewWidget::wheelEvent(QWheelEvent* event) {
@@ -200,29 +218,37 @@ void ViewWidget::wheelEvent(QWheelEvent* event) {
 
 // ---- MainWindow --------------------------------------------------------------------------------
 
-MainWindow::MainWindow(const MainWindowSpec& windowClass)
-    : proc_(windowClass.proc),
-      events_(windowClass.events),
-      scrollBarLeft_(windowClass.scrollBarLeft) {
+QSize DefaultWindowSize(const QScreen* screen) {
+    // 760 x 560 at a scale factor of 1; with a larger factor the same logical size can be larger
+    // than the screen (1520 x 1120 device pixels at 2 on a 1280 x 900 screen). The frame is not
+    // known before the window manager adds it: a tenth of the work area is left for it.
+    QSize size(760, 560);
+    if (screen == nullptr) return size;
+    const QSize area = screen->availableGeometry().size();
+    return size.boundedTo(QSize(area.width() * 9 / 10, area.height() * 9 / 10)).expandedTo({1, 1});
+}
+
+MainWindow::MainWindow(const MainWindowSpec& spec)
+    : handlers_(spec.handlers), scrollBarLeft_(spec.scrollBarLeft) {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setWindowTitle(QString::fromUtf8(windowClass.title));
-    setObjectName(QString::fromUtf8(windowClass.className));
+    setWindowTitle(QString::fromUtf8(spec.title));
+    setObjectName(QString::fromUtf8(spec.className));
     setFocusPolicy(Qt::StrongFocus);
     view_ = new ViewWidget(this);
     menuBar_ = new QMenuBar(this);
     menuBar_->setNativeMenuBar(false);
     BuildMenu();
-    if (windowClass.verticalScrollBar || windowClass.scrollBarLeft) {
+    if (spec.verticalScrollBar || spec.scrollBarLeft) {
         scrollBar_ = new QScrollBar(Qt::Vertical, this);
         scrollBar_->setFocusPolicy(Qt::NoFocus);
         scrollBar_->setRange(0, 0);
         scrollBar_->setPageStep(1);
         scrollBar_->installEventFilter(this);
         ConnectScrollBar(scrollBar_,
-                         [this](unsigned request, int position) { SendScroll(request, position); });
+                         [this](Scroll action, int position) { DeliverScroll(action, position); });
     }
     // The platform's default size, replaced by the stored placement when there is one.
-    resize(760, 560);
+    resize(DefaultWindowSize(QGuiApplication::primaryScreen()));
     LayoutChildren();
     g_mainWindows.push_back(this);
     InstallAccelerators(g_accelerators.data(), static_cast<int>(g_accelerators.size()));
@@ -232,60 +258,63 @@ MainWindow::~MainWindow() {
     std::erase_if(g_mainWindows, [this](const QPointer<MainWindow>& w) { return !w || w == this; });
 }
 
-LResult MainWindow::Send(unsigned message, WParam wParam, LParam lParam) {
-    if (destroyed_ || !proc_) return 0;
-    const LResult result = proc_(HandleOf(this), message, wParam, lParam);
+template <typename... Params, typename... Args>
+void MainWindow::Call(void (*handler)(WindowHandle, Params...), Args... args) {
+    if (destroyed_ || handler == nullptr) return;
+    handler(HandleOf(this), args...);
     ShowDrawn();
-    return result;
 }
 
 void MainWindow::ShowDrawn() {
     if (view_ && !destroyed_) view_->ShowDrawing();
 }
 
-void MainWindow::SendSize(int width, int height) {
-    if (!events_) {
-        Send(kWmSize, 0, MakeLParam(static_cast<unsigned>(width), static_cast<unsigned>(height)));
-    } else if (!destroyed_) {
-        events_->size(HandleOf(this), width & 0xFFFF, height & 0xFFFF);
-        ShowDrawn();
-    }
+bool MainWindow::DeliverCreated() {
+    const bool opened = handlers_->created == nullptr || handlers_->created(HandleOf(this));
+    ShowDrawn();
+    return opened;
 }
 
-void MainWindow::SendWheel(int delta) {
-    const auto clamped = static_cast<std::int16_t>(std::clamp(delta, -32768, 32767));
-    if (!events_) {
-        Send(kWmMouseWheel, MakeWParam(0, static_cast<unsigned>(clamped)), 0);
-    } else if (!destroyed_) {
-        events_->wheel(HandleOf(this), clamped);
-        ShowDrawn();
-    }
+void MainWindow::DeliverClose() {
+    Call(handlers_->closing);
 }
 
-void MainWindow::SendScroll(unsigned request, int position) {
-    if (!events_) {
-        Send(kWmVScroll, MakeWParam(request, static_cast<unsigned>(position)), 0);
-    } else if (!destroyed_) {
-        // As the message would carry it: 16 bits, signed.
-        events_->scroll(HandleOf(this), request,
-                        static_cast<std::int16_t>(static_cast<unsigned>(position) & 0xFFFF));
-        ShowDrawn();
-    }
+void MainWindow::DeliverResize(int width, int height) {
+    Call(handlers_->resized, width, height);
 }
 
-void MainWindow::SendCommand(unsigned command, unsigned code) {
-    if (!events_) {
-        Send(kWmCommand, MakeWParam(command, code), 0);
-    } else if (!destroyed_) {
-        // An unhandled command has no default processing here (DefWindowProc ignores it).
-        events_->command(HandleOf(this), static_cast<std::uint16_t>(command));
-        ShowDrawn();
-    }
+void MainWindow::DeliverPaint() {
+    Call(handlers_->paint, view_->surface());
+}
+
+void MainWindow::DeliverKey(KeyPress press) {
+    if (destroyed_ || press.key == Key::None) return;
+    if (handlers_->key) handlers_->key(HandleOf(this), press);
+    ShowDrawn();
+    if (press.key == Key::F1) Call(handlers_->help);
+}
+
+void MainWindow::DeliverWheel(int delta) {
+    Call(handlers_->wheel, delta);
+}
+
+void MainWindow::DeliverScroll(Scroll action, int position) {
+    Call(handlers_->scroll, action, position);
+}
+
+void MainWindow::DeliverClick(int x, int y) {
+    Call(handlers_->click, x, y);
+}
+
+void MainWindow::DeliverCommand(Command command) {
+    if (destroyed_ || handlers_->command == nullptr) return;
+    handlers_->command(HandleOf(this), command);  // an unknown command is simply not carried out
+    ShowDrawn();
 }
 
 void MainWindow::Destroy() {
     if (destroyed_) return;
-    proc_(HandleOf(this), kWmDestroy, 0, 0);
+    if (handlers_->destroyed) handlers_->destroyed(HandleOf(this));
     destroyed_ = true;
     hide();
     deleteLater();
@@ -310,20 +339,20 @@ void MainWindow::BuildMenu() {
         QMenu* menu = menuBar_->addMenu(QString::fromUtf8(popup.label));
         for (int i = 0; i < popup.count; ++i) {
             const MenuItemSpec& item = popup.items[i];
-            if (item.command == 0) {
+            if (item.command == Command{}) {
                 menu->addSeparator();
                 continue;
             }
             // QMenu shows what follows the tab right-aligned, as the shortcut column; the keys
             // themselves are the accelerators, so the action holds no shortcut of its own.
             QAction* action = menu->addAction(QString::fromUtf8(item.text));
-            const unsigned command = item.command;
+            const Command command = item.command;
             const bool checkable = command == kCmdReverse || command == kCmdBookmark;
             action->setCheckable(checkable);
             connect(action, &QAction::triggered, this, [this, action, command](bool checked) {
                 // Only SetMenuItemChecked changes a check mark: undo the toggle Qt just made.
                 if (action->isCheckable()) action->setChecked(!checked);
-                SendCommand(command, 0);
+                DeliverCommand(command);
             });
             actions_.emplace_back(command, action);
         }
@@ -335,73 +364,73 @@ void MainWindow::InstallAccelerators(const Accelerator* accelerators, int count)
     shortcuts_.clear();
     for (int i = 0; i < count; ++i) {
         const Accelerator a = accelerators[i];
-        if (QtKey(a.key) == 0) continue;
+        if (QtKeyOf(a.press.key) == 0) continue;
         // A window shortcut: inactive while a modal dialog (another window) is the active one.
-        auto* shortcut = new QShortcut(SequenceOf(a), this);
+        // Qt matches it also where the keyboard layout types no Latin letters.
+        auto* shortcut = new QShortcut(SequenceOf(a.press), this);
         shortcut->setContext(Qt::WindowShortcut);
         shortcut->setAutoRepeat(true);
-        const unsigned command = a.command;
+        const Command command = a.command;
         connect(shortcut, &QShortcut::activated, this,
-                [this, command] { SendCommand(command, 1); });
+                [this, command] { DeliverCommand(command); });
         shortcuts_.push_back(shortcut);
     }
 }
 
-std::vector<QAction*> MainWindow::ActionsFor(unsigned command) const {
+std::vector<QAction*> MainWindow::ActionsFor(Command command) const {
     std::vector<QAction*> found;
     for (const auto& [c, a] : actions_)
         if (c == command) found.push_back(a);
     return found;
 }
 
-void MainWindow::SetMenuCheck(unsigned command, bool checked) {
+void MainWindow::SetMenuCheck(Command command, bool checked) {
     for (QAction* a : ActionsFor(command)) {
         a->setCheckable(true);
         a->setChecked(checked);
     }
 }
 
-bool MainWindow::MenuCheck(unsigned command) const {
+bool MainWindow::MenuCheck(Command command) const {
     const auto found = ActionsFor(command);
     return !found.empty() && found.front()->isChecked();
-}
-
-void MainWindow::ForwardKey(QKeyEvent* event) {
-    const unsigned vk = VirtualKeyOf(event->key());
-    if (vk == 0) return;
-    if (!events_) {
-        Send(kWmKeyDown, vk, 0);
-    } else if (!destroyed_) {
-        events_->key(HandleOf(this), vk);
-        ShowDrawn();
-    }
-    if (vk == kVkF1) Send(kWmHelp, 0, 0);
 }
 
 void MainWindow::ForwardWheel(QWheelEvent* event) {
     const int delta = event->angleDelta().y();
     if (delta == 0) return;
-    SendWheel(delta);
+    DeliverWheel(delta);
     event->accept();
 }
 
-void ConnectScrollBar(QScrollBar* bar, std::function<void(unsigned, int)> send) {
-    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar, send](int action) {
-        unsigned request;
-        if (!ScrollRequestOf(action, request)) return;
+void SetScrollBarRange(QScrollBar* bar, int minimum, int maximum, int position, bool redraw) {
+    if (!bar) return;
+    const QSignalBlocker block(bar);
+    bar->setRange(minimum, std::max(minimum, maximum));
+    bar->setValue(position);
+    bar->setSliderPosition(position);
+    // An empty range leaves nothing to scroll: the bar stays in place, greyed.
+    bar->setEnabled(maximum > minimum);
+    if (redraw) bar->update();
+}
+
+void ConnectScrollBar(QScrollBar* bar, std::function<void(Scroll, int)> send) {
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar, send](int sliderAction) {
+        Scroll action;
+        if (!ScrollActionOf(sliderAction, action)) return;
         const int position = bar->sliderPosition();
-        if (request != kSbThumbTrack) bar->setSliderPosition(bar->value());
-        send(request, position);
+        if (action != Scroll::ThumbTrack) bar->setSliderPosition(bar->value());
+        send(action, position);
     });
     QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [bar, send] {
-        send(kSbThumbPosition, bar->sliderPosition());
-        send(kSbEndScroll, 0);
+        send(Scroll::ThumbPosition, bar->sliderPosition());
+        send(Scroll::EndScroll, 0);
     });
     // Slider actions have been answered (and the bar set back) before the slider commits its
     // value, so a value change that still gets here came without one: "Scroll here".
     QObject::connect(bar, &QAbstractSlider::valueChanged, bar, [send](int value) {
-        send(kSbThumbPosition, value);
-        send(kSbEndScroll, 0);
+        send(Scroll::ThumbPosition, value);
+        send(Scroll::EndScroll, 0);
     });
 }
 
@@ -410,13 +439,13 @@ void MainWindow::resizeEvent(QResizeEvent*) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // The procedure decides: its default is DestroyWindow, which removes the widget.
+    // The reader decides; its DestroyWindow removes the widget.
     event->ignore();
-    Send(kWmClose, 0, 0);
+    DeliverClose();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    ForwardKey(event);
+    DeliverKey(KeyPressOf(*event));
 }
 
 void MainWindow::wheelEvent(QWheelEvent* event) {
@@ -451,32 +480,22 @@ const std::vector<QPointer<MainWindow>>& MainWindows() {
 
 }  // namespace qt
 
-// ---- window-host functions ---------------------------------------------------------------------
+// ---- window functions --------------------------------------------------------------------------
 
 using qt::MainWindow;
 using qt::MainWindowOf;
 using qt::WidgetOf;
 
-WindowHandle CreateMainWindow(const MainWindowSpec& windowClass) {
-    auto* window = new MainWindow(windowClass);
-    window->setWindowIconText(QString::fromUtf8(windowClass.title));
+WindowHandle OpenMainWindow(const MainWindowSpec& spec) {
+    auto* window = new MainWindow(spec);
+    window->setWindowIconText(QString::fromUtf8(spec.title));
     window->setWindowIcon(qt::MainIcon());
     QApplication::setWindowIcon(window->windowIcon());  // the reader's dialogs carry it too
-    if (window->Send(kWmCreate, 0, 0) == -1) {
+    if (!window->DeliverCreated()) {
         delete window;
         return nullptr;
     }
     return qt::HandleOf(window);
-}
-
-LResult DefWindowProc(WindowHandle window, unsigned message, WParam, LParam) {
-    if (message == kWmClose) DestroyWindow(window);
-    return 0;
-}
-
-LResult SendMessage(WindowHandle window, unsigned message, WParam wParam, LParam lParam) {
-    if (MainWindow* main = MainWindowOf(window)) return main->Send(message, wParam, lParam);
-    return 0;
 }
 
 void DestroyWindow(WindowHandle window) {
@@ -489,6 +508,7 @@ void DestroyWindow(WindowHandle window) {
 }
 
 void UpdateWindow(WindowHandle window) {
+    // The image is painted at the first show and at every size change: only showing is left.
     if (QWidget* w = WidgetOf(window)) w->repaint();
 }
 
@@ -501,36 +521,15 @@ Rect GetClientRect(WindowHandle window) {
     return Rect{};
 }
 
-SurfaceHandle GetDC(WindowHandle window) {
-    // The window's own surface, the same on every call: fonts and colours selected into it stay.
+SurfaceHandle WindowSurface(WindowHandle window) {
     if (MainWindow* main = MainWindowOf(window)) return main->view()->surface();
     return nullptr;
-}
-
-void ReleaseDC(WindowHandle, SurfaceHandle) {
-    // The window's surface lives as long as the window; what was drawn shows when the loop idles.
-}
-
-SurfaceHandle BeginPaint(WindowHandle window) {
-    return GetDC(window);
-}
-
-void EndPaint(WindowHandle window, SurfaceHandle surface) {
-    ReleaseDC(window, surface);
 }
 
 void SetVerticalScrollInfo(WindowHandle window, int minimum, int maximum, int position,
                            bool redraw) {
     MainWindow* main = MainWindowOf(window);
-    if (!main || !main->scrollBar()) return;
-    QScrollBar* bar = main->scrollBar();
-    const QSignalBlocker block(bar);
-    bar->setRange(minimum, std::max(minimum, maximum));
-    bar->setValue(position);
-    bar->setSliderPosition(position);
-    // An empty range leaves nothing to scroll: the bar stays in place, greyed.
-    bar->setEnabled(maximum > minimum);
-    if (redraw) bar->update();
+    if (main) qt::SetScrollBarRange(main->scrollBar(), minimum, maximum, position, redraw);
 }
 
 WindowHandle CreateToolbar(WindowHandle parent, int controlId, int /*bitmapId*/,
@@ -560,40 +559,27 @@ MenuHandle GetMenu(WindowHandle window) {
     return main ? reinterpret_cast<MenuHandle>(main) : nullptr;
 }
 
-bool IsMenuItemChecked(MenuHandle menu, unsigned command) {
+bool IsMenuItemChecked(MenuHandle menu, Command command) {
     auto* main = reinterpret_cast<MainWindow*>(menu);
     return main && main->MenuCheck(command);
 }
 
-void SetMenuItemChecked(MenuHandle menu, unsigned command, bool checked) {
+void SetMenuItemChecked(MenuHandle menu, Command command, bool checked) {
     if (auto* main = reinterpret_cast<MainWindow*>(menu)) main->SetMenuCheck(command, checked);
 }
 
-int RunMessageLoop(const Accelerator* accelerators, int count) {
+int RunEventLoop(const Accelerator* accelerators, int count) {
     qt::g_accelerators.assign(accelerators, accelerators + std::max(0, count));
     for (const auto& w : qt::MainWindows())
         if (w) w->InstallAccelerators(accelerators, count);
+    // The exit sequence ran before the loop (memory ran out during the start): end at once.
+    if (const std::optional<int> code = qt::TakeQuitAskedBeforeLoop()) return *code;
     return QApplication::exec();
-}
-
-// ---- foreground --------------------------------------------------------------------------------
-
-WindowHandle GetForegroundWindow() {
-    return qt::HandleOf(QApplication::activeWindow());
 }
 
 WindowHandle GetParent(WindowHandle window) {
     QWidget* w = WidgetOf(window);
     return w ? qt::HandleOf(w->parentWidget()) : nullptr;
-}
-
-void SetForegroundWindow(WindowHandle window) {
-    QWidget* w = WidgetOf(window);
-    if (!w) return;
-    if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-    w->show();
-    w->raise();
-    w->activateWindow();
 }
 
 }  // namespace tavrel

@@ -1,20 +1,22 @@
-// Fake window host: windows, toolbar, menu check marks, scroll bar, dialogs and the message loop,
-// all in memory and synchronous.
+// Fake window family: windows, toolbar, menu check marks, scroll bar, dialogs and the event loop,
+// all in memory and synchronous. The main window's input reaches the reader's handlers the way
+// the program's windows deliver it: one handler call per input, accelerators first.
 #include <deque>
 #include <map>
 #include <memory>
 
 #include "platform/fake/fake.h"
-#include "platform/window_host.h"
+#include "platform/window.h"
+#include "platform/window_placement.h"
 
 namespace tavrel {
 
 struct Menu {
-    std::map<unsigned, bool> checked;
+    std::map<Command, bool> checked;
 };
 
 struct Window {
-    MainWindowSpec windowClass{};
+    MainWindowSpec spec{};
     bool isMain = false;
     WindowHandle parent = nullptr;
     Rect rect;  // a child's rectangle in its parent's client area
@@ -26,6 +28,7 @@ struct Window {
     bool isToolbar = false;
     int updates = 0;
     SurfaceHandle surface = nullptr;  // the window's one drawing surface, made on first use
+    bool painted = false;             // `paint` ran since the window was made
 };
 
 namespace {
@@ -33,16 +36,8 @@ struct HostState {
     std::vector<std::unique_ptr<Window>> windows;
     int nextWidth = 640, nextHeight = 480;
     bool failNext = false;
-    int toolbarHeight = fake::kDefaultToolbarHeight;
     WindowHandle lastMain = nullptr;
-    WindowHandle foreground = nullptr;
-    std::vector<WindowHandle> foregroundRequests;
-    std::map<unsigned, int> defaultProcessed;
     int surfacesHeld = 0;
-    int beginPaints = 0;
-    std::map<int, std::deque<std::pair<std::intptr_t, std::function<void()>>>> dialogResults;
-    std::vector<fake::DialogCall> dialogCalls;
-    std::vector<fake::EndDialogCall> endDialogCalls;
     std::vector<Accelerator> accelerators;
     std::deque<std::function<void()>> loopActions;
     bool loopRan = false;
@@ -70,55 +65,49 @@ bool Alive(WindowHandle w) {
     return w != nullptr && !w->destroyed;
 }
 
-// Like the program's image behind the main window, every window has one surface: GetDC and
-// BeginPaint hand out that same surface, so what the view draws and what a paint fills land on
-// one record of draw calls.
-SurfaceHandle TakeSurface(WindowHandle window) {
+// Like the program's image behind the main window, every window has one surface, so what the
+// view draws and what a paint fills land on one record of draw calls.
+SurfaceHandle SurfaceFor(WindowHandle window) {
     if (!Alive(window)) return nullptr;
     if (window->surface == nullptr)
         window->surface = fake::CreateSurface(96, window->clientWidth, window->clientHeight);
-    ++S().surfacesHeld;
     return window->surface;
 }
 
-void GiveSurface(SurfaceHandle surface) {
-    if (surface) --S().surfacesHeld;
+const MainWindowHandlers* HandlersOf(WindowHandle window) {
+    return Alive(window) && window->isMain ? window->spec.handlers : nullptr;
+}
+
+void Paint(WindowHandle window) {
+    const MainWindowHandlers* h = HandlersOf(window);
+    if (h == nullptr || h->paint == nullptr) return;
+    window->painted = true;
+    h->paint(window, SurfaceFor(window));
 }
 }  // namespace
 
-WindowHandle CreateMainWindow(const MainWindowSpec& windowClass) {
+WindowHandle OpenMainWindow(const MainWindowSpec& spec) {
     if (S().failNext) {
         S().failNext = false;
         return nullptr;
     }
     Window* w = NewWindow();
-    w->windowClass = windowClass;
+    w->spec = spec;
     w->isMain = true;
     w->clientWidth = S().nextWidth;
     w->clientHeight = S().nextHeight;
     SetOuterRect(w);
     S().lastMain = w;
-    if (windowClass.proc && windowClass.proc(w, kWmCreate, 0, 0) == -1) {
-        DestroyWindow(w);
+    if (spec.handlers && spec.handlers->created && !spec.handlers->created(w)) {
+        w->destroyed = true;  // it never opened: nothing more is said to the reader
         return nullptr;
     }
     return w;
 }
 
-LResult DefWindowProc(WindowHandle window, unsigned message, WParam, LParam) {
-    ++S().defaultProcessed[message];
-    if (message == kWmClose) DestroyWindow(window);
-    return 0;
-}
-
-LResult SendMessage(WindowHandle window, unsigned message, WParam wParam, LParam lParam) {
-    if (!Alive(window) || window->windowClass.proc == nullptr) return 0;
-    return window->windowClass.proc(window, message, wParam, lParam);
-}
-
 void DestroyWindow(WindowHandle window) {
     if (!Alive(window)) return;
-    if (window->windowClass.proc) window->windowClass.proc(window, kWmDestroy, 0, 0);
+    if (const MainWindowHandlers* h = HandlersOf(window); h && h->destroyed) h->destroyed(window);
     window->destroyed = true;
     if (window->isToolbar) window->toolbar.destroyed = true;
     for (auto& child : S().windows)
@@ -128,7 +117,8 @@ void DestroyWindow(WindowHandle window) {
 void UpdateWindow(WindowHandle window) {
     if (!Alive(window)) return;
     ++window->updates;
-    SendMessage(window, kWmPaint, 0, 0);
+    // Nothing here shows a window and paints it at that, as the program's first show does.
+    if (!window->painted) Paint(window);
 }
 
 Rect GetClientRect(WindowHandle window) {
@@ -151,19 +141,8 @@ void MoveToolbar(WindowHandle toolbar, int x, int y, int width, int height, bool
     ++toolbar->toolbar.moves;
 }
 
-SurfaceHandle GetDC(WindowHandle window) {
-    return TakeSurface(window);
-}
-void ReleaseDC(WindowHandle, SurfaceHandle surface) {
-    GiveSurface(surface);
-}
-
-SurfaceHandle BeginPaint(WindowHandle window) {
-    ++S().beginPaints;
-    return TakeSurface(window);
-}
-void EndPaint(WindowHandle, SurfaceHandle surface) {
-    GiveSurface(surface);
+SurfaceHandle WindowSurface(WindowHandle window) {
+    return SurfaceFor(window);
 }
 
 void SetVerticalScrollInfo(WindowHandle window, int minimum, int maximum, int position,
@@ -180,7 +159,7 @@ WindowHandle CreateToolbar(WindowHandle parent, int controlId, int bitmapId,
     Window* t = NewWindow();
     t->isToolbar = true;
     t->parent = parent;
-    t->rect = {0, 0, parent->clientWidth, S().toolbarHeight};
+    t->rect = {0, 0, parent->clientWidth, fake::kDefaultToolbarHeight};
     t->toolbar.parent = parent;
     t->toolbar.controlId = controlId;
     t->toolbar.bitmapId = bitmapId;
@@ -190,21 +169,21 @@ WindowHandle CreateToolbar(WindowHandle parent, int controlId, int bitmapId,
 }
 
 MenuHandle GetMenu(WindowHandle window) {
-    if (!Alive(window) || !window->isMain || window->windowClass.menuId == 0) return nullptr;
+    if (!Alive(window) || !window->isMain || window->spec.menuId == 0) return nullptr;
     return &window->menu;
 }
 
-bool IsMenuItemChecked(MenuHandle menu, unsigned command) {
+bool IsMenuItemChecked(MenuHandle menu, Command command) {
     if (menu == nullptr) return false;
     auto it = menu->checked.find(command);
     return it != menu->checked.end() && it->second;
 }
 
-void SetMenuItemChecked(MenuHandle menu, unsigned command, bool checked) {
+void SetMenuItemChecked(MenuHandle menu, Command command, bool checked) {
     if (menu) menu->checked[command] = checked;
 }
 
-int RunMessageLoop(const Accelerator* accelerators, int count) {
+int RunEventLoop(const Accelerator* accelerators, int count) {
     S().loopRan = true;
     S().accelerators.assign(accelerators, accelerators + (count > 0 ? count : 0));
     while (!fake::QuitPosted() && !S().loopActions.empty()) {
@@ -215,31 +194,9 @@ int RunMessageLoop(const Accelerator* accelerators, int count) {
     return fake::QuitPosted() ? fake::QuitExitCode() : 0;
 }
 
-std::intptr_t DialogBoxParam(int dialogId, WindowHandle owner, DialogProc proc, LParam param) {
-    S().dialogCalls.push_back({dialogId, owner, proc, param});
-    auto& queue = S().dialogResults[dialogId];
-    if (queue.empty()) return 0;
-    auto [result, whileOpen] = std::move(queue.front());
-    queue.pop_front();
-    if (whileOpen) whileOpen();
-    return result;
-}
-
-void EndDialog(WindowHandle dialog, std::intptr_t result) {
-    S().endDialogCalls.push_back({dialog, result});
-}
-
-WindowHandle GetForegroundWindow() {
-    return S().foreground;
-}
 WindowHandle GetParent(WindowHandle window) {
     return window ? window->parent : nullptr;
 }
-void SetForegroundWindow(WindowHandle window) {
-    S().foregroundRequests.push_back(window);
-    S().foreground = window;
-}
-
 namespace fake {
 void SetNextClientSize(int width, int height) {
     S().nextWidth = width, S().nextHeight = height;
@@ -247,23 +204,66 @@ void SetNextClientSize(int width, int height) {
 void FailNextWindowCreation() {
     S().failNext = true;
 }
-void SetToolbarHeight(int height) {
-    S().toolbarHeight = height;
-}
 
 void ResizeClient(WindowHandle window, int width, int height) {
     if (!Alive(window)) return;
     window->clientWidth = width, window->clientHeight = height;
     SetOuterRect(window);
-    SendMessage(window, kWmSize, 0,
-                MakeLParam(static_cast<unsigned>(width), static_cast<unsigned>(height)));
+    const MainWindowHandlers* h = HandlersOf(window);
+    if (h == nullptr) return;
+    if (h->resized) h->resized(window, width, height);
+    // A size that leaves the window shown is painted, as the program paints its erased image.
+    if (width != 0 || height != 0) Paint(window);
+}
+
+bool Press(WindowHandle window, Key key, Modifiers modifiers) {
+    const MainWindowHandlers* h = HandlersOf(window);
+    if (h == nullptr) return PressInDialog(window, {key, modifiers});
+    if (key == Key::None) return false;
+    const KeyPress press{key, modifiers};
+    for (const Accelerator& a : S().accelerators)
+        if (a.press.key == press.key && a.press.modifiers == press.modifiers)
+            return h->command && h->command(window, a.command);
+    const bool used = h->key && h->key(window, press);
+    if (press.key == Key::F1 && h->help) h->help(window);
+    return used;
+}
+
+void Wheel(WindowHandle window, int delta) {
+    if (const MainWindowHandlers* h = HandlersOf(window); h && h->wheel) h->wheel(window, delta);
+}
+
+void ScrollBar(WindowHandle window, Scroll action, int position) {
+    if (const MainWindowHandlers* h = HandlersOf(window); h && h->scroll)
+        h->scroll(window, action, position);
+}
+
+void Click(WindowHandle window, int x, int y) {
+    if (const MainWindowHandlers* h = HandlersOf(window); h && h->click) h->click(window, x, y);
+}
+
+bool Choose(WindowHandle window, Command command) {
+    const MainWindowHandlers* h = HandlersOf(window);
+    return h && h->command && h->command(window, command);
+}
+
+void Close(WindowHandle window) {
+    if (const MainWindowHandlers* h = HandlersOf(window); h && h->closing) h->closing(window);
+}
+
+void Expose(WindowHandle window) {
+    Paint(window);
+}
+
+void SetAccelerators(const Accelerator* accelerators, int count) {
+    S().accelerators.assign(accelerators, accelerators + (count > 0 ? count : 0));
 }
 
 WindowHandle LastMainWindow() {
     return S().lastMain;
 }
 const MainWindowSpec* WindowSpecOf(WindowHandle window) {
-    return window ? &window->windowClass : nullptr;
+    return window ? &window->spec : nullptr;
 }
 bool IsWindowDestroyed(WindowHandle window) {
     return window == nullptr || window->destroyed;
@@ -280,28 +280,19 @@ const ToolbarRecord* ToolbarOf(WindowHandle parent) {
     return nullptr;
 }
 
-int DefaultProcessed(unsigned message) {
-    auto it = S().defaultProcessed.find(message);
-    return it == S().defaultProcessed.end() ? 0 : it->second;
-}
 int UpdateCount(WindowHandle window) {
     return window ? window->updates : 0;
 }
+SurfaceHandle TakeControlSurface(WindowHandle window) {
+    SurfaceHandle s = SurfaceFor(window);
+    if (s) ++S().surfacesHeld;
+    return s;
+}
+void GiveBackControlSurface(SurfaceHandle surface) {
+    if (surface) --S().surfacesHeld;
+}
 int SurfacesHeld() {
     return S().surfacesHeld;
-}
-int BeginPaintCount() {
-    return S().beginPaints;
-}
-
-void QueueDialogResult(int dialogId, std::intptr_t result, std::function<void()> whileOpen) {
-    S().dialogResults[dialogId].emplace_back(result, std::move(whileOpen));
-}
-const std::vector<DialogCall>& DialogCalls() {
-    return S().dialogCalls;
-}
-const std::vector<EndDialogCall>& EndDialogCalls() {
-    return S().endDialogCalls;
 }
 
 const std::vector<Accelerator>& LoopAccelerators() {
@@ -314,22 +305,14 @@ bool MessageLoopRan() {
     return S().loopRan;
 }
 
-void SetForeground(WindowHandle window) {
-    S().foreground = window;
-}
 WindowHandle MakeChildWindow(WindowHandle parent) {
     Window* w = NewWindow();
     w->parent = parent;
     return w;
 }
-const std::vector<WindowHandle>& ForegroundRequests() {
-    return S().foregroundRequests;
-}
 
 SurfaceHandle SurfaceOf(WindowHandle window) {
-    SurfaceHandle s = TakeSurface(window);
-    GiveSurface(s);
-    return s;
+    return SurfaceFor(window);
 }
 
 void ResetWindowHost() {
