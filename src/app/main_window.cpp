@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 
 #include "app/commands.h"
+#include "app/history.h"
 #include "content/articles.h"
 #include "content/reading_order.h"
 #include "platform/accessibility.h"
@@ -152,6 +153,7 @@ bool OnCreate(WindowHandle window) {
         [](char16_t* text, std::size_t length) { ToReadingOrder(text, length); });
     UpdateReverseCheck(window, kCheckSet);
     UpdateBookmarkCheck(window, kCheckSet);
+    ResetHistory();  // this window's session starts with nowhere to go back to
     return true;
 }
 
@@ -176,6 +178,10 @@ void OnHelp(WindowHandle window) {
     ShowAboutDialog(window);
 }
 
+void OnMouseButton(WindowHandle window, MouseButton button) {
+    StepHistory(window, button == MouseButton::Back ? -1 : 1);
+}
+
 void OnLButtonDown(WindowHandle window, int x, int y) {
     if (g_app.view) OnViewClick(window, x, y);
 }
@@ -194,6 +200,7 @@ const MainWindowHandlers kMainWindowHandlers = {
     .click = OnLButtonDown,
     .command = OnCommand,
     .help = OnHelp,
+    .mouseButton = OnMouseButton,
 };
 
 void ResetWheelRemainder() {

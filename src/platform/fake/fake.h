@@ -344,6 +344,8 @@ bool Press(WindowHandle window, Key key, Modifiers modifiers = Modifiers::None);
 void Wheel(WindowHandle window, int delta);
 void ScrollBar(WindowHandle window, Scroll action, int position = 0);
 void Click(WindowHandle window, int x, int y);
+// The mouse's back or forward button over the client area.
+void PressMouseButton(WindowHandle window, MouseButton button);
 // A command from the menu or the toolbar; what `command` answered.
 bool Choose(WindowHandle window, Command command);
 // The close box.

@@ -88,6 +88,7 @@ class MainWindow : public QWidget {
     void DeliverWheel(int delta);
     void DeliverScroll(Scroll action, int position);
     void DeliverClick(int x, int y);
+    void DeliverMouseButton(MouseButton button);
     void DeliverCommand(Command command);
     // The reader's `destroyed`, then the widget goes away once the current event is done.
     void Destroy();
@@ -103,6 +104,8 @@ class MainWindow : public QWidget {
     std::vector<QAction*> ActionsFor(Command command) const;
     void SetMenuCheck(Command command, bool checked);
     bool MenuCheck(Command command) const;
+    void SetMenuEnabled(Command command, bool enabled);
+    bool MenuEnabled(Command command) const;
     void ForwardWheel(QWheelEvent* event);
 
   protected:
