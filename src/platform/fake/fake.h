@@ -19,6 +19,7 @@
 #include "platform/printing.h"
 #include "platform/records.h"
 #include "platform/registry.h"
+#include "platform/result_list_controls.h"
 #include "platform/search_dialog_controls.h"
 #include "platform/single_instance.h"
 #include "platform/surface.h"
@@ -522,6 +523,25 @@ void SetScrollLock(bool on);
 void SetShiftDown(bool down);
 
 void ResetSearchDialogControls();
+
+// ---- result list -------------------------------------------------------------------------------
+// A dialog's result list and summary, as last handed over.
+
+struct ResultListRecord {
+    int listId = 0;
+    std::vector<ResultRow> rows;
+    int selected = -1;
+    bool focused = false;  // SelectResultRow gave the list the keyboard
+    std::u16string fontFace;
+    int fontHeight = 0;
+    std::u16string summary;
+};
+// Null for a dialog that was handed no rows, font or summary.
+const ResultListRecord* ResultListOf(WindowHandle dialog);
+// Selects a row as the list's keys or a click do; false (nothing changes) for a heading or a row
+// that is not there.
+bool PickResultRow(WindowHandle dialog, int row);
+void ResetResultLists();
 
 // ---- chooser -----------------------------------------------------------------------------------
 

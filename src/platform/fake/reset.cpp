@@ -19,6 +19,7 @@ void Reset() {
     ResetPrinting();
     ResetDialogControls();
     ResetSearchDialogControls();
+    ResetResultLists();
     ResetDialogs();
 }
 

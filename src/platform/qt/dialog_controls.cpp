@@ -34,6 +34,7 @@
 #include "platform/qt/dialog_host.h"
 #include "platform/qt/qt_accessible.h"
 #include "platform/qt/qt_font.h"
+#include "platform/qt/qt_result_list.h"
 #include "platform/qt/qt_surface.h"
 #include "platform/qt/qt_window.h"
 #include "platform/surface.h"
@@ -309,6 +310,8 @@ class LayoutDialog : public HostDialog {
             }
             case ControlKind::SearchBox:
                 break;  // the Search dialog's own (qt/search_dialog.cpp)
+            case ControlKind::ResultList:
+                return MakeResultList(this, c.id);
         }
         return new QWidget(this);
     }
@@ -607,6 +610,7 @@ int RunAboutDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
 const bool g_registered = [] {
     qt::RegisterDialogRunner(kFontDialogId, RunFontDialog);
     qt::RegisterDialogRunner(kAboutDialogId, RunAboutDialog);
+    qt::RegisterDialogRunner(kFindAllDialogId, RunAboutDialog);  // a plain layout dialog too
     return true;
 }();
 
