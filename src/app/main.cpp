@@ -6,6 +6,7 @@
 // the session manager's quit request close the main window as its close button does; running out
 // of memory anywhere ends as the checked allocator's failure does (app/out_of_memory.h).
 #include <QApplication>
+#include <QThreadPool>
 
 #include "app/out_of_memory.h"
 #include "app/reader_main.h"
@@ -29,6 +30,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The program ends when the reader posts its quit message, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's raster engine hands large blended fills (the scroll bar's gradients) to the global
+    // thread pool, which would start a thread per processor for the first paint. The reader runs
+    // on one thread; the pool's one thread does those fills without a thread, a stack and an
+    // allocator arena per processor (about 0.2 MB resident at start).
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     tavrel::qt::CloseOnSessionEnd();
     // No command line is read; the desktop starts the program in the normal show state.
     return tavrel::ReaderMain(tavrel::kSwShowNormal);

@@ -88,7 +88,10 @@ bool OnKeyDown(WindowHandle window, KeyPress press) {
         default:
             break;
     }
+    const int line = ReadingLine(view);
     ScrollMain(rows);
+    // Up and Down also step the line a screen reader reads, where the view cannot scroll too.
+    if (key == Key::Up || key == Key::Down) StepReadingLine(view, line, key == Key::Down ? 1 : -1);
     UpdateScrollBar(window);  // also when nothing moved
     return true;
 }

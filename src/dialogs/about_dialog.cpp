@@ -148,15 +148,14 @@ void AboutControlUsed(WindowHandle dialog, int id) {
 }
 }  // namespace
 
-DialogHandlers AboutDialogHandlers() {
-    DialogHandlers h;
-    h.opened = AboutOpened;
-    h.ok = AboutOk;
-    h.cancel = AboutCancel;
-    h.control = AboutControlUsed;
-    h.draw = DrawLinkButton;
-    h.hover = LinkButtonHover;
-    return h;
+const DialogHandlers& AboutDialogHandlers() {
+    static constexpr DialogHandlers kHandlers = {.opened = AboutOpened,
+                                                 .ok = AboutOk,
+                                                 .cancel = AboutCancel,
+                                                 .control = AboutControlUsed,
+                                                 .draw = DrawLinkButton,
+                                                 .hover = LinkButtonHover};
+    return kHandlers;
 }
 
 void ShowAboutDialog(WindowHandle owner) {

@@ -27,7 +27,7 @@ void CheckForUpdates(WindowHandle owner);
 
 // The About box's handlers: the link button made bold and underlined and sized to its text when
 // it opens, drawn blue, the hand over it, a press opening the home page; Enter and Esc end it.
-DialogHandlers AboutDialogHandlers();
+const DialogHandlers& AboutDialogHandlers();
 // The mouse over the link: the hand.
 void LinkButtonHover(WindowHandle dialog, int id);
 

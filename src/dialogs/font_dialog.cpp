@@ -1,6 +1,6 @@
-// The Choose Font dialog's procedure and its face list.
+// The Choose Font dialog's handlers and its face list.
 //
-// Sections: face list | preview | choice | procedure
+// Sections: face list | preview | choice | handlers
 #include "dialogs/font_dialog.h"
 
 #include <cstring>
@@ -178,7 +178,7 @@ void UpdateFontChoice(WindowHandle dialog, int mode) {
 }
 }  // namespace
 
-// ---- procedure ---------------------------------------------------------------------------------
+// ---- handlers ----------------------------------------------------------------------------------
 
 namespace {
 bool FontDialogOpened(WindowHandle dialog, void* context) {
@@ -225,14 +225,13 @@ void FontDialogClosed(WindowHandle dialog) {
 }
 }  // namespace
 
-DialogHandlers FontDialogHandlers() {
-    DialogHandlers h;
-    h.opened = FontDialogOpened;
-    h.ok = FontDialogOk;
-    h.cancel = FontDialogCancel;
-    h.control = FontDialogControlUsed;
-    h.closed = FontDialogClosed;
-    return h;
+const DialogHandlers& FontDialogHandlers() {
+    static constexpr DialogHandlers kHandlers = {.opened = FontDialogOpened,
+                                                 .ok = FontDialogOk,
+                                                 .cancel = FontDialogCancel,
+                                                 .closed = FontDialogClosed,
+                                                 .control = FontDialogControlUsed};
+    return kHandlers;
 }
 
 int ShowFontDialog(WindowHandle owner, FontSpec* font) {

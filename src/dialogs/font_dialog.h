@@ -48,7 +48,7 @@ inline constexpr std::int32_t kFontSizeTable[] = {10, 11, 12, 14, 16, 18, 20,
 enum FontChoiceMode : int { kChoiceBase = 0, kChoiceAccept = 1, kChoiceList = 2 };
 
 // The dialog's handlers; RunDialog's context is the FontSpec it edits.
-DialogHandlers FontDialogHandlers();
+const DialogHandlers& FontDialogHandlers();
 
 // Runs dialog 105 modally over `font` with `owner` as owner: 1 for OK, 2 for Cancel.
 int ShowFontDialog(WindowHandle owner, FontSpec* font);

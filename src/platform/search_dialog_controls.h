@@ -36,8 +36,7 @@ void SetSearchBoxFont(WindowHandle box, const char16_t* face, int cellHeight);
 void ShowSearchBoxState(WindowHandle box, const char16_t* text, int length, int selStart,
                         int selEnd);
 
-// Keyboard state now: Scroll Lock toggled on (off where it cannot be read), Shift held down.
+// Scroll Lock toggled on now (off where it cannot be read).
 bool ScrollLockOn();
-bool ShiftKeyDown();
 
 }  // namespace tavrel

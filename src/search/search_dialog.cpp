@@ -1,4 +1,5 @@
-// The Search dialog's procedure, the search box's handlers and the picture clicks.
+// The Search dialog's handlers: the search box's typing and keys, the picture clicks, Enter and
+// Esc.
 #include "search/search_dialog.h"
 
 #include "app/commands.h"
@@ -144,17 +145,16 @@ void SearchDialogClosed(WindowHandle dialog) {
 }
 }  // namespace
 
-DialogHandlers SearchDialogHandlers() {
-    DialogHandlers h;
-    h.opened = SearchDialogOpened;
-    h.ok = SearchDialogOk;
-    h.cancel = SearchDialogCancel;
-    h.closed = SearchDialogClosed;
-    h.key = SearchBoxKeyPressed;
-    h.typed = SearchBoxTyped;
-    h.click = PictureHit;
-    h.control = SearchDialogControl;
-    return h;
+const DialogHandlers& SearchDialogHandlers() {
+    static constexpr DialogHandlers kHandlers = {.opened = SearchDialogOpened,
+                                                 .ok = SearchDialogOk,
+                                                 .cancel = SearchDialogCancel,
+                                                 .closed = SearchDialogClosed,
+                                                 .key = SearchBoxKeyPressed,
+                                                 .typed = SearchBoxTyped,
+                                                 .click = PictureHit,
+                                                 .control = SearchDialogControl};
+    return kHandlers;
 }
 
 void ShowSearchDialog(WindowHandle owner) {

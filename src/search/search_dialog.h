@@ -19,7 +19,7 @@ namespace tavrel {
 void ShowSearchDialog(WindowHandle owner);
 
 // The dialog's handlers: the box's typing and editing keys, the picture's clicks, Enter and Esc.
-DialogHandlers SearchDialogHandlers();
+const DialogHandlers& SearchDialogHandlers();
 
 // The open dialog's box buffer, for the platform's tests; null while no dialog is open.
 const SearchBox* OpenSearchBox();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "contract_side.h"
+#include "platform/accessibility.h"
 #include "platform/clipboard.h"
 #include "platform/dialog.h"
 #include "platform/fonts.h"
@@ -377,6 +378,38 @@ TYPED_TEST(PlatformContract, OnlyEndedPagesPrintAndAnAbortedDocumentPrintsNothin
         PrintPages(dc, row.pages, row.abort);
         EXPECT_EQ(this->side_.PrintedPages(), row.printed) << row.name;
     }
+}
+
+// ---- accessibility
+// --------------------------------------------------------------------------------
+
+// A tree of `g_treeSize` entries named by their number, a new generation whenever it changes.
+int g_treeSize = 2;
+const AccessibleTreeSource kNumberedTree = {
+    [] { return static_cast<std::uint32_t>(g_treeSize); },
+    [] { return g_treeSize; },
+    [](int index, AccessibleTreeItem* item) {
+        static const char16_t* const kNames[] = {u"one", u"two", u"three"};
+        if (index < 0 || index >= g_treeSize) return false;
+        *item = {kNames[index], 1, false, false, true, index == 0, false, false};
+        return true;
+    },
+    [](int, Rect*) { return false; },
+    [](int) {},
+    [] { return -1; },
+};
+
+TYPED_TEST(PlatformContract, ATreeSourceIsReadAsItChangesAndForgottenWhenCleared) {
+    WindowHandle dialog = this->side_.MakeDialogWindow();
+    g_treeSize = 2;
+    SetAccessibleTreeSource(dialog, &kNumberedTree);
+    EXPECT_EQ(this->side_.TreeNames(dialog), (std::vector<std::u16string>{u"one", u"two"}));
+    g_treeSize = 3;  // a group opened: a new generation
+    EXPECT_EQ(this->side_.TreeNames(dialog),
+              (std::vector<std::u16string>{u"one", u"two", u"three"}));
+    SetAccessibleTreeSource(dialog, nullptr);
+    EXPECT_TRUE(this->side_.TreeNames(dialog).empty());
+    this->side_.DestroyDialogWindow(dialog);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ std::u16string BoxText() {
 
 // Article 40 alone holds this word.
 constexpr int kWordArticle = 40;
-const std::u16string kWord = u"\u05DC\u05DE\u05E9\u05E4\u05D7\u05D5\u05EA\u05D9\u05D5";
+const std::u16string kWord = u"\u05DC\u05DC\u05E7\u05D5\u05D8";
 
 class AppSearchDialogTest : public testing::ReaderWindowTest {
   protected:

@@ -63,7 +63,7 @@ class AppSearchTest : public testing::ReaderWindowTest {
 
 // Article 40 alone holds this word, in the body paragraph under its second heading.
 constexpr int kWordArticle = 40;
-const std::u16string kWord = u"\u05DC\u05DE\u05E9\u05E4\u05D7\u05D5\u05EA\u05D9\u05D5";
+const std::u16string kWord = u"\u05DC\u05DC\u05E7\u05D5\u05D8";
 
 TEST_F(AppSearchTest, F3FindsTheWordInALaterArticleAndShowsItBlueOnYellowAtTheTop) {
     Open(33);

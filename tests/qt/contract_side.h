@@ -2,6 +2,7 @@
 // file in a folder of the test's own, the application's clipboard, the real main window.
 #pragma once
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QByteArray>
@@ -58,6 +59,20 @@ struct ContractSide {
     }
     void PressOk(WindowHandle dialog) { SendKey(dialog, Qt::Key_Return); }
     void PressCancel(WindowHandle dialog) { SendKey(dialog, Qt::Key_Escape); }
+
+    // Accessibility: a dialog window, and the names of the tree the reader gave it as a screen
+    // reader reads them: the dialog's first child, the tree, and its entries.
+    WindowHandle MakeDialogWindow() { return qt::HandleOf(new QDialog); }
+    void DestroyDialogWindow(WindowHandle dialog) { delete qt::WidgetOf(dialog); }
+    std::vector<std::u16string> TreeNames(WindowHandle dialog) {
+        std::vector<std::u16string> names;
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(qt::WidgetOf(dialog));
+        QAccessibleInterface* tree = window ? window->child(0) : nullptr;
+        if (!tree || tree->role() != QAccessible::Tree) return names;
+        for (int i = 0; i < tree->childCount(); ++i)
+            names.push_back(tree->child(i)->text(QAccessible::Name).toStdU16String());
+        return names;
+    }
 
     // Printing: a surface on "Print to PDF file" (the page-setup dialog answered by its hook), and
     // the pages of the file the last job wrote (0 when it wrote none).

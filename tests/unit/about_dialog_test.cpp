@@ -26,7 +26,6 @@ class AboutDialogTest : public ::testing::Test {
         fake::ResetWindowHost();
         fake::ResetShell();
         fake::ResetSurfaceFake();
-        fake::ResetDialogControls();
         fake::ResetDialogs();
         g_linkFont = nullptr;
         fontsBefore_ = fake::LiveFontCount();
@@ -36,7 +35,6 @@ class AboutDialogTest : public ::testing::Test {
         if (dialogFont_) DeleteFont(dialogFont_);
         EXPECT_EQ(fake::LiveFontCount(), fontsBefore_);
         fake::ResetDialogs();
-        fake::ResetDialogControls();
         fake::ResetWindowHost();  // frees the windows' surfaces
     }
     // Runs the box, its link button made in the dialog's font (or none), with `whileOpen` given
@@ -88,7 +86,7 @@ TEST_F(AboutDialogTest, LinkOpensTheHomePageAndKeepsTheBoxOpen) {
 TEST_F(AboutDialogTest, EscEnterAndCloseEndTheBoxAndDeleteTheLinkFont) {
     for (const bool ok : {true, false}) {
         SCOPED_TRACE(ok ? "Enter" : "Esc");
-        fake::ResetDialogControls();
+        fake::ResetDialogs();
         const int answer = Run([ok](WindowHandle dialog, WindowHandle) {
             ASSERT_NE(g_linkFont, nullptr);
             ok ? fake::PressOk(dialog) : fake::PressCancel(dialog);
@@ -124,7 +122,7 @@ TEST_F(AboutDialogTest, LinkButtonTakesABoldUnderlinedFontAndFitsItsText) {
 TEST_F(AboutDialogTest, WithoutAFontTheButtonKeepsItsSizeButStillShowsTheHand) {
     for (const bool fontFails : {false, true}) {
         SCOPED_TRACE(fontFails ? "bold font cannot be made" : "button has no font");
-        fake::ResetDialogControls();
+        fake::ResetDialogs();
         if (fontFails) fake::FailNextFontFrom();
         Run(
             [](WindowHandle dialog, WindowHandle button) {

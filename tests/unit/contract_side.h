@@ -23,6 +23,18 @@ struct ContractSide {
     void PressOk(WindowHandle dialog) { fake::PressOk(dialog); }
     void PressCancel(WindowHandle dialog) { fake::PressCancel(dialog); }
 
+    // Accessibility: a dialog window, and the names of the tree the reader gave it, as read.
+    WindowHandle MakeDialogWindow() { return fake::MakeChildWindow(nullptr); }
+    void DestroyDialogWindow(WindowHandle) {}
+    std::vector<std::u16string> TreeNames(WindowHandle dialog) {
+        std::vector<std::u16string> names;
+        const AccessibleTreeSource* source = fake::AccessibleTreeOf(dialog);
+        AccessibleTreeItem item{};
+        for (int i = 0; source && i < source->count(); ++i)
+            if (source->item(i, &item)) names.emplace_back(item.name);
+        return names;
+    }
+
     // Printing: a printer surface from the page-setup block, and the pages the last job printed.
     SurfaceHandle MakePrinterSurface() {
         return CreatePrinterSurface(fake::kDefaultSetupBlock.data(),

@@ -29,7 +29,6 @@ class FontDialogTest : public ::testing::Test {
         fake::ResetWindowHost();
         fake::ResetAllocations();
         fake::ResetSurfaceFake();
-        fake::ResetDialogControls();
         fake::ResetDialogs();
         fake::SetFontFaces(TestFaces());
         fontsBefore_ = fake::LiveFontCount();
@@ -39,7 +38,6 @@ class FontDialogTest : public ::testing::Test {
     void TearDown() override {
         EXPECT_EQ(fake::LiveFontCount(), fontsBefore_) << "the preview font outlived the dialog";
         fake::ResetDialogs();
-        fake::ResetDialogControls();
         fake::ResetSurfaceFake();
     }
 
@@ -115,7 +113,7 @@ TEST_F(FontDialogTest, SizeListHoldsTheTableAndAStoredSizeInItsPlace) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fake::ResetDialogControls();
+        fake::ResetDialogs();
         SetSpec(u"David", c.stored, 1488);
         Show([&] {
             std::vector<std::u16string> expected = table;
@@ -148,7 +146,7 @@ TEST_F(FontDialogTest, StoredLetterBaseSetsTheButtonsAndThePreview) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fake::ResetDialogControls();
+        fake::ResetDialogs();
         SetSpec(u"arial", 12, c.stored);  // a face without Hebrew leaves the buttons alone
         EXPECT_EQ(Show([&] {
                       EXPECT_EQ(spec_.FontAsciiBase, c.afterOpen);
@@ -195,7 +193,7 @@ TEST_F(FontDialogTest, HebrewFaceSwitchesToTheUnicodeBaseOtherFacesDoNot) {
 TEST_F(FontDialogTest, OkStoresFaceSizeAndBaseCancelLeavesThemAlone) {
     for (const bool ok : {true, false}) {
         SCOPED_TRACE(ok ? "OK" : "Cancel");
-        fake::ResetDialogControls();
+        fake::ResetDialogs();
         SetSpec(u"zeta", 12, 97);
         const int answer = Show([&] {
             fake::ClickListEntry(dialog_, kIdFaceList, 0);  // arial
@@ -246,7 +244,7 @@ TEST_F(FontDialogTest, FacesComeInBlocksOfTwentyFiveAndAFailedBlockStopsQuietly)
     // Cancel frees three blocks (the sanitizer build checks for leaks).
     Show([&] { EXPECT_EQ(fake::ListEntries(dialog_, kIdFaceList).size(), 60u); });
 
-    fake::ResetDialogControls();
+    fake::ResetDialogs();
     fake::FailAllocations(1);  // the second block cannot be had
     Show([&] {
         EXPECT_EQ(fake::ListEntries(dialog_, kIdFaceList).size(), 25u);

@@ -26,11 +26,11 @@ class SearchDialogTest : public testing::AppTest {
   protected:
     void SetUp() override {
         AppTest::SetUp();
-        fake::ResetSearchDialogControls();
+        fake::ResetDialogs();
         fake::ClearRecords();
     }
     void TearDown() override {
-        fake::ResetSearchDialogControls();
+        fake::ResetDialogs();
         AppTest::TearDown();
     }
 

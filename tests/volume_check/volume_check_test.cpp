@@ -345,6 +345,126 @@ TEST(VolumeCheck, NoTwelveWordsStandTwice) {
     }
 }
 
+// A Hebrew letter of a reading-order UTF-8 string (U+05D0..U+05EA, two bytes) at byte i.
+bool HebrewLetterAt(const std::string& s, std::size_t i) {
+    if (i + 1 >= s.size()) return false;
+    const auto a = static_cast<unsigned char>(s[i]), b = static_cast<unsigned char>(s[i + 1]);
+    const unsigned code = ((a & 0x1Fu) << 6) | (b & 0x3Fu);
+    return (a & 0xE0u) == 0xC0u && code >= 0x5D0 && code <= 0x5EA;
+}
+
+// The Hebrew words of a reading-order text that stand outside quotation marks. A '"' after a
+// letter and before one last letter is gershayim inside an abbreviation (רש"י), not a quotation
+// mark: quoted text keeps the spelling of its source.
+std::vector<std::string> UnquotedWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size();) {
+        if (HebrewLetterAt(text, i)) {
+            word += text.substr(i, 2);
+            i += 2;
+            continue;
+        }
+        const bool gershayim = text[i] == '"' && !word.empty() && HebrewLetterAt(text, i + 1) &&
+                               !HebrewLetterAt(text, i + 3);
+        if (!quoted && !word.empty()) words.push_back(word);
+        word.clear();
+        if (text[i] == '"' && !gershayim) quoted = !quoted;
+        ++i;
+    }
+    if (!quoted && !word.empty()) words.push_back(word);
+    return words;
+}
+
+// The forms the house spelling does not use, each with the one form it uses (volume/README.md).
+struct SpellingRule {
+    const char* avoided;
+    const char* house;
+};
+constexpr SpellingRule kHouseSpelling[] = {
+    {"לויים", "לוויים"},   {"לוייה", "לוויה"},  {"לויה", "לוויה"}, {"סיון", "סיוון"},
+    {"עיינות", "עינות"},   {"תהלים", "תהילים"}, {"הכל", "הכול"},   {"קרבן", "קורבן"},
+    {"קרבנות", "קורבנות"}, {"אהל", "אוהל"},     {"מצוה", "מצווה"}, {"תפלה", "תפילה"},
+    {"מאד", "מאוד"},       {"דוקא", "דווקא"},   {"חשון", "חשוון"},
+};
+
+// The form a word is written in, when it is an avoided form with at most three prefix letters.
+const SpellingRule* AvoidedForm(const std::string& word) {
+    static const std::string kPrefixLetters = "ובכלמהש";
+    for (const SpellingRule& rule : kHouseSpelling) {
+        const std::string avoided = rule.avoided;
+        if (word.size() < avoided.size() || word.size() > avoided.size() + 6) continue;
+        if (word.compare(word.size() - avoided.size(), avoided.size(), avoided) != 0) continue;
+        bool prefixes = true;
+        for (std::size_t i = 0; i + avoided.size() < word.size(); i += 2)
+            prefixes = prefixes && kPrefixLetters.find(word.substr(i, 2)) != std::string::npos;
+        if (prefixes) return &rule;
+    }
+    return nullptr;
+}
+
+TEST(VolumeCheck, TheHouseSpellingFindsItsAvoidedForms) {
+    struct Case {
+        const char* text;
+        const char* avoided;  // nullptr: nothing to report
+    };
+    const Case cases[] = {
+        {"משמרות הלויים", "לויים"},
+        {"ובסיון חל שבועות", "סיון"},
+        {"חשבון הכל", "הכל"},
+        {"משמרות הלוויים", nullptr},
+        {"רש\"י כותב \"ימים תהיה גאלתו\" והלויים", "לויים"},
+        {"נאמר \"והלויים יחנו\" שם", nullptr},
+        {"ה\"אם\" ואת ה\"אם לא\" בסיון", "סיון"},
+        {"גלויה ותלויה", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const SpellingRule* found = nullptr;
+        for (const std::string& word : UnquotedWords(c.text))
+            if (const SpellingRule* rule = AvoidedForm(word)) found = rule;
+        if (c.avoided == nullptr) {
+            EXPECT_EQ(found, nullptr) << "reported " << found->avoided;
+        } else {
+            ASSERT_NE(found, nullptr);
+            EXPECT_STREQ(found->avoided, c.avoided);
+        }
+    }
+}
+
+// Every Hebrew item and index title is written in the house spelling, quotations apart.
+TEST(VolumeCheck, ArticlesAndIndexUseTheHouseSpelling) {
+    std::size_t checked = 0;
+    auto check = [&checked](const std::string& where, const std::string& visual) {
+        const std::string text = Readable(visual);
+        for (const std::string& word : UnquotedWords(text)) {
+            ++checked;
+            if (const SpellingRule* rule = AvoidedForm(word))
+                ADD_FAILURE() << where << ": \"" << word << "\" in (" << text
+                              << "); the house form is " << rule->house;
+        }
+    };
+    for (int n = 1; n <= kArticleCount; ++n) {
+        Text text = Load(n);
+        ASSERT_TRUE(text);
+        for (const ArticleItem& item : Items(text.get())) {
+            if ((item.attr & 0x10) == 0) continue;
+            check("article " + std::to_string(n),
+                  std::string(reinterpret_cast<const char*>(item.text), item.length));
+        }
+    }
+    Text index = Load(kIndexRecordNumber);
+    ASSERT_TRUE(index);
+    const std::size_t size = StoredTextLength(FindRecord(kIndexResourceId));
+    std::size_t pos = 0;
+    IndexEntry entry{};
+    while (NextIndexEntryIn(index.get(), size, pos, entry) == IndexStep::kEntry)
+        check("the index",
+              std::string(reinterpret_cast<const char*>(entry.title), entry.titleLength));
+    EXPECT_GT(checked, 20000u) << "the words were not found";
+}
+
 // Pixels of the image that are not white.
 int InkedPixels(const QImage& image) {
     int inked = 0;

@@ -79,8 +79,8 @@ std::string HebrewYearName(std::int32_t year) {
 }
 
 std::string HebrewMonthName(std::int32_t month, std::int32_t year) {
-    static const char* const names[] = {"",     "ניסן",  "אייר", "סיון", "תמוז", "אב",  "אלול",
-                                        "תשרי", "חשוון", "כסלו", "טבת",  "שבט",  "אדר", "אדר ב'"};
+    static const char* const names[] = {"",     "ניסן",  "אייר", "סיוון", "תמוז", "אב",  "אלול",
+                                        "תשרי", "חשוון", "כסלו", "טבת",   "שבט",  "אדר", "אדר ב'"};
     if (month == 12 && tavrel::HebrewLeapYear(year)) return "אדר א'";
     return names[month];
 }

@@ -1,40 +1,81 @@
 // Fake dialog family: a recorder of dialog runs that calls the reader's handlers as the Qt host
-// does. RunDialog makes a dialog window over its owner at the layout's size in the fake's fixed
-// base units (kDialogBaseUnits: two pixels a unit across and down), makes the layout's lists, link
-// button and search box in the fake control families, calls `opened`, runs what the test queued
-// for that layout while the dialog is open (a dialog it leaves open is closed by the close box),
-// and then `closed`. The test's drivers (PressOk,
-// Press, Type, ...) call the same handlers the Qt classes call, and, as there, input no longer
-// reaches them once the dialog has ended.
+// does, and the dialogs' controls kept in memory per dialog.
+//
+// RunDialog makes a dialog window over its owner at the layout's size in the fake's fixed base
+// units (kDialogBaseUnits: two pixels a unit across and down), makes the layout's lists, link
+// button and search box, calls `opened`, runs what the test queued for that layout while the
+// dialog is open (a dialog it leaves open is closed by the close box), and then `closed`. The
+// drivers (PressOk, Press, Type, ...) call the same handlers the Qt classes call, and, as there,
+// input no longer reaches them once the dialog has ended.
+//
+// Sections: state | runner | drivers | Choose Font controls | About controls | search box |
+// chooser
+#include <algorithm>
 #include <deque>
 #include <map>
+#include <set>
+#include <utility>
 
+#include "platform/about_dialog_controls.h"
+#include "platform/chooser_controls.h"
 #include "platform/dialog.h"
 #include "platform/dialog_units.h"
 #include "platform/fake/fake.h"
+#include "platform/fake/gdi_objects.h"
+#include "platform/font_dialog_controls.h"
+#include "platform/search_dialog_controls.h"
 #include "resources/dialog_layout.h"
 
 namespace tavrel {
 namespace {
 
+// ---- state -------------------------------------------------------------------------------------
+
+struct List {
+    bool sorted = false;
+    std::vector<std::u16string> entries;
+    int selection = -1;
+};
 struct OpenDialog {
     int layoutId = 0;
     DialogHandlers handlers;
     bool ended = false, gone = false;
     int answer = 0;
+    std::map<int, List> lists;
+    std::map<int, bool> checks;
+    std::map<int, std::u16string> texts;
+    std::map<int, FontHandle> fonts;
+    int focus = 0;
+    WindowHandle box = nullptr;
+};
+struct Button {
+    WindowHandle dialog = nullptr;
+    int id = 0;
+    std::u16string caption;
+    FontHandle font = nullptr;
+    Size size{};
+    bool hand = false;
 };
 struct DialogState {
     std::map<int, std::deque<std::function<void(WindowHandle)>>> scripts;
     std::vector<fake::DialogRun> runs;
     std::map<WindowHandle, OpenDialog> dialogs;
+    std::map<WindowHandle, Button> buttons;  // by the button's window
+    std::map<WindowHandle, fake::SearchBoxRecord> boxes;
+    std::set<const Font*> underlined;
+    bool failFontFrom = false;
     FontHandle controlFont = nullptr;
     int nextWidth = 0, nextHeight = 0;  // 0: the layout's size
+    DialogBaseUnits units = fake::kDialogBaseUnits;
+    bool scrollLock = false;
 };
 DialogState& S() {
     static DialogState s;
     return s;
 }
-
+OpenDialog& D(WindowHandle dialog) {
+    return S().dialogs[dialog];
+}
 // The dialog while input may reach its handlers, else null.
 OpenDialog* Live(WindowHandle dialog) {
     auto it = S().dialogs.find(dialog);
@@ -45,45 +86,50 @@ OpenDialog* Present(WindowHandle dialog) {
     auto it = S().dialogs.find(dialog);
     return it == S().dialogs.end() || it->second.gone ? nullptr : &it->second;
 }
+fake::SearchBoxRecord* BoxRecord(WindowHandle box) {
+    auto it = S().boxes.find(box);
+    return it == S().boxes.end() ? nullptr : &it->second;
+}
+std::u16string Lower(std::u16string s) {
+    for (char16_t& c : s)
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    return s;
+}
+
+// ---- runner ------------------------------------------------------------------------------------
 
 void MakeControls(WindowHandle dialog, const dlgres::DialogLayout& layout) {
-    std::vector<int> sorted;
     for (int i = 0; i < layout.count; ++i) {
         const dlgres::ControlLayout& c = layout.controls[i];
-        switch (c.kind) {
-            case dlgres::ControlKind::ListBox:
-                if (c.style & dlgres::kSorted) sorted.push_back(c.id);
-                break;
-            case dlgres::ControlKind::OwnerButton:
-                fake::OpenAboutControls(dialog, c.id, c.text, S().controlFont);
-                break;
-            case dlgres::ControlKind::SearchBox:
-                fake::MakeSearchBox(dialog);
-                break;
-            default:
-                break;
+        if (c.kind == dlgres::ControlKind::ListBox)
+            D(dialog).lists[c.id].sorted = (c.style & dlgres::kSorted) != 0;
+        if (c.kind == dlgres::ControlKind::OwnerButton)
+            S().buttons[fake::MakeChildWindow(dialog)] = {dialog, c.id, c.text, S().controlFont};
+        if (c.kind == dlgres::ControlKind::SearchBox) {
+            D(dialog).box = fake::MakeChildWindow(dialog);
+            S().boxes[D(dialog).box] = {};
         }
     }
-    fake::OpenFontControls(dialog, sorted);
 }
 
 }  // namespace
 
 int RunDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
               const DialogHandlers& handlers, void* context) {
-    WindowHandle dialog = fake::MakeChildWindow(owner);
     DialogState& s = S();
+    WindowHandle dialog = fake::MakeChildWindow(owner);
     fake::ResizeClient(
         dialog,
         s.nextWidth ? s.nextWidth : DialogUnitsToPixelsX(layout.width, fake::kDialogBaseUnits),
         s.nextHeight ? s.nextHeight : DialogUnitsToPixelsY(layout.height, fake::kDialogBaseUnits));
     s.nextWidth = s.nextHeight = 0;
-    S().runs.push_back({layout.id, owner, dialog, context, false, 0});
-    S().dialogs[dialog] = OpenDialog{layout.id, handlers};
+    s.runs.push_back({layout.id, owner, dialog, context, false, 0});
+    D(dialog).layoutId = layout.id;
+    D(dialog).handlers = handlers;
     MakeControls(dialog, layout);
 
     const bool focusText = handlers.opened && handlers.opened(dialog, context);
-    auto& queue = S().scripts[layout.id];
+    auto& queue = s.scripts[layout.id];
     if (!queue.empty()) {
         auto script = std::move(queue.front());
         queue.pop_front();
@@ -91,18 +137,16 @@ int RunDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
     }
     // A dialog the test left open is closed as the user closes it, by the close box (on Qt a
     // dialog ends only through its handlers).
-    if (!S().dialogs[dialog].ended) fake::PressCancel(dialog);
-    OpenDialog& d = S().dialogs[dialog];
-    d.ended = true;
+    if (!D(dialog).ended) fake::PressCancel(dialog);
+    D(dialog).ended = true;
     if (handlers.closed) handlers.closed(dialog);
-    d.gone = true;
-    // The record may have moved while the script ran dialogs of its own.
-    for (fake::DialogRun& run : S().runs) {
+    D(dialog).gone = true;
+    for (fake::DialogRun& run : s.runs) {
         if (run.dialog != dialog) continue;
         run.textFocused = focusText;
-        run.answer = d.answer;
+        run.answer = D(dialog).answer;
     }
-    return d.answer;
+    return D(dialog).answer;
 }
 
 void CloseDialog(WindowHandle dialog, int answer) {
@@ -112,7 +156,167 @@ void CloseDialog(WindowHandle dialog, int answer) {
     d->answer = answer;
 }
 
+// ---- Choose Font controls ----------------------------------------------------------------------
+
+void FontDialogListReset(WindowHandle dialog, int id) {
+    List& l = D(dialog).lists[id];
+    l.entries.clear();
+    l.selection = -1;
+}
+
+int FontDialogListAdd(WindowHandle dialog, int id, const std::u16string& text) {
+    List& l = D(dialog).lists[id];
+    auto at = l.entries.end();
+    if (l.sorted) {
+        const std::u16string key = Lower(text);
+        at = std::upper_bound(
+            l.entries.begin(), l.entries.end(), key,
+            [](const std::u16string& k, const std::u16string& e) { return k < Lower(e); });
+    }
+    return static_cast<int>(l.entries.insert(at, text) - l.entries.begin());
+}
+
+int FontDialogListSelectPrefix(WindowHandle dialog, int id, const std::u16string& prefix) {
+    List& l = D(dialog).lists[id];
+    const std::u16string p = Lower(prefix);
+    for (std::size_t i = 0; i < l.entries.size(); ++i)
+        if (Lower(l.entries[i]).compare(0, p.size(), p) == 0)
+            return l.selection = static_cast<int>(i);
+    return -1;
+}
+
+int FontDialogListSelection(WindowHandle dialog, int id) {
+    return D(dialog).lists[id].selection;
+}
+
+std::u16string FontDialogListText(WindowHandle dialog, int id, int index) {
+    const List& l = D(dialog).lists[id];
+    if (index < 0 || index >= static_cast<int>(l.entries.size())) return {};
+    return l.entries[static_cast<std::size_t>(index)];
+}
+
+bool FontDialogIsChecked(WindowHandle dialog, int id) {
+    return D(dialog).checks[id];
+}
+void FontDialogSetCheck(WindowHandle dialog, int id, bool checked) {
+    D(dialog).checks[id] = checked;
+}
+void FontDialogSetText(WindowHandle dialog, int id, const char16_t* text) {
+    D(dialog).texts[id] = text ? text : u"";
+}
+void FontDialogSetFont(WindowHandle dialog, int id, FontHandle font) {
+    D(dialog).fonts[id] = font;
+}
+
+void FontDialogFocus(WindowHandle dialog, int id) {
+    OpenDialog& d = D(dialog);
+    const int old = d.focus;
+    if (old == id) return;
+    d.focus = id;
+    // Lists report losing and gaining the focus, as the platform's do.
+    if (d.lists.count(old)) fake::UseControl(dialog, old);
+    if (d.lists.count(id)) fake::UseControl(dialog, id);
+}
+
+// ---- About controls ----------------------------------------------------------------------------
+
+WindowHandle AboutControl(WindowHandle dialog, int id) {
+    for (auto& [window, b] : S().buttons)
+        if (b.dialog == dialog && b.id == id) return window;
+    return nullptr;
+}
+SurfaceHandle AboutControlDC(WindowHandle control) {
+    return fake::TakeControlSurface(control);
+}
+void AboutReleaseControlDC(WindowHandle, SurfaceHandle surface) {
+    fake::GiveBackControlSurface(surface);
+}
+FontHandle AboutControlFont(WindowHandle control) {
+    return S().buttons[control].font;
+}
+void AboutSetControlFont(WindowHandle control, FontHandle font, bool) {
+    S().buttons[control].font = font;
+}
+std::u16string AboutControlText(WindowHandle control, int limit) {
+    return S().buttons[control].caption.substr(0, static_cast<std::size_t>(std::max(0, limit)));
+}
+void AboutResizeControl(WindowHandle control, std::int32_t width, std::int32_t height) {
+    S().buttons[control].size = {width, height};
+}
+
+bool DescribeFont(FontHandle font, FontDescription* out) {
+    if (font == nullptr || out == nullptr) return false;
+    *out = {font->face, font->height, font->weight, S().underlined.count(font) > 0};
+    return true;
+}
+FontHandle CreateFontFrom(const FontDescription& d) {
+    if (std::exchange(S().failFontFrom, false)) return nullptr;
+    FontHandle f = CreateFont(d.face.c_str(), d.height, d.weight);
+    if (d.underline) S().underlined.insert(f);
+    return f;
+}
+
+std::int32_t EdgeWidth() {
+    return fake::kEdge;
+}
+std::int32_t EdgeHeight() {
+    return fake::kEdge;
+}
+void SetHandCursor(WindowHandle control) {
+    S().buttons[control].hand = true;
+}
+
+// ---- search box --------------------------------------------------------------------------------
+
+DialogBaseUnits GetSearchDialogBaseUnits(WindowHandle) {
+    return S().units;
+}
+WindowHandle GetSearchBox(WindowHandle dialog) {
+    const OpenDialog* d = Present(dialog);
+    return d ? d->box : nullptr;
+}
+void SetSearchPicture(WindowHandle dialog, const SearchPicture& picture) {
+    if (fake::SearchBoxRecord* r = BoxRecord(GetSearchBox(dialog))) r->picture = picture;
+}
+void SetSearchBoxFont(WindowHandle box, const char16_t* face, int cellHeight) {
+    fake::SearchBoxRecord* r = BoxRecord(box);
+    if (r == nullptr) return;
+    r->fontFace = face ? face : u"";
+    r->fontHeight = cellHeight;
+    ++r->fontSets;
+}
+void ShowSearchBoxState(WindowHandle box, const char16_t* text, int length, int selStart,
+                        int selEnd) {
+    fake::SearchBoxRecord* r = BoxRecord(box);
+    if (r == nullptr) return;
+    r->text.assign(text, text + length);
+    r->selStart = selStart;
+    r->selEnd = selEnd;
+    ++r->shows;
+}
+bool ScrollLockOn() {
+    return S().scrollLock;
+}
+
+// ---- chooser -----------------------------------------------------------------------------------
+
+int GetVerticalScrollBarWidth() {
+    return fake::kScrollBarWidth;
+}
+SurfaceHandle GetChooserSurface(WindowHandle dialog) {
+    return fake::TakeControlSurface(dialog);
+}
+void ReleaseChooserSurface(WindowHandle, SurfaceHandle surface) {
+    fake::GiveBackControlSurface(surface);
+}
+void SetChooserScrollInfo(WindowHandle dialog, int minimum, int maximum, int position,
+                          bool redraw) {
+    SetVerticalScrollInfo(dialog, minimum, maximum, position, redraw);
+}
+
 namespace fake {
+
+// ---- drivers -----------------------------------------------------------------------------------
 
 void WhileDialogOpen(int layoutId, std::function<void(WindowHandle dialog)> action) {
     S().scripts[layoutId].push_back(std::move(action));
@@ -172,11 +376,70 @@ void DrawControl(WindowHandle dialog, int id, SurfaceHandle surface, Rect box) {
     if (OpenDialog* d = Present(dialog); d && d->handlers.draw)
         d->handlers.draw(dialog, id, surface, box);
 }
-bool HoverControl(WindowHandle dialog, int id) {
-    OpenDialog* d = Present(dialog);
-    if (d == nullptr || d->handlers.hover == nullptr) return false;
-    d->handlers.hover(dialog, id);
-    return true;
+
+// ---- the controls, as the user and the test see them --------------------------------------------
+
+std::vector<std::u16string> ListEntries(WindowHandle dialog, int id) {
+    return D(dialog).lists[id].entries;
+}
+int ListSelection(WindowHandle dialog, int id) {
+    return D(dialog).lists[id].selection;
+}
+void ClickListEntry(WindowHandle dialog, int id, int index) {
+    FontDialogFocus(dialog, id);
+    D(dialog).lists[id].selection = index;
+    UseControl(dialog, id);
+}
+void ClickRadio(WindowHandle dialog, int id, std::vector<int> others) {
+    for (int o : others) D(dialog).checks[o] = false;
+    D(dialog).checks[id] = true;
+    UseControl(dialog, id);
+}
+bool IsControlChecked(WindowHandle dialog, int id) {
+    return D(dialog).checks[id];
+}
+std::u16string ControlText(WindowHandle dialog, int id) {
+    return D(dialog).texts[id];
+}
+FontHandle ControlFont(WindowHandle dialog, int id) {
+    return D(dialog).fonts[id];
+}
+int FocusedControl(WindowHandle dialog) {
+    return D(dialog).focus;
+}
+
+void HoverOver(WindowHandle control) {
+    Button& b = S().buttons[control];
+    OpenDialog* d = Present(b.dialog);
+    if (d && d->handlers.hover)
+        d->handlers.hover(b.dialog, b.id);
+    else
+        b.hand = false;  // the arrow
+}
+Size ControlSize(WindowHandle control) {
+    return S().buttons[control].size;
+}
+bool HandCursorShown(WindowHandle control) {
+    return S().buttons[control].hand;
+}
+FontHandle ButtonFont(WindowHandle control) {
+    return S().buttons[control].font;
+}
+void FailNextFontFrom() {
+    S().failFontFrom = true;
+}
+bool IsUnderlined(FontHandle font) {
+    return S().underlined.count(font) > 0;
+}
+
+const SearchBoxRecord* SearchBoxRecordOf(WindowHandle box) {
+    return BoxRecord(box);
+}
+void SetSearchDialogBaseUnits(int bx, int by) {
+    S().units = {bx, by};
+}
+void SetScrollLock(bool on) {
+    S().scrollLock = on;
 }
 
 void ResetDialogs() {

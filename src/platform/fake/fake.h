@@ -425,8 +425,8 @@ void ResetSingleInstance();
 // the layout's lists, link button and search box; calls `opened`; runs the action the test queued
 // for the layout (WhileDialogOpen) with the open dialog; closes a dialog the action left open as
 // the close box does (the cancel handler); then `closed`, and answers what CloseDialog gave (0
-// without it). The drivers below call the dialog's handlers as the Qt side
-// does; once the dialog has ended, input reaches none of them.
+// without it). The drivers below call the dialog's handlers as the Qt side does; once the dialog
+// has ended, input reaches none of them. Press (above) gives a dialog its keys too.
 
 inline constexpr DialogBaseUnits kDialogBaseUnits{8, 16};
 
@@ -461,15 +461,8 @@ void UseControl(WindowHandle dialog, int id);
 void ResizeDialog(WindowHandle dialog, int width, int height);
 void ScrollDialog(WindowHandle dialog, Scroll action, int position = 0);
 void DrawControl(WindowHandle dialog, int id, SurfaceHandle surface, Rect box);
-// False when the dialog has no hover handler.
-bool HoverControl(WindowHandle dialog, int id);
 
-void ResetDialogs();
-
-// ---- Choose Font controls ----------------------------------------------------------------------
-// Made by RunDialog (`sortedLists` keep their entries in case-blind order); focus changes and
-// clicks call the dialog's `control` handler with the list's id.
-void OpenFontControls(WindowHandle dialog, std::vector<int> sortedLists);
+// Choose Font: the lists (the layout's sorted ones in case-blind order), buttons, texts, fonts.
 std::vector<std::u16string> ListEntries(WindowHandle dialog, int id);
 int ListSelection(WindowHandle dialog, int id);
 // Selects an entry as a click would: the list takes the focus, then its selection changes.
@@ -481,12 +474,8 @@ std::u16string ControlText(WindowHandle dialog, int id);
 FontHandle ControlFont(WindowHandle dialog, int id);
 int FocusedControl(WindowHandle dialog);
 
-// ---- About -------------------------------------------------------------------------------------
-// Makes the About link button with its caption and the dialog font it starts with (null: none).
-WindowHandle OpenAboutControls(WindowHandle dialog, int buttonId, const std::u16string& caption,
-                               FontHandle buttonFont);
-// The mouse moving over the button, as the host reports it (without a hover handler: the
-// arrow), its size and the cursor shown.
+// About: the mouse moving over the link button (without a hover handler: the arrow), its size,
+// the cursor shown and its font.
 void HoverOver(WindowHandle control);
 Size ControlSize(WindowHandle control);
 bool HandCursorShown(WindowHandle control);
@@ -497,11 +486,7 @@ bool IsUnderlined(FontHandle font);
 // SM_CXEDGE and SM_CYEDGE (2 each in the fake).
 inline constexpr std::int32_t kEdge = 2;
 
-void ResetDialogControls();
-
-// ---- search dialog -----------------------------------------------------------------------------
-// The dialog's search box as a record: the font and the state it was last told to show.
-
+// Search: the box as a record of the font and the state it was last told to show.
 struct SearchBoxRecord {
     SearchPicture picture{};  // as handed with SetSearchPicture
     std::u16string fontFace;
@@ -511,18 +496,11 @@ struct SearchBoxRecord {
     int selStart = 0, selEnd = 0;
     int shows = 0;
 };
-
-// Gives the dialog a search box (GetSearchBox answers it); RunDialog does it for the layout's.
-WindowHandle MakeSearchBox(WindowHandle dialog);
-// The box record of the dialog's box; null for a window that is no search box.
+// Null for a window that is no search box.
 const SearchBoxRecord* SearchBoxRecordOf(WindowHandle box);
-
 // Answer of GetSearchDialogBaseUnits (default kDialogBaseUnits).
 void SetSearchDialogBaseUnits(int bx, int by);
 void SetScrollLock(bool on);
-void SetShiftDown(bool down);
-
-void ResetSearchDialogControls();
 
 // ---- result list -------------------------------------------------------------------------------
 // A dialog's result list and summary, as last handed over.
@@ -545,7 +523,10 @@ void ResetResultLists();
 
 // ---- chooser -----------------------------------------------------------------------------------
 
-// What GetVerticalScrollBarWidth answers.
+// Choose Section: what GetVerticalScrollBarWidth answers.
 inline constexpr int kScrollBarWidth = 17;
+
+// Runs, scripts and controls of every dialog back to none.
+void ResetDialogs();
 
 }  // namespace tavrel::fake

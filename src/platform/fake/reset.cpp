@@ -17,8 +17,6 @@ void Reset() {
     ResetSurfaceFake();
     ResetClipboard();
     ResetPrinting();
-    ResetDialogControls();
-    ResetSearchDialogControls();
     ResetResultLists();
     ResetDialogs();
 }

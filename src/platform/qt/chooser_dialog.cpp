@@ -78,9 +78,11 @@ class ChooserDialog : public HostDialog {
                 Ok();
                 return;
             default:
-                Key(key);  // the list answers only the paging, arrow and end keys
+                Key(key);  // the list answers the paging, arrow and end keys, Tab and Space
         }
     }
+    // Tab and Shift+Tab move the list's own focus, not Qt's.
+    bool focusNextPrevChild(bool) override { return false; }
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) return;
         const QPoint p = event->position().toPoint();
@@ -158,15 +160,8 @@ void ReleaseChooserSurface(WindowHandle, SurfaceHandle) {
 
 void SetChooserScrollInfo(WindowHandle dialog, int minimum, int maximum, int position,
                           bool redraw) {
-    qt::ChooserDialog* d = qt::ChooserOf(dialog);
-    if (!d) return;
-    QScrollBar* bar = d->scrollBar();
-    const QSignalBlocker block(bar);
-    bar->setRange(minimum, std::max(minimum, maximum));
-    bar->setValue(position);
-    bar->setSliderPosition(position);
-    bar->setEnabled(maximum > minimum);
-    if (redraw) bar->update();
+    if (qt::ChooserDialog* d = qt::ChooserOf(dialog))
+        qt::SetScrollBarRange(d->scrollBar(), minimum, maximum, position, redraw);
 }
 
 }  // namespace tavrel

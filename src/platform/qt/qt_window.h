@@ -37,5 +37,7 @@ int QtKeyOf(Key key);
 // reader sets it back (with its signals blocked), the thumb stays where the view is, and a move
 // the reader refuses leaves it there.
 void ConnectScrollBar(QScrollBar* bar, std::function<void(Scroll action, int position)> send);
+// Sets `bar`'s range and thumb without a signal (a bar without range is greyed); null is ignored.
+void SetScrollBarRange(QScrollBar* bar, int minimum, int maximum, int position, bool redraw);
 
 }  // namespace tavrel::qt

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -47,7 +46,7 @@ class SearchBoxWidget : public QWidget {
         selStart_ = selStart;
         selEnd_ = selEnd;
         SetAccessibleReadingText(this, text_, true, selStart_ == selEnd_ ? selStart_ : selEnd_,
-                                 selStart_, selEnd_);
+                                 selStart_, selEnd_, QStringLiteral("Search"));
         update();
     }
 
@@ -283,10 +282,6 @@ void SetSearchBoxFont(WindowHandle box, const char16_t* face, int cellHeight) {
 void ShowSearchBoxState(WindowHandle box, const char16_t* text, int length, int selStart,
                         int selEnd) {
     if (qt::SearchBoxWidget* b = qt::BoxOf(box)) b->Show(text, length, selStart, selEnd);
-}
-
-bool ShiftKeyDown() {
-    return QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
 }
 
 }  // namespace tavrel

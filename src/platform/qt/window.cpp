@@ -184,11 +184,14 @@ void ViewWidget::paintEvent(QPaintEvent* event) {
     if (!firstPaintReported_) {
         firstPaintReported_ = true;
         if (qEnvironmentVariableIntValue("TAVREL_REPORT_FIRST_PAINT") == 1) {
-            // Wall-clock microseconds, so that the start-up benchmark can subtract its exec time.
-            timespec now{};
+            // Wall-clock microseconds, so that the start-up benchmark can subtract its exec time,
+            // and the CPU microseconds of the whole process (every thread) so far.
+            timespec now{}, cpu{};
             clock_gettime(CLOCK_REALTIME, &now);
-            std::fprintf(stderr, "first-paint %lld\n",
-                         static_cast<long long>(now.tv_sec) * 1000000LL + now.tv_nsec / 1000);
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+            std::fprintf(stderr, "first-paint %lld %lld\n",
+                         static_cast<long long>(now.tv_sec) * 1000000LL + now.tv_nsec / 1000,
+                         static_cast<long long>(cpu.tv_sec) * 1000000LL + cpu.tv_nsec / 1000);
             std::fflush(stderr);
         }
     }
@@ -418,6 +421,17 @@ void MainWindow::ForwardWheel(QWheelEvent* event) {
     event->accept();
 }
 
+void SetScrollBarRange(QScrollBar* bar, int minimum, int maximum, int position, bool redraw) {
+    if (!bar) return;
+    const QSignalBlocker block(bar);
+    bar->setRange(minimum, std::max(minimum, maximum));
+    bar->setValue(position);
+    bar->setSliderPosition(position);
+    // An empty range leaves nothing to scroll: the bar stays in place, greyed.
+    bar->setEnabled(maximum > minimum);
+    if (redraw) bar->update();
+}
+
 void ConnectScrollBar(QScrollBar* bar, std::function<void(Scroll, int)> send) {
     QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar, send](int sliderAction) {
         Scroll action;
@@ -533,15 +547,7 @@ SurfaceHandle WindowSurface(WindowHandle window) {
 void SetVerticalScrollInfo(WindowHandle window, int minimum, int maximum, int position,
                            bool redraw) {
     MainWindow* main = MainWindowOf(window);
-    if (!main || !main->scrollBar()) return;
-    QScrollBar* bar = main->scrollBar();
-    const QSignalBlocker block(bar);
-    bar->setRange(minimum, std::max(minimum, maximum));
-    bar->setValue(position);
-    bar->setSliderPosition(position);
-    // An empty range leaves nothing to scroll: the bar stays in place, greyed.
-    bar->setEnabled(maximum > minimum);
-    if (redraw) bar->update();
+    if (main) qt::SetScrollBarRange(main->scrollBar(), minimum, maximum, position, redraw);
 }
 
 WindowHandle CreateToolbar(WindowHandle parent, int controlId, int /*bitmapId*/,
