@@ -89,7 +89,17 @@ class ResultListWidget : public QListWidget {
         });
     }
 
+    // The keyboard, now or, before the dialog shows, as it shows.
+    void TakeFocus() {
+        wantsFocus_ = true;
+        if (isVisible()) setFocus(Qt::OtherFocusReason);
+    }
+
   protected:
+    void showEvent(QShowEvent* e) override {
+        QListWidget::showEvent(e);
+        if (wantsFocus_) setFocus(Qt::OtherFocusReason);
+    }
     void keyPressEvent(QKeyEvent* e) override {
         switch (e->key()) {
             case Qt::Key_Return:
@@ -105,6 +115,7 @@ class ResultListWidget : public QListWidget {
 
   private:
     HostDialog* dialog_;
+    bool wantsFocus_ = false;
 };
 
 ResultListWidget* ListOf(WindowHandle dialog, int id) {
@@ -156,7 +167,7 @@ void SelectResultRow(WindowHandle dialog, int id, int row) {
     if (!(item->flags() & Qt::ItemIsSelectable)) return;
     list->setCurrentItem(item);
     list->scrollToItem(item, QAbstractItemView::PositionAtCenter);
-    list->setFocus(Qt::OtherFocusReason);
+    list->TakeFocus();
 }
 
 int SelectedResultRow(WindowHandle dialog, int id) {
