@@ -50,10 +50,10 @@ bool OnKeyDown(WindowHandle window, KeyPress press) {
             if (g_app.SearchString[0] != 0) SearchNext(window);
             return true;
         case Key::Left:
-            StepArticle(window, -1);
-            return true;
         case Key::Right:
-            StepArticle(window, 1);
+            // With Alt these are Back and Forward (accelerators); never a step as well.
+            if (press.alt()) return false;
+            StepArticle(window, key == Key::Left ? -1 : 1);
             return true;
         case Key::PageUp:
         case Key::PageDown:

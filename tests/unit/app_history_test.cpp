@@ -156,6 +156,11 @@ TEST_F(HistoryTest, KeysAndMouseButtonsGoBackAndForwardToTheRowsLeft) {
     Press(Key::Left, Modifiers::Alt);
     Press(Key::Left, Modifiers::Alt);
     EXPECT_EQ(g_app.Lesson, 6);
+    // Where no accelerator takes Alt+Left (the keys reach the view), it is no step either.
+    fake::SetAccelerators(nullptr, 0);
+    EXPECT_FALSE(Press(Key::Left, Modifiers::Alt));
+    EXPECT_FALSE(Press(Key::Right, Modifiers::Alt));
+    EXPECT_EQ(g_app.Lesson, 6);
 }
 
 TEST_F(HistoryTest, EverySwitchRecordsAndTheBackLinkKeepsItsOwnMeaning) {
