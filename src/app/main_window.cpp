@@ -10,6 +10,7 @@
 #include "platform/single_instance.h"
 #include "resources/menu.h"
 #include "settings/app_state.h"
+#include "settings/autosave.h"
 #include "settings/settings_store.h"
 #include "view/accessible_text.h"
 #include "view/link_focus.h"
@@ -257,6 +258,8 @@ WindowHandle CreateMainWindow(int showState) {
     ListenForOtherStarts(window, kMainClassName);
     RestoreWindowPlacement(window, showState);
     UpdateWindow(window);
+    // From now on changes are kept as they happen, not only at exit.
+    StartAutosave(window);
     if (g_app.font.FontName[0] == 0) {
         // First run: the font dialog, then its FontSpec, whatever the dialog returned.
         ShowFontDialog(window, &g_app.font);
