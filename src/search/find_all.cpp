@@ -39,8 +39,13 @@ FoundMatches FindAllMatches(int limit) {
     const std::size_t k = PatternLength();
     if (k == 0) return out;
     for (int a = 1; a <= kArticleCount; ++a) {
-        const std::uint8_t* text = KeptRecordText(a, nullptr);
+        std::size_t size = 0;
+        const std::uint8_t* text = KeptRecordText(a, nullptr, &size);
         if (text == nullptr) continue;  // an article that cannot be loaded is passed over
+        // Most articles hold no match: the matcher's whole-text search says so at the cost of
+        // a Search Again miss, without an item list.
+        std::uint16_t firstLength = 0;
+        if (FindPatternInText(text, size, 0, &firstLength) == 0) continue;
         bool failed = false;
         ItemNode* items = SplitParagraphs(text, &failed);
         if (failed) {
@@ -164,7 +169,7 @@ std::vector<ResultRow> BuildResultRows(const FoundMatches& found, const TextView
     std::vector<ResultRow> rows;
     if (rowMatch) rowMatch->clear();
     TextView* scratch = nullptr;
-    if (like != nullptr && like->dc != nullptr) {
+    if (like != nullptr && like->dc != nullptr && !found.matches.empty()) {
         const Rect area{like->left, like->top, like->left + like->width, like->top + like->height};
         scratch = CreateTextView(like->dc, &area, like->font, 0);
     }
