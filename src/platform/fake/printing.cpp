@@ -3,6 +3,7 @@
 #include <cstring>
 #include <deque>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/fake/fake.h"
 #include "platform/memory.h"
@@ -251,7 +252,10 @@ int LivePrinterSurfaces() {
 }
 void ResetPrinting() {
     for (auto& [dc, job] : S().live) fake::DestroySurface(dc);
-    S() = State{};
+    // Swapped with a fresh state rather than assigned from a temporary, which an optimising GCC
+    // takes for a read of uninitialised strings.
+    State fresh;
+    std::swap(S(), fresh);
 }
 
 }  // namespace fake
