@@ -10,9 +10,11 @@
 #include <string_view>
 
 #include "app/commands.h"
+#include "platform/dialog.h"
 #include "platform/memory.h"
 #include "platform/message_box.h"
 #include "platform/surface.h"
+#include "resources/dialog_layout.h"
 #include "settings/app_state.h"
 #include "settings/settings_store.h"
 #include "view/layout.h"
@@ -103,6 +105,80 @@ const char* PageSetupErrorText(std::uint32_t code) {
         default:
             return nullptr;
     }
+}
+
+// ---- the page-setup dialog ----------------------------------------------------------------------
+
+namespace {
+std::uint32_t g_setupError = 0;
+// The set-up of the dialog that is open; one at a time, as every dialog is modal.
+PageSetup* g_openSetup = nullptr;
+
+bool PageSetupOpened(WindowHandle dialog, void* context) {
+    g_openSetup = static_cast<PageSetup*>(context);
+    g_setupError = FillPageSetup(dialog, *g_openSetup);
+    if (g_setupError != 0) CloseDialog(dialog, kIdCancel);
+    return false;
+}
+
+// OK closes the dialog only on choices that can print; otherwise it stays open, saying why.
+void PageSetupOk(WindowHandle dialog) {
+    std::u16string reason;
+    switch (CheckPageSetup(dialog, &reason)) {
+        case PageSetupCheck::Incomplete:
+            return;
+        case PageSetupCheck::Refused:
+            ShowPageSetupProblem(dialog, reason);
+            return;
+        case PageSetupCheck::Ready:
+            break;
+    }
+    if (!ReadPageSetup(dialog, g_openSetup)) {
+        g_setupError = kCdErrMemAllocFailure;
+        CloseDialog(dialog, kIdCancel);
+        return;
+    }
+    CloseDialog(dialog, kIdOk);
+}
+
+void PageSetupCancel(WindowHandle dialog) {
+    CloseDialog(dialog, kIdCancel);
+}
+
+void PageSetupClosed(WindowHandle) {
+    g_openSetup = nullptr;
+}
+
+constexpr DialogHandlers kPageSetupHandlers = {.opened = PageSetupOpened,
+                                               .ok = PageSetupOk,
+                                               .cancel = PageSetupCancel,
+                                               .closed = PageSetupClosed};
+}  // namespace
+
+bool PageSetupDialog(PageSetup* setup) {
+    if (setup == nullptr) {
+        g_setupError = kCdErrStructSize;
+        return false;
+    }
+    setup->setupOut = nullptr;
+    setup->setupOutSize = 0;
+    g_setupError = 0;
+    const int answer =
+        RunDialog(dlgres::kPageSetupDialogLayout, setup->owner, kPageSetupHandlers, setup);
+    if (answer < 0) {
+        g_setupError = kCdErrInitialization;
+        return false;
+    }
+    if (answer == kIdOk) return true;
+    // Only OK gives anything back.
+    RtFree(setup->setupOut);
+    setup->setupOut = nullptr;
+    setup->setupOutSize = 0;
+    return false;
+}
+
+std::uint32_t PageSetupError() {
+    return g_setupError;
 }
 
 // ---- StartPrintJob / FinishPrintJob -------------------------------------------------------------

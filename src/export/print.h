@@ -34,6 +34,16 @@ inline constexpr std::int32_t kDefaultPrintMargin = 1000;  // thousandths of an 
 // happens.
 int PrintArticle(TextView* view);
 
+// Runs the modal page-setup dialog (platform/printing.h) from `setup`'s margins and set-up block.
+// True when it ended with OK, with the margins chosen and a fresh set-up block in `setup`; false
+// when it was cancelled or failed, with the reason in PageSetupError and nothing given back. OK
+// does not end the dialog while its choices cannot print: the dialog says why and keeps every
+// choice as the user left it.
+bool PageSetupDialog(PageSetup* setup);
+// The reason the last PageSetupDialog returned false: 0 when the user cancelled, else a
+// common-dialog code (platform/printing.h).
+std::uint32_t PageSetupError();
+
 // The message for a page-setup error code (platform/printing.h), or null for 0 and unknown codes.
 const char* PageSetupErrorText(std::uint32_t code);
 

@@ -1,6 +1,6 @@
 // Printing family: the page-setup dialog and print jobs.
 //
-// A print runs in this order: PageSetupDialog (the user picks the printer, its set-up and the
+// A print runs in this order: the page-setup dialog (the user picks the printer, its set-up and the
 // four margins), OpenPrintJob on the set-up block the dialog gave back (its document started and
 // its first page begun), drawing on PrintJobSurface, NextPrintPage, drawing, ..., then
 // ClosePrintJob (or AbortPrintJob). The job's surface is an ordinary surface (platform/surface.h)
@@ -35,17 +35,30 @@ struct PageSetup {
     std::uint32_t setupOutSize;  //      with RtFree), or null when the dialog gave none
 };
 
-// Runs the modal page-setup dialog. True when it ended with OK; false when it was cancelled or
-// failed, with the reason in PageSetupError. On false nothing is given back. OK does not end the
-// dialog while its choices cannot print: margins that leave less than an inch of the printable
-// width or height for the text, or a PDF file that cannot be written; the dialog says why and
-// keeps every choice as the user left it.
-bool PageSetupDialog(PageSetup* setup);
+// ---- the page-setup dialog ---------------------------------------------------------------------
+// The reader runs it with RunDialog (platform/dialog.h) on dlgres::kPageSetupDialogLayout, a shell
+// the calls below fill and read; its OK and Cancel reach the reader's handlers, which decide.
 
-// The reason the last PageSetupDialog returned false: 0 when the user cancelled, else one of the
-// common-dialog codes below.
-std::uint32_t PageSetupError();
+// Puts the printer, paper and margin controls and the OK and Cancel buttons into the opened
+// page-setup dialog, offering `setup`'s margins and the choices of its set-up block (the defaults
+// when it has none or one that is not the platform's); 0, else why it could not (a code below).
+std::uint32_t FillPageSetup(WindowHandle dialog, const PageSetup& setup);
 
+// Whether the dialog's choices can print.
+enum class PageSetupCheck {
+    Ready,       // they can
+    Incomplete,  // a PDF without a file name: OK waits for one, saying nothing
+    Refused,     // they cannot: margins that leave less than an inch of the printable width or
+                 // height for the text, or a PDF file that cannot be written; `reason` says why
+};
+PageSetupCheck CheckPageSetup(WindowHandle dialog, std::u16string* reason);
+// Shows why OK did not close the dialog; the dialog keeps it up to date until it is met.
+void ShowPageSetupProblem(WindowHandle dialog, const std::u16string& reason);
+// The margins chosen and a set-up block of the choices (RtAlloc; the caller frees it with
+// RtFree) into `setup`; false, with nothing given back, when the block could not be allocated.
+bool ReadPageSetup(WindowHandle dialog, PageSetup* setup);
+
+// Why a page-setup dialog failed: the common-dialog codes.
 enum : std::uint32_t {
     kCdErrStructSize = 0x0001,
     kCdErrInitialization = 0x0002,

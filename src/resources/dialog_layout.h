@@ -22,6 +22,7 @@ inline constexpr int kChooseDialogId = 118;
 inline constexpr int kNoteDialogId = 140;       // Add Note, and a note opened from its mark
 inline constexpr int kNotesListDialogId = 141;  // Notes...
 inline constexpr int kFindAllDialogId = 142;    // Search Results, our own
+inline constexpr int kPageSetupDialogId = 143;  // Page Setup, our own
 
 namespace dlgres {
 
@@ -180,6 +181,13 @@ inline constexpr ControlLayout kFindAllDialogControls[] = {
 };
 inline constexpr DialogLayout kFindAllDialogLayout = MakeLayout(
     kFindAllDialogId, u"Search Results", u"MS Sans Serif", 8, 300, 200, kFindAllDialogControls);
+
+// ---- dialog 143: Page Setup --------------------------------------------------------------------
+// A shell: the caption and nothing else. The printing family puts its printer, paper and margin
+// controls and its OK and Cancel buttons into it when it opens (platform/printing.h), and the
+// dialog takes the size they need.
+inline constexpr DialogLayout kPageSetupDialogLayout = {
+    kPageSetupDialogId, u"Page Setup", nullptr, 0, 0, 0, nullptr, 0};
 
 }  // namespace dlgres
 }  // namespace tavrel

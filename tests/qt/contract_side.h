@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 
+#include "export/print.h"
 #include "platform/memory.h"
 #include "platform/printing.h"
 #include "platform/qt/main_window.h"

@@ -131,6 +131,8 @@ int RunDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
         auto script = std::move(queue.front());
         queue.pop_front();
         if (script) script(dialog);
+    } else if (layout.id == kPageSetupDialogId && !D(dialog).ended) {
+        fake::AnswerPageSetup(dialog);
     }
     // A dialog the test left open is closed as the user closes it, by the close box (on Qt a
     // dialog ends only through its handlers).

@@ -266,6 +266,7 @@ struct PageSetupAnswer {
     bool noBlock = false;             // give back no set-up block
     std::vector<std::uint8_t> block;  // the block to give back; empty: the one it was opened
                                       // with, or kDefaultSetupBlock when it got none
+    std::u16string problem;           // with ok: the first OK is refused with this reason
 };
 inline const std::vector<std::uint8_t> kDefaultSetupBlock = {'F', 'a', 'k', 'e', 0};
 
@@ -280,6 +281,11 @@ struct PageSetupCall {
     std::vector<std::uint8_t> block;
 };
 const std::vector<PageSetupCall>& PageSetupCalls();
+// Answers the open page-setup dialog as its queued answer says, through the reader's handlers
+// (OK, again after a refusal; or Cancel). RunDialog does it when the test queued nothing else.
+void AnswerPageSetup(WindowHandle dialog);
+// The reasons the page-setup dialogs showed for refusing OK, in order.
+const std::vector<std::u16string>& PageSetupProblemsShown();
 
 // The printer: resolution (LOGPIXELSX and LOGPIXELSY) and printable size in pixels.
 void SetPrinter(std::int32_t dpi, std::int32_t width, std::int32_t height);

@@ -1,10 +1,12 @@
-// Fake printing family: scripted page-setup answers and recorded print jobs on fake surfaces (the
-// printer steps under the shared print job, platform/shared/print/).
+// Fake printing family: scripted page-setup answers (the reader's handlers run the dialog) and
+// recorded print jobs on fake surfaces (the printer steps under the shared print job,
+// platform/shared/print/).
 #include <cstring>
 #include <deque>
 #include <unordered_map>
 #include <utility>
 
+#include "platform/dialog.h"
 #include "platform/fake/fake.h"
 #include "platform/memory.h"
 #include "platform/printing.h"
@@ -36,7 +38,8 @@ struct State {
     Printer printer;
     std::deque<fake::PageSetupAnswer> answers;
     std::vector<fake::PageSetupCall> calls;
-    std::uint32_t error = 0;
+    fake::PageSetupAnswer open;         // the answer of the page-setup dialog that is open
+    std::vector<std::u16string> shown;  // the reasons ShowPageSetupProblem showed
     std::vector<fake::PrintJob> jobs;
     std::unordered_map<SurfaceHandle, LiveJob> live;
 };
@@ -61,30 +64,36 @@ void* CopyBlock(const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-bool PageSetupDialog(PageSetup* setup) {
-    if (setup == nullptr) {
-        S().error = kCdErrStructSize;
-        return false;
-    }
-    fake::PageSetupCall call{setup->owner, setup->margins, setup->setupIn != nullptr, {}};
-    if (setup->setupIn) {
-        const auto* p = static_cast<const std::uint8_t*>(setup->setupIn);
-        call.block.assign(p, p + setup->setupInSize);
+std::uint32_t FillPageSetup(WindowHandle, const PageSetup& setup) {
+    fake::PageSetupCall call{setup.owner, setup.margins, setup.setupIn != nullptr, {}};
+    if (setup.setupIn) {
+        const auto* p = static_cast<const std::uint8_t*>(setup.setupIn);
+        call.block.assign(p, p + setup.setupInSize);
     }
     S().calls.push_back(call);
 
-    fake::PageSetupAnswer answer;
+    S().open = {};
     if (!S().answers.empty()) {
-        answer = S().answers.front();
+        S().open = S().answers.front();
         S().answers.pop_front();
     }
-    setup->setupOut = nullptr;
-    setup->setupOutSize = 0;
-    if (!answer.ok) {
-        S().error = answer.error;
-        return false;
-    }
-    S().error = 0;
+    return S().open.ok ? 0 : S().open.error;
+}
+
+PageSetupCheck CheckPageSetup(WindowHandle, std::u16string* reason) {
+    if (reason) *reason = S().open.problem;
+    return S().open.problem.empty() ? PageSetupCheck::Ready : PageSetupCheck::Refused;
+}
+
+void ShowPageSetupProblem(WindowHandle, const std::u16string& reason) {
+    S().shown.push_back(reason);
+    // The user mends the choices, as the Qt dialog's user does, and the next OK can close it.
+    S().open.problem.clear();
+}
+
+bool ReadPageSetup(WindowHandle, PageSetup* setup) {
+    const fake::PageSetupAnswer& answer = S().open;
+    const fake::PageSetupCall& call = S().calls.back();
     if (!answer.keepMargins) setup->margins = answer.margins;
     if (!answer.noBlock) {
         std::vector<std::uint8_t> block = answer.block;
@@ -93,10 +102,6 @@ bool PageSetupDialog(PageSetup* setup) {
         if (setup->setupOut) setup->setupOutSize = static_cast<std::uint32_t>(block.size());
     }
     return true;
-}
-
-std::uint32_t PageSetupError() {
-    return S().error;
 }
 
 namespace printer {
@@ -220,6 +225,18 @@ void QueuePageSetupAnswers(std::vector<PageSetupAnswer> answers) {
 }
 const std::vector<PageSetupCall>& PageSetupCalls() {
     return S().calls;
+}
+void AnswerPageSetup(WindowHandle dialog) {
+    // A refusal is answered with OK again, once the reason was shown.
+    for (int tries = 0; tries < 2 && !DialogEnded(dialog); ++tries) {
+        if (S().open.ok)
+            PressOk(dialog);
+        else
+            PressCancel(dialog);
+    }
+}
+const std::vector<std::u16string>& PageSetupProblemsShown() {
+    return S().shown;
 }
 void SetPrinter(std::int32_t dpi, std::int32_t width, std::int32_t height) {
     S().printer.dpi = dpi;

@@ -187,7 +187,7 @@ int RunModal(HostDialog& dialog, void* context) {
     const bool focusText =
         dialog.handlers_.opened && dialog.handlers_.opened(HandleOf(&dialog), context);
     dialog.Initialised(focusText);
-    dialog.exec();
+    if (!dialog.ended_) dialog.Run();
     const int result = DialogResult(&dialog);
     if (dialog.handlers_.closed) dialog.handlers_.closed(HandleOf(&dialog));
     dialog.gone_ = true;
@@ -215,6 +215,9 @@ int RunDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
                 break;
             case kSearchDialogId:
                 runner = qt::RunSearchDialog;
+                break;
+            case kPageSetupDialogId:
+                runner = qt::RunPageSetupDialog;
                 break;
             default:
                 return -1;

@@ -30,6 +30,10 @@ int RunChooserDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
                      const DialogHandlers& handlers, void* context);
 int RunSearchDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
                     const DialogHandlers& handlers, void* context);
+// Page Setup: a shell the printing module fills (print_loader.cpp), so that Qt Print Support is
+// loaded only once it opens.
+int RunPageSetupDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
+                       const DialogHandlers& handlers, void* context);
 
 // What CloseDialog stored for `dialog` (0 when it was closed otherwise).
 int DialogResult(const QDialog* dialog);
@@ -75,6 +79,8 @@ class HostDialog : public QDialog {
     void Centre();
     // Called with `opened`'s answer (the text control takes the keyboard), before the dialog shows.
     virtual void Initialised(bool) {}
+    // Runs the dialog until it ends (exec).
+    virtual void Run() { exec(); }
     // Once ended, input no longer reaches the handlers.
     void done(int result) override;
 
@@ -86,8 +92,8 @@ class HostDialog : public QDialog {
     DialogBaseUnits units_{};
 };
 
-// Runs `dialog` modally: centre on the owner, `opened` with `context`, run, read the answer,
-// `closed`, in that order; the answer.
+// Runs `dialog` modally: centre on the owner, `opened` with `context`, run (unless `opened`
+// already ended it), read the answer, `closed`, in that order; the answer.
 int RunModal(HostDialog& dialog, void* context);
 
 }  // namespace tavrel::qt

@@ -5,6 +5,7 @@
 // TAVREL_PRINT_MODULE_DIR relative to it (an installed program); no search path and nothing from
 // the environment decides what code is loaded. When the module cannot be loaded, printing fails as
 // a page-setup dialog that cannot start does (kCdErrInitialization), and says why on stderr once.
+// The page-setup dialog's shell is the program's own (below); only its controls are the module's.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -12,11 +13,17 @@
 #include <cstdio>
 #include <string>
 
+#include <QApplication>
+
+#include <functional>
+
 #include "platform/memory.h"
 #include "platform/printing.h"
+#include "platform/qt/dialog_host.h"
 #include "platform/qt/print/print_module.h"
 #include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_surface.h"
+#include "platform/qt/qt_window.h"
 
 #ifndef TAVREL_PRINT_MODULE_DIR
 #define TAVREL_PRINT_MODULE_DIR "../lib/tavrel-33"
@@ -65,20 +72,69 @@ const qt::PrintModule* Module() {
     return module;
 }
 
-bool g_loadFailed = false;  // the last PageSetupDialog could not reach the module
+}  // namespace
+
+// ---- the page-setup dialog ---------------------------------------------------------------------
+// The shell is the program's, a HostDialog run by RunModal as every dialog is; the module puts its
+// controls into it. Qt's accept (the OK button, Enter) and reject (Cancel, Esc, the close box)
+// reach the reader's handlers, which end the dialog with CloseDialog.
+
+namespace qt {
+namespace {
+
+std::function<void(QDialog*)>& Hook() {
+    static std::function<void(QDialog*)> hook;
+    return hook;
+}
+
+class PageSetupShell : public HostDialog {
+  public:
+    using HostDialog::HostDialog;
+    void accept() override { Ok(); }
+    void reject() override { Cancel(); }
+    // The controls are in: the dialog takes their size, centred again.
+    void Initialised(bool) override {
+        adjustSize();
+        Centre();
+    }
+    // A test's hook instead of the user; a dialog it leaves open ends without an answer.
+    void Run() override {
+        if (!Hook()) return HostDialog::Run();
+        Hook()(this);
+    }
+};
 
 }  // namespace
 
-bool PageSetupDialog(PageSetup* setup) {
-    const qt::PrintModule* m = Module();
-    g_loadFailed = m == nullptr;
-    return m != nullptr && m->pageSetupDialog(setup);
+int RunPageSetupDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
+                       const DialogHandlers& handlers, void* context) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return -1;
+    PageSetupShell shell(layout, WidgetOf(owner), handlers);
+    return RunModal(shell, context);
 }
 
-std::uint32_t PageSetupError() {
-    if (g_loadFailed) return kCdErrInitialization;
+void SetPageSetupHook(std::function<void(QDialog*)> hook) {
+    Hook() = std::move(hook);
+}
+
+}  // namespace qt
+
+std::uint32_t FillPageSetup(WindowHandle dialog, const PageSetup& setup) {
     const qt::PrintModule* m = Module();
-    return m ? m->pageSetupError() : kCdErrInitialization;
+    return m ? m->fillPageSetup(dialog, setup) : kCdErrInitialization;
+}
+
+// A dialog exists only where the module was loaded.
+PageSetupCheck CheckPageSetup(WindowHandle dialog, std::u16string* reason) {
+    return Module()->checkPageSetup(dialog, reason);
+}
+
+void ShowPageSetupProblem(WindowHandle dialog, const std::u16string& reason) {
+    Module()->showPageSetupProblem(dialog, reason);
+}
+
+bool ReadPageSetup(WindowHandle dialog, PageSetup* setup) {
+    return Module()->readPageSetup(dialog, setup);
 }
 
 PrintJobHandle OpenPrintJob(const void* setup, std::uint32_t size, const char16_t* documentName,
@@ -105,11 +161,5 @@ bool ClosePrintJob(PrintJobHandle job, PrintProblem* problem) {
 void AbortPrintJob(PrintJobHandle job) {
     if (job) Module()->abortPrintJob(job);
 }
-
-namespace qt {
-void SetPageSetupHook(std::function<void(QDialog*)> hook) {
-    if (const PrintModule* m = Module()) m->setPageSetupHook(std::move(hook));
-}
-}  // namespace qt
 
 }  // namespace tavrel

@@ -3,7 +3,6 @@
 #include "platform/qt/print/print_module.h"
 
 #include "platform/memory.h"
-#include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_surface.h"
 
 namespace tavrel {
@@ -35,9 +34,9 @@ extern "C" __attribute__((visibility("default"))) const tavrel::qt::PrintModule*
     if (host == nullptr || host->version != qt::kPrintModuleVersion) return nullptr;
     g_host = host;
     static const qt::PrintModule module = {
-        qt::kPrintModuleVersion, PageSetupDialog, PageSetupError, OpenPrintJob,
-        PrintJobSurface,         NextPrintPage,   ClosePrintJob,  AbortPrintJob,
-        qt::SetPageSetupHook,
+        qt::kPrintModuleVersion, FillPageSetup, CheckPageSetup,  ShowPageSetupProblem,
+        ReadPageSetup,           OpenPrintJob,  PrintJobSurface, NextPrintPage,
+        ClosePrintJob,           AbortPrintJob,
     };
     return &module;
 }

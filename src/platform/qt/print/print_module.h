@@ -13,17 +13,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/handles.h"
 #include "platform/printing.h"
 
-class QDialog;
 class QPainter;
 
 namespace tavrel::qt {
 
 // Raised whenever either table changes, so that a module of another build is refused.
-inline constexpr std::uint32_t kPrintModuleVersion = 3;
+inline constexpr std::uint32_t kPrintModuleVersion = 4;
 
 // The program's services the module calls (the surface over the printer, the run-time
 // allocator, so that a set-up block the module allocates is released by the program's RtFree).
@@ -38,15 +38,17 @@ struct PrintHost {
 // The printing family, as the module implements it.
 struct PrintModule {
     std::uint32_t version;
-    bool (*pageSetupDialog)(PageSetup* setup);
-    std::uint32_t (*pageSetupError)();
+    // The page-setup dialog's controls, in the shell the program runs (a HostDialog).
+    std::uint32_t (*fillPageSetup)(WindowHandle dialog, const PageSetup& setup);
+    PageSetupCheck (*checkPageSetup)(WindowHandle dialog, std::u16string* reason);
+    void (*showPageSetupProblem)(WindowHandle dialog, const std::u16string& reason);
+    bool (*readPageSetup)(WindowHandle dialog, PageSetup* setup);
     PrintJobHandle (*openPrintJob)(const void* setup, std::uint32_t size,
                                    const char16_t* documentName, PrintProblem* problem);
     SurfaceHandle (*printJobSurface)(PrintJobHandle job);
     bool (*nextPrintPage)(PrintJobHandle job);
     bool (*closePrintJob)(PrintJobHandle job, PrintProblem* problem);
     void (*abortPrintJob)(PrintJobHandle job);
-    void (*setPageSetupHook)(std::function<void(QDialog*)> hook);
 };
 
 }  // namespace tavrel::qt

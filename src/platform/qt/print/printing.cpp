@@ -2,7 +2,7 @@
 // under the print job (platform/shared/print/) whose pages only reach the printer once they are
 // ended.
 //
-// Sections: the set-up block (layout and parser); the page-setup dialog; print jobs.
+// Sections: the set-up block (layout and parser); the page-setup dialog's controls; print jobs.
 //
 // Pages: the reader begins a page before it knows whether anything will go on it, and the last
 // page of every job stays empty and is never ended. QPrinter cannot take a page back, so a page
@@ -50,7 +50,6 @@
 
 #include "platform/memory.h"
 #include "platform/printing.h"
-#include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_surface.h"
 #include "platform/qt/qt_window.h"
 #include "platform/shared/print/printer_steps.h"
@@ -257,21 +256,18 @@ QString WriteProblemText(const QString& file, const QString& reason) {
 
 // ---- the page-setup dialog ----------------------------------------------------------------------
 
-std::uint32_t g_setupError = 0;
-std::function<void(QDialog*)>& Hook() {
-    static std::function<void(QDialog*)> hook;
-    return hook;
-}
-
 const QPageSize::PageSizeId kPapers[] = {
     QPageSize::A4, QPageSize::Letter, QPageSize::Legal,     QPageSize::A3,
     QPageSize::A5, QPageSize::B5,     QPageSize::Executive, QPageSize::Tabloid,
 };
 
-class PageSetupBox : public QDialog {
+// The controls of the page-setup dialog, filling the shell the program made: the reader's handlers
+// decide what OK does (Problem says why the choices cannot print); the panel only keeps the
+// controls and the shown reason up to date.
+class PageSetupPanel : public QWidget {
   public:
-    PageSetupBox(QWidget* owner, const Choices& c, const PrintMargins& m) : QDialog(owner) {
-        setWindowTitle(QStringLiteral("Page Setup"));
+    PageSetupPanel(QDialog* dialog, const Choices& c, const PrintMargins& m) : QWidget(dialog) {
+        setObjectName(QString::fromLatin1(kPanelName));
         auto* form = new QFormLayout;
 
         destination_ = new QComboBox(this);
@@ -330,12 +326,15 @@ class PageSetupBox : public QDialog {
 
         buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
         auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
         layout->addLayout(form);
         layout->addWidget(problem_);
         layout->addWidget(buttons_);
+        auto* outer = new QVBoxLayout(dialog);
+        outer->addWidget(this);
 
-        connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
-        connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        connect(buttons_, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+        connect(buttons_, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
         connect(browse, &QPushButton::clicked, this, [this] {
             const QString name =
                 QFileDialog::getSaveFileName(this, QStringLiteral("Print to PDF file"),
@@ -350,17 +349,13 @@ class PageSetupBox : public QDialog {
         Update();
     }
 
-    // A PDF needs a file name, and OK waits for one; choices that cannot print keep the dialog
-    // open with the reason shown, and nothing the user chose is changed.
-    void accept() override {
-        if (IsPdf() && file_->text().trimmed().isEmpty()) return;
-        const QString problem = Problem();
-        if (!problem.isEmpty()) {
-            problem_->setText(problem);
-            problem_->show();
-            return;
-        }
-        QDialog::accept();
+    static constexpr const char* kPanelName = "pageSetup";
+
+    // A PDF needs a file name, and OK waits for one.
+    bool Incomplete() const { return IsPdf() && file_->text().trimmed().isEmpty(); }
+    void ShowProblem(const QString& problem) {
+        problem_->setText(problem);
+        problem_->show();
     }
 
     Choices Chosen() const {
@@ -376,6 +371,10 @@ class PageSetupBox : public QDialog {
         return {left_->value(), top_->value(), right_->value(), bottom_->value()};
     }
 
+    // Why the choices cannot print, or empty. The text needs an inch each way: narrower margins
+    // than that print a handful of letters a line over hundreds of pages, or nothing at all.
+    QString Problem() const;
+
   private:
     bool IsPdf() const { return destination_->currentData().toString().isEmpty(); }
     void Update() {
@@ -389,37 +388,6 @@ class PageSetupBox : public QDialog {
         }
     }
 
-    // Why the choices cannot print, or empty. The text needs an inch each way: narrower margins
-    // than that print a handful of letters a line over hundreds of pages, or nothing at all.
-    QString Problem() const {
-        const Choices c = Chosen();
-        const std::unique_ptr<QPrinter> printer = MakePrinter(c);
-        const QSizeF printable = printer ? printer->pageLayout().paintRect(QPageLayout::Inch).size()
-                                         : c.paper.size(QPageSize::Inch);
-        const PrintMargins m = Margins();
-        const qreal across = printable.width() - (m.left + m.right) / 1000.0;
-        const qreal down = printable.height() - (m.top + m.bottom) / 1000.0;
-        auto room = [](qreal inches) {
-            return inches <= 0 ? QStringLiteral("no room")
-                               : QStringLiteral("only %1 inch").arg(inches, 0, 'f', 3);
-        };
-        if (across < 1.0)
-            return QStringLiteral(
-                       "The left and right margins leave %1 across the page for the text, "
-                       "which needs at least an inch. Make them smaller.")
-                .arg(room(across));
-        if (down < 1.0)
-            return QStringLiteral(
-                       "The top and bottom margins leave %1 down the page for the text, "
-                       "which needs at least an inch. Make them smaller.")
-                .arg(room(down));
-        if (c.pdf) {
-            const QString reason = WriteProblem(c.file);
-            if (!reason.isEmpty()) return WriteProblemText(c.file, reason);
-        }
-        return QString();
-    }
-
     QComboBox* destination_;
     QLineEdit* file_;
     QComboBox* paper_;
@@ -428,6 +396,42 @@ class PageSetupBox : public QDialog {
     QDialogButtonBox* buttons_;
     QPageSize custom_;
 };
+
+QString PageSetupPanel::Problem() const {
+    const Choices c = Chosen();
+    const std::unique_ptr<QPrinter> printer = MakePrinter(c);
+    const QSizeF printable = printer ? printer->pageLayout().paintRect(QPageLayout::Inch).size()
+                                     : c.paper.size(QPageSize::Inch);
+    const PrintMargins m = Margins();
+    const qreal across = printable.width() - (m.left + m.right) / 1000.0;
+    const qreal down = printable.height() - (m.top + m.bottom) / 1000.0;
+    auto room = [](qreal inches) {
+        return inches <= 0 ? QStringLiteral("no room")
+                           : QStringLiteral("only %1 inch").arg(inches, 0, 'f', 3);
+    };
+    if (across < 1.0)
+        return QStringLiteral(
+                   "The left and right margins leave %1 across the page for the text, "
+                   "which needs at least an inch. Make them smaller.")
+            .arg(room(across));
+    if (down < 1.0)
+        return QStringLiteral(
+                   "The top and bottom margins leave %1 down the page for the text, "
+                   "which needs at least an inch. Make them smaller.")
+            .arg(room(down));
+    if (c.pdf) {
+        const QString reason = WriteProblem(c.file);
+        if (!reason.isEmpty()) return WriteProblemText(c.file, reason);
+    }
+    return QString();
+}
+
+PageSetupPanel* PanelOf(WindowHandle dialog) {
+    QWidget* shell = qt::WidgetOf(dialog);
+    return shell ? dynamic_cast<PageSetupPanel*>(
+                       shell->findChild<QWidget*>(QString::fromLatin1(PageSetupPanel::kPanelName)))
+                 : nullptr;
+}
 
 // ---- print jobs ---------------------------------------------------------------------------------
 
@@ -511,48 +515,40 @@ void RemovePartial(Job& job) {
 
 }  // namespace
 
-bool PageSetupDialog(PageSetup* setup) {
-    if (setup == nullptr) {
-        g_setupError = kCdErrStructSize;
-        return false;
-    }
-    setup->setupOut = nullptr;
-    setup->setupOutSize = 0;
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-        g_setupError = kCdErrInitialization;
-        return false;
-    }
+std::uint32_t FillPageSetup(WindowHandle dialog, const PageSetup& setup) {
+    auto* shell = qobject_cast<QDialog*>(qt::WidgetOf(dialog));
+    if (shell == nullptr || PanelOf(dialog) != nullptr) return kCdErrInitialization;
     Choices choices;
-    if (!ParseBlock(setup->setupIn, setup->setupInSize, &choices)) choices = Defaults();
+    if (!ParseBlock(setup.setupIn, setup.setupInSize, &choices)) choices = Defaults();
+    new PageSetupPanel(shell, choices, setup.margins);
+    return 0;
+}
 
-    PageSetupBox box(qt::WidgetOf(setup->owner), choices, setup->margins);
-    int result;
-    if (Hook()) {
-        Hook()(&box);
-        result = box.result();
-    } else {
-        result = box.exec();
-    }
-    if (result != QDialog::Accepted) {
-        g_setupError = 0;
-        return false;
-    }
-    const std::vector<std::uint8_t> block = BuildBlock(box.Chosen());
+PageSetupCheck CheckPageSetup(WindowHandle dialog, std::u16string* reason) {
+    const PageSetupPanel* panel = PanelOf(dialog);
+    if (panel == nullptr || panel->Incomplete()) return PageSetupCheck::Incomplete;
+    const QString problem = panel->Problem();
+    if (problem.isEmpty()) return PageSetupCheck::Ready;
+    if (reason) *reason = problem.toStdU16String();
+    return PageSetupCheck::Refused;
+}
+
+void ShowPageSetupProblem(WindowHandle dialog, const std::u16string& reason) {
+    if (PageSetupPanel* panel = PanelOf(dialog))
+        panel->ShowProblem(QString::fromStdU16String(reason));
+}
+
+bool ReadPageSetup(WindowHandle dialog, PageSetup* setup) {
+    const PageSetupPanel* panel = PanelOf(dialog);
+    if (panel == nullptr || setup == nullptr) return false;
+    const std::vector<std::uint8_t> block = BuildBlock(panel->Chosen());
     void* out = RtAlloc(block.size());
-    if (out == nullptr) {
-        g_setupError = kCdErrMemAllocFailure;
-        return false;
-    }
+    if (out == nullptr) return false;
     std::memcpy(out, block.data(), block.size());
     setup->setupOut = out;
     setup->setupOutSize = static_cast<std::uint32_t>(block.size());
-    setup->margins = box.Margins();
-    g_setupError = 0;
+    setup->margins = panel->Margins();
     return true;
-}
-
-std::uint32_t PageSetupError() {
-    return g_setupError;
 }
 
 namespace printer {
@@ -670,11 +666,5 @@ void DeletePrinterSurface(SurfaceHandle dc) {
 }
 
 }  // namespace printer
-
-namespace qt {
-void SetPageSetupHook(std::function<void(QDialog*)> hook) {
-    Hook() = std::move(hook);
-}
-}  // namespace qt
 
 }  // namespace tavrel
