@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "contract_side.h"
+#include "export/print.h"
 #include "platform/accessibility.h"
 #include "platform/clipboard.h"
 #include "platform/dialog.h"
 #include "platform/fonts.h"
+#include "platform/memory.h"
 #include "platform/printing.h"
 #include "platform/registry.h"
 #include "platform/surface.h"
@@ -406,6 +408,37 @@ TYPED_TEST(PlatformContract, PrintJobSurfaceHasAResolutionAndAPrintableArea) {
     EXPECT_TRUE(NextPrintPage(job));
     EXPECT_EQ(PrintJobSurface(job), dc) << "one surface for every page";
     AbortPrintJob(job);
+}
+
+// The page-setup dialog runs as every dialog does, its OK and Cancel deciding in the reader's
+// handlers: OK on choices that print gives back a set-up block and the margins; OK on choices
+// that cannot print keeps the dialog open with the reason shown, and the next OK on choices that
+// can closes it; Cancel gives back nothing and is no failure.
+TYPED_TEST(PlatformContract, PageSetupDecidesInTheReadersHandlers) {
+    using Answer = typename TypeParam::SetupAnswer;
+    struct Row {
+        const char* name;
+        Answer answer;
+        bool ok, refused;
+    } rows[] = {
+        {"OK", Answer::Ok, true, false},
+        {"OK refused, then OK", Answer::RefuseThenOk, true, true},
+        {"Cancel", Answer::Cancel, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        this->side_.AnswerPageSetup(r.answer);
+        PageSetup setup{};
+        setup.margins = {1000, 1000, 1000, 1000};
+        EXPECT_EQ(PageSetupDialog(&setup), r.ok);
+        EXPECT_EQ(PageSetupError(), 0u);
+        EXPECT_EQ(setup.setupOut != nullptr, r.ok);
+        EXPECT_EQ(setup.setupOutSize > 0, r.ok);
+        EXPECT_EQ(setup.margins.left, 1000);
+        EXPECT_EQ(this->side_.PageSetupRefusal().stayedOpen, r.refused);
+        EXPECT_EQ(this->side_.PageSetupRefusal().reason.empty(), !r.refused);
+        RtFree(setup.setupOut);
+    }
 }
 
 TYPED_TEST(PlatformContract, PrintJobWithoutAPrinterOrAJobDoesNothing) {

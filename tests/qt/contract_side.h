@@ -9,12 +9,16 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +30,7 @@
 #include "export/print.h"
 #include "platform/memory.h"
 #include "platform/printing.h"
+#include "platform/qt/dialog_host.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_surface.h"
@@ -98,6 +103,42 @@ struct ContractSide {
         RtFree(setup.setupOut);
         return job;
     }
+    // The page-setup dialog, answered on screen with its buttons: OK on a PDF file; OK first on
+    // margins that leave no room across the page, then on ones that do; or Cancel.
+    // How the next page-setup dialog is answered, and what a refused first OK did.
+    enum class SetupAnswer { Ok, RefuseThenOk, Cancel };
+    struct Refusal {
+        bool stayedOpen = false;  // the dialog was still open after the refused OK
+        std::u16string reason;    // the reason it showed
+    };
+    const Refusal& PageSetupRefusal() const { return refusal_; }
+    void AnswerPageSetup(SetupAnswer answer) {
+        refusal_ = {};
+        pdf_ = dir_->filePath(QStringLiteral("contract.pdf"));
+        const QString file = pdf_;
+        WhileDialogOpen(kPageSetupDialogId, [this, answer, file](WindowHandle dialog) {
+            auto* box = qobject_cast<QDialog*>(qt::WidgetOf(dialog));
+            ASSERT_NE(box, nullptr);
+            auto* buttons = box->findChild<QDialogButtonBox*>();
+            auto* destination = box->findChild<QComboBox*>(QStringLiteral("destination"));
+            auto* name = box->findChild<QLineEdit*>(QStringLiteral("file"));
+            auto* left = box->findChild<QSpinBox*>(QStringLiteral("marginLeft"));
+            auto* problem = box->findChild<QLabel*>(QStringLiteral("problem"));
+            ASSERT_TRUE(buttons && destination && name && left && problem);
+            if (answer == SetupAnswer::Cancel)
+                return buttons->button(QDialogButtonBox::Cancel)->click();
+            destination->setCurrentIndex(destination->count() - 1);  // "Print to PDF file"
+            name->setText(file);
+            if (answer == SetupAnswer::RefuseThenOk) {
+                left->setValue(20000);
+                buttons->button(QDialogButtonBox::Ok)->click();
+                refusal_.stayedOpen = box->isVisible() && qt::DialogResult(box) == 0;
+                if (!problem->isHidden()) refusal_.reason = problem->text().toStdU16String();
+                left->setValue(1000);
+            }
+            buttons->button(QDialogButtonBox::Ok)->click();
+        });
+    }
     int PrintedPages() {
         if (!QFile::exists(pdf_)) return 0;
         QProcess info;
@@ -108,6 +149,7 @@ struct ContractSide {
         return -1;
     }
     QString pdf_;
+    Refusal refusal_;
     static void SendKey(WindowHandle dialog, Qt::Key key) {
         QWidget* w = qt::WidgetOf(dialog);
         if (!w) return;

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/fake/fake.h"
+#include "resources/dialog_layout.h"
 
 namespace tavrel::testing {
 
@@ -41,6 +43,32 @@ struct ContractSide {
                             static_cast<std::uint32_t>(fake::kDefaultSetupBlock.size()),
                             u"contract", nullptr);
     }
+    // The page-setup dialog, answered through the reader's handlers: OK; OK refused first (the
+    // platform finds the choices cannot print), then OK again; or Cancel.
+    // How the next page-setup dialog is answered, and what a refused first OK did.
+    enum class SetupAnswer { Ok, RefuseThenOk, Cancel };
+    struct Refusal {
+        bool stayedOpen = false;  // the dialog was still open after the refused OK
+        std::u16string reason;    // the reason it showed
+    };
+    const Refusal& PageSetupRefusal() const { return refusal_; }
+    void AnswerPageSetup(SetupAnswer answer) {
+        refusal_ = {};
+        fake::PageSetupAnswer given;
+        given.ok = answer != SetupAnswer::Cancel;
+        if (answer == SetupAnswer::RefuseThenOk) given.problem = u"no room across the page";
+        fake::QueuePageSetupAnswers({given});
+        fake::WhileDialogOpen(kPageSetupDialogId, [this, answer](WindowHandle dialog) {
+            if (answer == SetupAnswer::Cancel) return fake::PressCancel(dialog);
+            fake::PressOk(dialog);
+            if (!fake::DialogEnded(dialog)) {
+                refusal_.stayedOpen = true;
+                if (!fake::PageSetupProblemsShown().empty())
+                    refusal_.reason = fake::PageSetupProblemsShown().back();
+                fake::PressOk(dialog);
+            }
+        });
+    }
     int PrintedPages() {
         const auto& jobs = fake::PrintJobs();
         if (jobs.empty() || jobs.back().aborted || !jobs.back().documentEnded) return 0;
@@ -68,6 +96,8 @@ struct ContractSide {
     int ScrollBarPosition(WindowHandle w) { return fake::ScrollBarOf(w).position; }
     void Settle() {}
     void Wait(int ms) { fake::AdvanceTime(std::uint64_t(ms)); }
+
+    Refusal refusal_;
 };
 
 }  // namespace tavrel::testing
