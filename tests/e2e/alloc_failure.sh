@@ -150,7 +150,13 @@ for n in $START_POINTS; do
     running "$pid" || break
     wait_dismissing "$pid" 1
   done
-  if [ -n "$win" ]; then close_window "$win"; fi
+  if [ -n "$win" ]; then
+    close_window "$win"
+    wait_dismissing "$pid" 5
+    # (As at exit: a request read by a connection the failure broke is lost; the user closes
+    # again.)
+    if running "$pid"; then close_window "$win"; fi
+  fi
   wait_dismissing "$pid" 15
   ensure_ended "start $n" "$pid" "$log"
   RC=0
