@@ -24,10 +24,10 @@ fi
 source "$SRC/tests/e2e/lib/x11.sh"
 start_xvfb
 START_POINTS=${TAVREL_E2E_START_POINTS:-"$(seq 1 300) 500 800 1300 2000 3000 5000 8000 13000 20000"}
-# The exit (the close, the settings written, the toolkit's teardown) makes about 380 allocations:
+# The exit (the close, the settings written, the toolkit's teardown) makes about 275 allocations:
 # the later points fall among the teardown's, where a failure inside xcb breaks the display
 # connection.
-EXIT_POINTS=${TAVREL_E2E_EXIT_POINTS:-"1 2 3 5 8 13 20 30 50 80 130 200 250 300 320 340 360"}
+EXIT_POINTS=${TAVREL_E2E_EXIT_POINTS:-"1 2 3 5 8 13 20 30 50 80 130 170 200 220 240 255 270"}
 # The stored values, as lines of the file; each must still be there, unchanged, after every run.
 STORED_VALUES='"Lesson"=dword:00000005
 "LastPosition"=dword:00000009
