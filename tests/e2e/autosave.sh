@@ -49,17 +49,15 @@ check_kept() {
   [ -z "$temps" ] || fail "$1: temporaries left: $temps"
 }
 
-# The Go menu's popup is open: on X11 one more visible window of the reader's, on Wayland one more
-# popup asked of weston. The "b" that chooses Bookmark waits for it: on a busy machine the menu can
-# take longer to open than any fixed pause, and a "b" before it goes to the main window instead.
-x11_windows() { xdotool search --onlyvisible --pid "$READER_PID" 2>/dev/null | wc -l; }
+# Go > Bookmark on Wayland: "b" once weston was asked for one more popup (the Go menu); on X11
+# the library's go_bookmark.
 wayland_popups() { grep -cE 'get_popup\(' "$WLOG" 2>/dev/null || true; }
-choose_bookmark() {  # choose_bookmark x11_windows|wayland_popups
+wayland_bookmark() {
   local before _
-  before=$($1)
+  before=$(wayland_popups)
   xdotool key alt+g
-  for _ in $(seq 100); do [ "$($1)" -gt "$before" ] && break; sleep 0.1; done
-  [ "$($1)" -gt "$before" ] || fail "the Go menu did not open"
+  for _ in $(seq 100); do [ "$(wayland_popups)" -gt "$before" ] && break; sleep 0.1; done
+  [ "$(wayland_popups)" -gt "$before" ] || fail "the Go menu did not open"
   sleep 0.2
   xdotool key b
 }
@@ -68,7 +66,7 @@ choose_bookmark() {  # choose_bookmark x11_windows|wayland_popups
 change_x11() {
   xdotool key Right
   sleep 0.3
-  choose_bookmark x11_windows
+  go_bookmark
 }
 
 # ---- SIGKILL --------------------------------------------------------------------------------
@@ -172,7 +170,7 @@ wayland_case() {  # wayland_case NAME quick|slow
   # Keys through XTEST to weston's window, which turns them into Wayland input.
   xdotool key Right
   sleep 0.4
-  choose_bookmark wayland_popups
+  wayland_bookmark
   sleep 3
   if [ "$2" = quick ]; then last_step wayland_frame; fi
   kill -KILL "$wpid"
