@@ -55,6 +55,7 @@ ToolBar::ToolBar(QWidget* parent, MainWindow* target, int controlId, const Toolb
         button->setAccessibleName(
             buttons[i].name ? QString::fromUtf8(buttons[i].name)
                             : QStringLiteral("command %1").arg(CommandNumber(buttons[i].command)));
+        if (buttons[i].tooltip) button->setToolTip(QString::fromUtf8(buttons[i].tooltip));
         button->setObjectName(QStringLiteral("toolbutton%1").arg(i));
         const Command command = buttons[i].command;
         QPointer<MainWindow> window = target;
