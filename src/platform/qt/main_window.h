@@ -112,6 +112,7 @@ class MainWindow : public QWidget {
     void wheelEvent(QWheelEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     void BuildMenu();

@@ -458,6 +458,12 @@ void MainWindow::changeEvent(QEvent* event) {
     minimized_ = minimized;
 }
 
+bool MainWindow::event(QEvent* event) {
+    // Each native window Qt makes for this one gets the desktop's window class.
+    if (event->type() == QEvent::WinIdChange) SetDesktopClass(this);
+    return QWidget::event(event);
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // The wheel over the scroll bar scrolls the view, as it does anywhere else in the window.
     if (watched == scrollBar_ && event->type() == QEvent::Wheel) {
