@@ -313,6 +313,27 @@ TEST_F(AppWindowTest, RestingOnAToolbarButtonShowsItsCommandAndKey) {
     }
 }
 
+TEST_F(AppWindowTest, ADarkPaletteGivesTheToolbarItsLightOutlinedImages) {
+    Open(6);
+    QWidget* toolbar = qt::WidgetOf(g_app.toolbarWindow);
+    ASSERT_NE(toolbar, nullptr);
+    auto imageOf = [&](int i) {
+        auto* button = toolbar->findChild<QToolButton*>(QStringLiteral("toolbutton%1").arg(i));
+        return button->icon().pixmap(QSize(16, 16), 1.0).toImage();
+    };
+    ASSERT_FALSE(qt::IsDarkPalette(toolbar->palette()));
+    for (int i = 0; i < kToolbarButtonCount; ++i)
+        EXPECT_EQ(imageOf(i), qt::ToolbarImage(i, false).pixmap(QSize(16, 16), 1.0).toImage());
+    QPalette dark = toolbar->palette();
+    dark.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
+    toolbar->setPalette(dark);
+    for (int i = 0; i < kToolbarButtonCount; ++i) {
+        const QImage shown = imageOf(i);
+        EXPECT_EQ(shown, qt::ToolbarImage(i, true).pixmap(QSize(16, 16), 1.0).toImage()) << i;
+        EXPECT_NE(shown, qt::ToolbarImage(i, false).pixmap(QSize(16, 16), 1.0).toImage()) << i;
+    }
+}
+
 TEST_F(AppWindowTest, AcceleratorsRestWhileAModalDialogIsOpen) {
     Open(kPlain);
     QDialog dialog(window_);
