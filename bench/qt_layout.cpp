@@ -2,8 +2,10 @@
 // 800 pixels on the Qt surface, beside Qt's own QTextLayout breaking the same paragraphs in the
 // same fonts and width. Runs on the offscreen platform.
 //
-// Growth: the first 4,000 bytes of the article's items laid out once, 4 and 16 times over; the
-// time per byte must stay flat (linear layout). Goal: at most 0.05 times QTextLayout's time.
+// Growth: the whole article and its first items up to a quarter, a sixteenth and a sixty-fourth of
+// it (the series 1x, 4x, 16x, 64x, 64x being all of it); the time per byte must stay flat (linear
+// layout). The article is the series' top: four times it would pass the 65,535 bytes a text may
+// hold, which the layout refuses. Goal: at most 0.05 times QTextLayout's time.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -57,8 +59,9 @@ void BM_LayoutText_Growth(benchmark::State& state) {
         state.SkipWithError("no article in the linked volume");
         return;
     }
-    std::vector<std::uint8_t> text =
-        bench::RepeatedItems(F().text, 4000, static_cast<int>(state.range(0)));
+    // Items up to range/64 of the article, the title included; at 64 the whole article.
+    const std::size_t budget = F().size * static_cast<std::size_t>(state.range(0)) / 64;
+    std::vector<std::uint8_t> text = bench::RepeatedItems(F().text, budget, 1);
     SurfaceHandle dc = qt::CreateImageSurface(QSize(820, 600), 1.0, 96);
     Rect area{10, 10, 810, 590};
     TextView* view = CreateTextView(dc, &area, g_app.font, 100);
@@ -76,7 +79,7 @@ void BM_LayoutText_Growth(benchmark::State& state) {
     DestroyTextView(view, true);
     qt::DestroySurface(dc);
 }
-BENCHMARK(BM_LayoutText_Growth)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayoutText_Growth)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 
 void BM_QTextLayout_SameParagraphs(benchmark::State& state) {
     if (F().text == nullptr) {

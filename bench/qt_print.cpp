@@ -1,7 +1,10 @@
 // Benchmark: the Print command printing article 36 of the shipped volume to a PDF file (A4,
 // one-inch margins, David CLM 14 points, Unicode letter base), beside QTextDocument::print of the
-// same paragraphs (right to left, right-aligned, each in the font of its key) to the same kind of
-// PDF printer, in the same run. Both report the PDF's size and page count as counters.
+// same paragraphs (right to left, right-aligned, each in the font of its key, a blank line after
+// the paragraphs the reader follows with a gap row) to the same kind of PDF printer, in the same
+// run. The anchor's page is the same: A4 less one-inch margins, and no margin of the document's
+// own (QTextDocument::print otherwise adds 2 cm inside the printer's margins). Both report the
+// PDF's size and page count as counters.
 //
 // Goal: the reader's time at most Qt's, its file at most twice Qt's size.
 //
@@ -15,6 +18,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
@@ -114,6 +118,7 @@ void BM_QTextDocument_PrintPdf(benchmark::State& state) {
         QFont font = fonts[p.attr & 0x1F];
         font.setPointSizeF(font.pixelSize() * 72.0 / 96.0);  // the view's fonts are 96 DPI pixels
         chars.setFont(font);
+        if (p.attr & 0x80) block.setBottomMargin(QFontMetricsF(font).height());
         if (first) {
             cursor.setBlockFormat(block);
             cursor.setBlockCharFormat(chars);
@@ -123,6 +128,10 @@ void BM_QTextDocument_PrintPdf(benchmark::State& state) {
         }
         cursor.insertText(p.text, chars);
     }
+    // The page body in the document's units (96 DPI pixels): A4 less one inch each side.
+    doc.setDocumentMargin(0);
+    const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Inch);
+    doc.setPageSize(QSizeF((a4.width() - 2) * 96, (a4.height() - 2) * 96));
     const QString pdf = Temp().filePath(QStringLiteral("qt.pdf"));
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);

@@ -1,9 +1,9 @@
 // Benchmark: the real main window on the offscreen platform over the shipped volume, settings in
 // a temporary folder. Right into article 36 (NextArticle from 35: decode, layout, repaint), a
 // resize of the window on article 36 (new image, layout, paint), and opening the index dialog
-// (Choose Section, closed as soon as its loop runs), beside a QDialog holding a QListWidget of the
-// 47 titles opened and closed the same way. The switch and the resize name Qt's layout of the
-// same paragraphs (bench_qt_layout) as their anchor.
+// (Choose Section, closed once its first paint has been drawn), beside a QDialog holding a
+// QListWidget of the 47 titles opened and closed the same way. The switch and the resize name Qt's
+// layout of the same paragraphs (bench_qt_layout) as their anchor.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -57,31 +57,68 @@ void BM_Resize_Article36(benchmark::State& state) {
 }
 BENCHMARK(BM_Resize_Article36)->Unit(benchmark::kMillisecond);
 
-// Runs `open` with a timer that rejects the modal dialog as soon as its loop is running.
+// Rejects the modal dialog once it has been painted: the first paint event of the dialog or of a
+// widget inside it, and the pass that paints the rest of it, which ends before the event loop
+// runs the queued reject.
+class RejectWhenPainted : public QObject {
+  public:
+    bool painted = false;
+    void Watch(QWidget* dialog) {
+        dialog_ = dialog;
+        dialog->installEventFilter(this);
+        for (QWidget* w : dialog->findChildren<QWidget*>()) w->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !painted) {
+            painted = true;
+            QTimer::singleShot(0, dialog_, [d = dialog_] {
+                if (auto* dialog = qobject_cast<QDialog*>(d)) dialog->reject();
+            });
+        }
+        return false;
+    }
+
+  private:
+    QWidget* dialog_ = nullptr;
+};
+
+// Runs `open`, watching for the modal dialog it opens to be painted and closing it then. False
+// when the dialog was never painted.
 template <typename Open>
-void OpenAndClose(Open open) {
-    QTimer::singleShot(0, [] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+bool OpenAndCloseWhenPainted(Open open) {
+    RejectWhenPainted watcher;
+    QTimer::singleShot(0, [&watcher] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) watcher.Watch(d);
     });
     open();
+    return watcher.painted;
 }
 
 void BM_OpenIndexDialog(benchmark::State& state) {
-    for (auto _ : state) OpenAndClose([] { DispatchCommand(g_window, kCmdChooseArticle); });
+    int painted = 0;
+    for (auto _ : state)
+        painted += OpenAndCloseWhenPainted([] { DispatchCommand(g_window, kCmdChooseArticle); });
+    if (painted != static_cast<int>(state.iterations()))
+        state.SkipWithError("the index dialog was closed before it was painted");
 }
 BENCHMARK(BM_OpenIndexDialog)->Unit(benchmark::kMillisecond);
 
 void BM_QDialog_ListWidget(benchmark::State& state) {
     QStringList titles;
     for (int i = 1; i <= 47; ++i) titles << QStringLiteral("Article %1").arg(i);
+    int painted = 0;
     for (auto _ : state) {
         QDialog dialog(qt::MainWindowOf(g_window));
         auto* list = new QListWidget(&dialog);
         list->addItems(titles);
         (new QVBoxLayout(&dialog))->addWidget(list);
         dialog.resize(600, 450);
-        OpenAndClose([&] { dialog.exec(); });
+        painted += OpenAndCloseWhenPainted([&] { dialog.exec(); });
     }
+    if (painted != static_cast<int>(state.iterations()))
+        state.SkipWithError("the dialog was closed before it was painted");
 }
 BENCHMARK(BM_QDialog_ListWidget)->Unit(benchmark::kMillisecond);
 

@@ -73,7 +73,7 @@ void BM_FindPatternWholeVolume(benchmark::State& state) {
         int found = 0;
         for (const volc::Bytes& t : Texts()) {
             std::uint16_t length = 0;
-            found += FindPattern(t.data(), 0, &length) != 0;
+            found += FindPatternInText(t.data(), t.size(), 0, &length) != 0;
         }
         benchmark::DoNotOptimize(found);
     }
@@ -92,6 +92,19 @@ void BM_StdSearchWholeVolume(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * VolumeBytes());
     state.SetLabel("baseline: std::search, Boyer-Moore-Horspool");
+}
+
+// glibc's memmem over the same bytes: the goal's anchor for the plain word.
+void BM_MemmemWholeVolume(benchmark::State& state) {
+    const std::size_t k = std::strlen(kPlain);
+    for (auto _ : state) {
+        int found = 0;
+        for (const volc::Bytes& t : Texts())
+            found += memmem(t.data(), t.size(), kPlain, k) != nullptr;
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetBytesProcessed(state.iterations() * VolumeBytes());
+    state.SetLabel("baseline: memmem");
 }
 
 void BM_SearchNextMissWholeVolume(benchmark::State& state) {
@@ -182,6 +195,7 @@ BENCHMARK(BM_SearchNextHitLastArticle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SearchNextMissWholeVolume)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareDecodeWholeVolume)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StdSearchWholeVolume);
+BENCHMARK(BM_MemmemWholeVolume);
 
 }  // namespace
 }  // namespace tavrel

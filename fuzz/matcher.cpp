@@ -4,7 +4,7 @@
 // Input: byte 0 = pattern length n (taken mod 34), bytes 1..n the pattern, then two bytes of
 // limit (little-endian), then the text. The text gets three zero bytes after it, as every article
 // the reader searches. A reported match must end on the pattern's last byte and lie inside one
-// item's searched bytes.
+// item's searched bytes, and be the same when the text's size is given.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -39,6 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = pos - length + 1; i <= pos; ++i)
             if (text[i] == 0) std::abort();  // a match never crosses into the next item
     }
+    // With the size known the result is the same.
+    std::uint16_t sizedLength = 0;
+    if (FindPatternInText(text.data(), text.size(), limit, &sizedLength) != pos ||
+        (pos != 0 && sizedLength != length))
+        std::abort();
 
     // The same bytes as typed UTF-16 units, in two letter bases.
     std::vector<char16_t> typed;

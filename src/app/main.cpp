@@ -3,8 +3,10 @@
 // It makes the application object, names the program for the desktop, and hands over to the
 // reader's start-up sequence, which returns the process's exit code. SIGTERM, SIGHUP, SIGINT and
 // the session manager's quit request close the main window as its close button does; running out
-// of memory anywhere ends as the checked allocator's failure does (app/out_of_memory.h).
+// of memory anywhere ends as the checked allocator's failure does (app/out_of_memory.h); losing
+// the display connection still writes the settings (platform/qt/last_words.cpp).
 #include <QApplication>
+#include <QThreadPool>
 
 #include "app/main_window.h"
 #include "app/out_of_memory.h"
@@ -32,7 +34,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The program ends when the reader posts its quit message, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's raster engine hands large blended fills (the scroll bar's gradients) to the global
+    // thread pool, which would start a thread per processor for the first paint. The reader runs
+    // on one thread; the pool's one thread does those fills without a thread, a stack and an
+    // allocator arena per processor (about 0.2 MB resident at start).
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     tavrel::qt::CloseOnSessionEnd();
+    tavrel::qt::WriteLastWordsOnExit();
     // No command line is read; the desktop starts the program in the normal show state.
     return tavrel::ReaderMain(tavrel::kSwShowNormal);
 }

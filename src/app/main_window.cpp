@@ -9,6 +9,7 @@
 #include "platform/single_instance.h"
 #include "resources/menu.h"
 #include "settings/app_state.h"
+#include "settings/autosave.h"
 #include "settings/settings_store.h"
 #include "view/accessible_text.h"
 #include "view/link_focus.h"
@@ -87,7 +88,10 @@ bool OnKeyDown(WindowHandle window, KeyPress press) {
         default:
             break;
     }
+    const int line = ReadingLine(view);
     ScrollMain(rows);
+    // Up and Down also step the line a screen reader reads, where the view cannot scroll too.
+    if (key == Key::Up || key == Key::Down) StepReadingLine(view, line, key == Key::Down ? 1 : -1);
     UpdateScrollBar(window);  // also when nothing moved
     return true;
 }
@@ -247,6 +251,8 @@ WindowHandle CreateMainWindow(int showState) {
     ListenForOtherStarts(window, kMainClassName);
     RestoreWindowPlacement(window, showState);
     UpdateWindow(window);
+    // From now on changes are kept as they happen, not only at exit.
+    StartAutosave(window);
     if (g_app.font.FontName[0] == 0) {
         // First run: the font dialog, then its FontSpec, whatever the dialog returned.
         ShowFontDialog(window, &g_app.font);

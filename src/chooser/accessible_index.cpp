@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "chooser/choose_dialog.h"
+#include "chooser/index_focus.h"
 #include "content/article_format.h"
 #include "content/index_data.h"
 #include "content/reading_order.h"
@@ -54,6 +55,12 @@ int Count() {
     return static_cast<int>(Entries().size());
 }
 
+bool Bookmarked(std::uint16_t number) {
+    for (const std::uint16_t* b = g_app.bookmarks; b != nullptr && *b != 0; ++b)
+        if (*b == number) return true;
+    return false;
+}
+
 bool Item(int index, AccessibleTreeItem* info) {
     const auto& e = Entries();
     if (index < 0 || index >= static_cast<int>(e.size())) return false;
@@ -67,6 +74,8 @@ bool Item(int index, AccessibleTreeItem* info) {
     info->expanded = group && (entry.first->kind & kIndexExpanded) != 0;
     info->shown = g_chooser.view != nullptr && IndexAccessibleSource()->itemRect(index, &box);
     info->selected = article && (entry.first->id & kIndexNumberMask) == g_chooser.choice;
+    info->bookmarked = article && Bookmarked(entry.first->id & kIndexNumberMask);
+    info->focused = index == FocusedIndexEntry(g_chooser.view);
     return true;
 }
 
@@ -98,21 +107,14 @@ bool ItemRect(int index, Rect* box) {
 }
 
 void Activate(int index) {
-    IndexView* v = g_chooser.view;
-    const auto& e = Entries();
-    if (v == nullptr || index < 0 || index >= static_cast<int>(e.size())) return;
-    const IndexLine* first = e[static_cast<std::size_t>(index)].first;
-    if (first->id & kIndexArticle) {
-        g_chooser.choice = first->id & kIndexNumberMask;
-        CloseDialog(g_chooser.dialog, kIdOk);
-    } else if (first->id & kIndexGroup) {
-        ToggleGroup(v, const_cast<IndexLine*>(first));
-        PaintIndex(v, true);
-        UpdateChooserScrollBar();
-    }
+    ActivateChooserEntry(index);
 }
 
-const AccessibleTreeSource kSource = {Generation, Count, Item, ItemRect, Activate};
+int Focused() {
+    return FocusedIndexEntry(g_chooser.view);
+}
+
+const AccessibleTreeSource kSource = {Generation, Count, Item, ItemRect, Activate, Focused};
 
 }  // namespace
 

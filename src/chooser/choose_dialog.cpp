@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "chooser/accessible_index.h"
+#include "chooser/index_focus.h"
 
 #include "app/commands.h"
 #include "content/index_data.h"
@@ -43,15 +44,48 @@ void OnSize(WindowHandle, int w, int h) {
     // A taller list needs fewer lines above it: keep the last lines at the bottom rather than a
     // blank band below them.
     if (view->topLine > view->maxTopLine) view->topLine = view->maxTopLine;
+    KeepIndexFocusShown(view);
     FillClientWhite(g_chooser.dc);
     PaintIndex(view, true);
     UpdateChooserScrollBar();
 }
 
-bool OnKeyDown(WindowHandle, KeyPress key) {
+// Moves the list by `step` lines; the focus stays on a shown entry.
+void ScrollList(std::int32_t step) {
+    IndexView* view = g_chooser.view;
+    if (view != nullptr) {
+        const std::uint16_t top = view->topLine;
+        ScrollIndex(view, step, 0, true);
+        if (view->topLine != top) {  // nothing moved: nothing to draw
+            KeepIndexFocusShown(view);
+            PaintIndex(view, true);
+        }
+    }
+    UpdateChooserScrollBar();
+}
+
+// Space, or an assistive program's action: what a click on the entry does.
+void Activate(WindowHandle dialog, int entry) {
+    const int r = ActivateIndexEntry(g_chooser.view, entry);
+    if (r > 0) {
+        g_chooser.choice = static_cast<std::uint16_t>(r - 1);
+        CloseDialog(dialog, kIdOk);
+    } else if (r < 0) {
+        UpdateChooserScrollBar();
+    }
+}
+
+bool OnKeyDown(WindowHandle dialog, KeyPress key) {
     IndexView* view = g_chooser.view;
     std::int32_t step;
     switch (key.key) {
+        case Key::Tab:
+            MoveIndexFocus(view, !key.shift());
+            UpdateChooserScrollBar();
+            return true;
+        case Key::Space:
+            Activate(dialog, FocusedIndexEntry(view));
+            return true;
         case Key::PageUp:
         case Key::Up:
             step = -1;
@@ -69,8 +103,7 @@ bool OnKeyDown(WindowHandle, KeyPress key) {
         default:
             return false;
     }
-    ScrollIndex(view, step, 1, true);
-    UpdateChooserScrollBar();
+    ScrollList(step);
     return true;
 }
 
@@ -106,8 +139,7 @@ void OnVScroll(WindowHandle, Scroll request, int position) {
             break;
     }
     if (step == 0) return;
-    ScrollIndex(view, step, 1, true);
-    UpdateChooserScrollBar();
+    ScrollList(step);
 }
 
 // A click on an article chooses it and ends the dialog; one on a group heading expands or
@@ -118,6 +150,8 @@ bool OnClick(WindowHandle dialog, Point at) {
         g_chooser.choice = static_cast<std::uint16_t>(r);
         CloseDialog(dialog, kIdOk);
     } else if (r < 0) {
+        KeepIndexFocusShown(g_chooser.view);
+        PaintIndex(g_chooser.view, true);
         UpdateChooserScrollBar();
     }
     return r != 0;
@@ -185,6 +219,8 @@ bool ChooseArticleOpened(WindowHandle dialog, void*) {
     const Rect placed = GetClientRect(dialog);
     OnSize(dialog, placed.right - placed.left - GetVerticalScrollBarWidth(),
            placed.bottom - placed.top);
+    StartIndexFocus(g_chooser.view, g_chooser.choice);
+    PaintIndex(g_chooser.view, true);
     SetAccessibleTreeSource(dialog, IndexAccessibleSource());
     return false;
 }
@@ -207,6 +243,10 @@ void ChooseArticleClosed(WindowHandle dialog) {
 }
 
 }  // namespace
+
+void ActivateChooserEntry(int entry) {
+    if (g_chooser.dialog != nullptr) Activate(g_chooser.dialog, entry);
+}
 
 const DialogHandlers& ChooseArticleHandlers() {
     static constexpr DialogHandlers kHandlers = {.opened = ChooseArticleOpened,

@@ -30,6 +30,9 @@ extern ChooserState g_chooser;
 
 // Sets the dialog's scroll bar from the list's top line and last useful top line.
 void UpdateChooserScrollBar();
+// What a click on visible entry `entry` does (an article is chosen and the dialog ends, a group
+// opens or closes): Space on the focused entry, or an assistive program's action.
+void ActivateChooserEntry(int entry);
 
 // The dialog's handlers: the list laid out and placed over the owner when it opens, its keys,
 // scroll bar, clicks and size; Enter keeps the current article, Esc cancels.

@@ -4,6 +4,7 @@
 // Sections: helpers | fonts | layout | painting | scrolling | groups and clicks | expansion
 #include "chooser/index_view.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "content/article_format.h"
@@ -297,8 +298,21 @@ int PaintIndex(IndexView* view, bool erase) {
         FillViewRect(dc, view->left, view->top, view->width, view->height, StockBrush::White);
 
     std::uint16_t lastId = 0;
+    const IndexLine* focused = view->focusEntry > 0 ? view->lines + view->focusEntry - 1 : nullptr;
+    const IndexLine* focusEnd = focused;
+    while (focusEnd != nullptr && focusEnd->kind != 0 && focusEnd->id == focused->id) ++focusEnd;
+    Rect ring{};
+    bool ringed = false;
     for (; p->kind != 0 && room >= p->height; ++p) {
         if (!Visible(*p)) continue;
+        if (p >= focused && p < focusEnd) {
+            const Rect line{p->x - 2, y, p->x + p->width + 4 + kIconSize + 2, y + p->height};
+            if (!ringed) ring = line;
+            ring.left = std::min(ring.left, line.left);
+            ring.right = std::max(ring.right, line.right);
+            ring.bottom = line.bottom;
+            ringed = true;
+        }
         if ((p->kind & 0x1F) != (currentKind & 0x1F))
             SelectIndexFont(view, p->kind + kIndexFontSetColour);
         currentKind = p->kind;
@@ -311,6 +325,11 @@ int PaintIndex(IndexView* view, bool erase) {
         y += p->height;
         room -= p->height;
         ++view->linesShown;
+    }
+    if (ringed) {  // the keyboard focus: a frame around the entry's title and icon
+        BrushHandle oldBrush = SelectBrush(dc, GetStockBrush(StockBrush::Hollow));
+        DrawFrame(dc, ring, kColourBlue, 1);
+        SelectBrush(dc, oldBrush);
     }
     SelectFont(dc, previous);
     SetTextColor(dc, colour);

@@ -46,6 +46,9 @@ struct IndexView {
     std::uint16_t lineCount;
     std::uint16_t lineCapacity;
     std::uint16_t maxTopLine;
+    // 1 + the table index of the first line of the entry with the keyboard focus (drawn with a
+    // ring by every paint); 0: none.
+    std::int32_t focusEntry;
 };
 
 inline constexpr std::int32_t kIndentPerLevel = 13;

@@ -26,6 +26,18 @@ bool IsAcceptableText(const std::uint8_t* article) {
     return true;
 }
 
+bool FitsArticleTextMax(const std::uint8_t* article) {
+    // The end mark's two zeros must be at offsets below kArticleTextMax as well.
+    constexpr std::size_t kLastEndMark = kArticleTextMax - 3;
+    std::size_t pos = 0;
+    while (pos <= kLastEndMark && article[pos] != 0) {
+        if (pos + 2 > kLastEndMark) return false;
+        const char* bytes = reinterpret_cast<const char*>(article + pos + 2);
+        pos += 2 + strnlen(bytes, kLastEndMark - (pos + 2)) + 1;
+    }
+    return pos <= kLastEndMark;
+}
+
 LinkInfo ParseLink(const std::uint8_t* text, std::size_t length) {
     if (length == 0) return {0, 0};
     std::uint16_t number = text[0] & 0x7F;

@@ -62,6 +62,15 @@ bool NextItem(const std::uint8_t* article, std::size_t& pos, ArticleItem& item);
 // the first item is not special.
 bool IsAcceptableText(const std::uint8_t* article);
 
+// The most bytes an article text holds, its end mark and the two zeros after it included:
+// offsets and lengths inside a laid-out text are 16-bit (a record's T is too, and volc refuses a
+// longer article).
+inline constexpr std::size_t kArticleTextMax = 0xFFFF;
+
+// Whether the article's items, its end mark and the two zeros after it all lie within its first
+// kArticleTextMax bytes. Reads no further than that limit (and no further than the end mark).
+bool FitsArticleTextMax(const std::uint8_t* article);
+
 // The number of a link item and where its caption starts. `numberBytes` is 1 or 2; a text shorter
 // than the number bytes gives number 0 (an ignored item).
 struct LinkInfo {

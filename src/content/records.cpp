@@ -129,6 +129,7 @@ struct KeptRecord {
     std::uint8_t* text = nullptr;
     std::uint8_t* record = nullptr;
     std::size_t size = 0;
+    std::size_t textSize = 0;  // T
 };
 KeptRecord g_kept[48];
 
@@ -140,14 +141,16 @@ void Release(KeptRecord& k) {
 
 }  // namespace
 
-const std::uint8_t* KeptRecordText(int number, std::uint32_t* err) {
+const std::uint8_t* KeptRecordText(int number, std::uint32_t* err, std::size_t* size) {
     if (number < 1) return nullptr;
     if (number > 47) return Fail(err, kRecordMissing);  // only the articles are kept
     KeptRecord& k = g_kept[number];
     const RecordBytes bytes = FindRecord(static_cast<std::uint16_t>(1000 + number));
     if (k.text != nullptr && bytes.data != nullptr && bytes.size == k.size &&
-        std::memcmp(bytes.data, k.record, k.size) == 0)
+        std::memcmp(bytes.data, k.record, k.size) == 0) {
+        if (size) *size = k.textSize;
         return k.text;
+    }
     Release(k);
     std::uint8_t* text = LoadRecord(number, err);
     if (text == nullptr) return nullptr;
@@ -157,7 +160,9 @@ const std::uint8_t* KeptRecordText(int number, std::uint32_t* err) {
         return Fail(err, kRecordNoMemory);
     }
     std::memcpy(copy, bytes.data, bytes.size);
-    k = {text, copy, bytes.size};
+    // LoadRecord has checked the header: T, big-endian at byte 8, is the text's length.
+    k = {text, copy, bytes.size, BigEndian16(bytes.data + 8)};
+    if (size) *size = k.textSize;
     return text;
 }
 

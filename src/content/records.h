@@ -56,8 +56,9 @@ std::uint8_t* Decompress(const RecordDescriptor& descriptor, std::uint32_t* err)
 // The text belongs to the keeper: it stays valid until the next call for the same number or
 // ReleaseKeptRecords. A record whose bytes have changed since (only a test's records do) is
 // decoded again. Null, with LoadRecord's codes and message, when the record does not load; a
-// failure is not kept. At most the 47 texts are kept, each beside a copy of its record.
-const std::uint8_t* KeptRecordText(int number, std::uint32_t* err);
+// failure is not kept. At most the 47 texts are kept, each beside a copy of its record. `size`,
+// when given, gets the text's length T (its end mark and the zeros after it included).
+const std::uint8_t* KeptRecordText(int number, std::uint32_t* err, std::size_t* size = nullptr);
 void ReleaseKeptRecords();
 
 }  // namespace tavrel

@@ -49,14 +49,21 @@ struct AccessibleViewSource {
     void (*visibleRange)(int* start, int* end);
     // Scrolls so that the line holding `offset` is at the top.
     void (*scrollTo)(int offset);
+    // Where the caret stands: the start of the line being read (the first line shown, until the
+    // user steps through the lines).
+    int (*caret)();
+    // The line of the view holding `offset` as drawn, [start, end) in the text; false when the
+    // text is empty. The lines cover the text in order.
+    bool (*lineAt)(int offset, int* start, int* end);
 };
 
 // One entry of a list shown as a tree (the index): its title in reading order, its depth, and
-// whether it is a group heading (expandable), expanded, drawn in the list now and selected.
+// whether it is a group heading (expandable), expanded, drawn in the list now, selected (the
+// current article), bookmarked and focused (the keyboard's entry).
 struct AccessibleTreeItem {
     std::u16string_view name;
     int level;
-    bool group, expanded, shown, selected;
+    bool group, expanded, shown, selected, bookmarked, focused;
 };
 
 struct AccessibleTreeSource {
@@ -68,6 +75,8 @@ struct AccessibleTreeSource {
     bool (*itemRect)(int index, Rect* box);
     // What a click on the item does: an article is chosen (the dialog ends), a group toggles.
     void (*activate)(int index);
+    // The item with the keyboard focus, or -1.
+    int (*focused)();
 };
 
 // The source for the tree in `dialog` (null forgets it), for as long as the dialog lives.

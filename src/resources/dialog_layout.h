@@ -68,11 +68,12 @@ using ::tavrel::kIdCancel;  // the OK and Cancel buttons carry the answers' ids
 using ::tavrel::kIdOk;
 
 inline constexpr ControlLayout kFontDialogControls[] = {
-    {kIdFaceList, ControlKind::ListBox, u"", 7, 7, 107, 94, kSorted | kTabStop, 0},
-    {kIdSizeList, ControlKind::ListBox, u"", 120, 44, 25, 56, kTabStop, 0},
+    // A list box's or an edit's caption is not drawn: it is the name a screen reader says.
+    {kIdFaceList, ControlKind::ListBox, u"Font", 7, 7, 107, 94, kSorted | kTabStop, 0},
+    {kIdSizeList, ControlKind::ListBox, u"Size", 120, 44, 25, 56, kTabStop, 0},
     {kIdBase224, ControlKind::RadioButton, u"224", 116, 19, 29, 10, kTabStop, 0},
     {kIdBase5D0, ControlKind::RadioButton, u"5D0", 116, 31, 29, 10, kTabStop, 0},
-    {kIdPreview, ControlKind::Edit, u"", 7, 106, 138, 50, kTabStop, 0},
+    {kIdPreview, ControlKind::Edit, u"Preview", 7, 106, 138, 50, kTabStop, 0},
     {kIdOk, ControlKind::PushButton, u"OK", 7, 156, 50, 14, kDefault | kTabStop, 0},
     {kIdCancel, ControlKind::PushButton, u"Cancel", 95, 156, 50, 14, kTabStop, 0},
 };

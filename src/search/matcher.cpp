@@ -99,39 +99,110 @@ const std::uint8_t* MatchBackward(const std::uint8_t* first, const std::uint8_t*
 
 // ---- the search of one text --------------------------------------------------------------------
 
-std::uint16_t FindPattern(const std::uint8_t* text, std::uint16_t limit, std::uint16_t* length,
-                          bool* failed) {
-    if (failed) *failed = false;
-    if (text == nullptr) return 0;
+namespace {
+
+// The NUL that closes the bytes of the item whose ItemAttr byte is at `start` (a parameter byte of
+// 0 is not an end).
+const std::uint8_t* ItemEnd(const std::uint8_t* start) {
+    return start + 2 + std::strlen(reinterpret_cast<const char*>(start + 2));
+}
+
+// The end mark of the text from the item at `start` on: the zero where the next ItemAttr would
+// stand.
+const std::uint8_t* TextEnd(const std::uint8_t* start) {
+    while (*start != 0) start = ItemEnd(start) + 1;
+    return start;
+}
+
+// Whether every byte but the last is compared literally: no "?" or "*" before the last place.
+bool IsPlainWord(const std::uint8_t* pattern, std::size_t k) {
+    return std::memchr(pattern, kAnyByte, k - 1) == nullptr &&
+           std::memchr(pattern, kAnyRun, k - 1) == nullptr;
+}
+
+// Every item from the one at `start` on, whole, in search order, for a plain word. A plain word
+// holds no NUL, so any occurrence in the bytes lies within one item; the first occurrence forward
+// that lies in an item's searched bytes (not on its two control bytes) names the first item that
+// holds a match, and that item's backward scan finds the match nearest its end, as the item-by-item
+// scan would. A miss thus costs one forward memmem over the text, and a walk of the items to the
+// text's end when `textEnd` (past the last byte that may be searched) is not known.
+const std::uint8_t* FindPlainWord(const std::uint8_t* start, const std::uint8_t* textEnd,
+                                  const std::uint8_t* pattern, std::size_t k,
+                                  std::uint16_t* length) {
+    if (*start == 0) return nullptr;
+    if (textEnd == nullptr) textEnd = TextEnd(start);
+    const std::uint8_t* item = start;
+    const std::uint8_t* itemEnd = ItemEnd(item);
+    for (const std::uint8_t* from = start; from < textEnd;) {
+        const auto* hit = static_cast<const std::uint8_t*>(
+            memmem(from, static_cast<std::size_t>(textEnd - from), pattern, k));
+        if (hit == nullptr) return nullptr;
+        while (itemEnd < hit) {
+            item = itemEnd + 1;
+            if (*item == 0) return nullptr;  // past the end mark: not article bytes
+            itemEnd = ItemEnd(item);
+        }
+        if (hit >= item + 2) return MatchBackward(item + 2, pattern, k, itemEnd - 1, length);
+        from = hit + 1;  // on the item's control bytes: not a match
+    }
+    return nullptr;
+}
+
+// Every item from the one at `start` on, whole, each from its last byte back: the scan for a
+// pattern with wildcards.
+const std::uint8_t* FindInEachItem(const std::uint8_t* start, const std::uint8_t* pattern,
+                                   std::size_t k, std::uint16_t* length) {
+    for (const std::uint8_t* item = start; *item != 0;) {
+        const std::uint8_t* end = ItemEnd(item);
+        const std::uint8_t* found = MatchBackward(item + 2, pattern, k, end - 1, length);
+        if (found != nullptr) return found;
+        item = end + 1;
+    }
+    return nullptr;
+}
+
+// FindPattern over `text`, whose searchable bytes all lie before `textEnd` when it is given.
+std::uint16_t FindFrom(const std::uint8_t* text, const std::uint8_t* textEnd, std::uint16_t limit,
+                       std::uint16_t* length) {
+    if (text == nullptr || text[0] == 0) return 0;
     const auto* pattern = reinterpret_cast<const std::uint8_t*>(g_app.SearchString);
     const std::size_t k = strnlen(g_app.SearchString, kPatternMax);
     if (k == 0) return 0;
 
-    bool noMemory = false;
-    ItemNode* items = SplitParagraphs(text, &noMemory);
-    if (noMemory) {
-        if (failed) *failed = true;
-        return 0;
-    }
-    const std::uint8_t* found = nullptr;
-    for (const ItemNode* item = items; item != nullptr && found == nullptr; item = item->next) {
-        const auto start = static_cast<std::size_t>(item->start - text);
-        const auto end = static_cast<std::size_t>(item->end - text);
-        const std::uint8_t* first = item->start + 2;
-        const std::uint8_t* last = item->end - 1;
-        if (limit != 0) {
-            if (limit > end) continue;  // the item lies wholly before the limit
-            if (limit >= start) {
-                // The limit's own item, from the limit back. A limit on its ItemAttr or ItemParam
-                // byte (one before a match at the item's first byte) leaves nothing of it.
-                if (limit < start + 2) continue;
-                if (limit < end) last = text + limit;
-            }
+    // The items wholly before the limit are passed over; the limit's own item is searched from the
+    // limit back. A limit on its ItemAttr or ItemParam byte (one before a match at the item's
+    // first byte) leaves nothing of it. Offsets, not pointers, are compared: a limit may lie past
+    // the text.
+    const std::uint8_t* item = text;
+    if (limit != 0) {
+        const std::uint8_t* end = ItemEnd(item);
+        while (limit > end - text) {
+            item = end + 1;
+            if (*item == 0) return 0;
+            end = ItemEnd(item);
         }
-        found = MatchBackward(first, pattern, k, last, length);
+        if (limit >= item + 2 - text) {
+            const std::uint8_t* last = limit < end - text ? text + limit : end - 1;
+            const std::uint8_t* found = MatchBackward(item + 2, pattern, k, last, length);
+            if (found != nullptr) return static_cast<std::uint16_t>(found - text);
+        }
+        item = end + 1;
     }
-    FreeItemList(items);
+    const std::uint8_t* found = IsPlainWord(pattern, k)
+                                    ? FindPlainWord(item, textEnd, pattern, k, length)
+                                    : FindInEachItem(item, pattern, k, length);
     return found ? static_cast<std::uint16_t>(found - text) : 0;
+}
+
+}  // namespace
+
+std::uint16_t FindPattern(const std::uint8_t* text, std::uint16_t limit, std::uint16_t* length) {
+    return FindFrom(text, nullptr, limit, length);
+}
+
+std::uint16_t FindPatternInText(const std::uint8_t* text, std::size_t size, std::uint16_t limit,
+                                std::uint16_t* length) {
+    return FindFrom(text, text == nullptr ? nullptr : text + size, limit, length);
 }
 
 // ---- typed text to pattern ---------------------------------------------------------------------

@@ -1,7 +1,7 @@
 // Pattern matcher: finds the search pattern (g_app.SearchString) in one article text.
 //
-// Owns nothing beyond the item list of one search; never draws, never changes a view. The text is
-// split into its items (content/article_format.h); a match never crosses from one item into the
+// Owns nothing and allocates nothing while it searches; never draws, never changes a view. The text
+// is walked item by item (content/article_format.h); a match never crosses from one item into the
 // next. Within an item the scan runs backwards, from a start position towards the item's first
 // byte, because Hebrew items are stored in visual order and the reader reads them from their end.
 //
@@ -29,7 +29,8 @@ struct ItemNode {
     const std::uint8_t* end;
 };
 
-// The item list of `text`, nodes from CheckedAlloc; null for a text whose first byte is 0, and
+// The item list of `text`, nodes from CheckedAlloc (for callers that keep the items; FindPattern
+// walks them in place); null for a text whose first byte is 0, and
 // null (after CheckedAlloc's report) when a node cannot be had. `failed`, when given, tells the
 // two apart. Same precondition as NextItem: three zero bytes end the buffer.
 ItemNode* SplitParagraphs(const std::uint8_t* text, bool* failed = nullptr);
@@ -47,10 +48,14 @@ const std::uint8_t* MatchBackward(const std::uint8_t* first, const std::uint8_t*
 // holds the limit from the limit back to its first byte, then every later item whole, each from
 // its last byte back. Items before the limit's item are not searched; a limit inside an item's two
 // control bytes leaves nothing of that item to search; a limit of 0 searches the whole text.
-// Returns the offset of the first match's last byte and stores its length, or 0. `failed`, when
-// given, is set when the item list could not be allocated (the search is then abandoned).
-std::uint16_t FindPattern(const std::uint8_t* text, std::uint16_t limit, std::uint16_t* length,
-                          bool* failed = nullptr);
+// Returns the offset of the first match's last byte and stores its length, or 0. Allocates
+// nothing, so it cannot fail for want of memory.
+std::uint16_t FindPattern(const std::uint8_t* text, std::uint16_t limit, std::uint16_t* length);
+
+// FindPattern over a text of `size` bytes whose end mark lies inside them (LoadRecord's text of T
+// bytes): the same result, without a walk of the items to find where the text ends.
+std::uint16_t FindPatternInText(const std::uint8_t* text, std::size_t size, std::uint16_t limit,
+                                std::uint16_t* length);
 
 // Rewrites g_app.SearchString from the text typed in the search box (NUL-terminated UTF-16):
 // letters of the current letter base (g_app.font.FontAsciiBase) become LetterCode bytes, every run

@@ -8,6 +8,7 @@
 #include "platform/message_box.h"
 #include "search/matcher.h"
 #include "settings/app_state.h"
+#include "view/accessible_text.h"
 #include "view/layout.h"
 #include "view/render.h"
 #include "view/text_view.h"
@@ -29,6 +30,7 @@ void ShowMatch(TextView* view, std::uint16_t pos, std::uint16_t length) {
     RenderView(view, true);
     UpdateBookmarkCheck(g_app.mainWindow, kCheckSet);
     DrawTitleBox(view);
+    ReadSearchMatch(view);
 }
 
 // The offset of the current article from which SearchNext begins: after a match (markStart or
@@ -59,11 +61,9 @@ int SearchNext(WindowHandle owner) {
     if (view == nullptr) return 0;  // nowhere to show a match
 
     std::uint16_t length = 0;
-    bool noMemory = false;
     // The current article from the start offset on.
     if (view->text != nullptr) {
-        const std::uint16_t pos = FindPattern(view->text, SearchStartOffset(), &length, &noMemory);
-        if (noMemory) return 0;  // CheckedAlloc has reported it; the search is abandoned
+        const std::uint16_t pos = FindPattern(view->text, SearchStartOffset(), &length);
         if (pos != 0) {
             ShowMatch(view, pos, length);
             return 1;
@@ -78,8 +78,7 @@ int SearchNext(WindowHandle owner) {
         if (i > kArticleCount) i = home == 0 ? 0 : 1;
         if (i == home) {
             std::uint16_t pos = 0;
-            if (view->text != nullptr) pos = FindPattern(view->text, 0, &length, &noMemory);
-            if (noMemory) return 0;
+            if (view->text != nullptr) pos = FindPattern(view->text, 0, &length);
             if (pos != 0) {
                 ShowMatch(view, pos, length);
                 return 1;
@@ -90,10 +89,10 @@ int SearchNext(WindowHandle owner) {
         // The articles' texts are kept once decoded, so a search that finds nothing costs the
         // matching alone from the second search on; only the article of a match is decoded
         // again, into a buffer the view takes over.
-        const std::uint8_t* kept = KeptRecordText(i, nullptr);
+        std::size_t keptSize = 0;
+        const std::uint8_t* kept = KeptRecordText(i, nullptr, &keptSize);
         if (kept == nullptr) continue;  // an article that cannot be loaded is passed over
-        const std::uint16_t pos = FindPattern(kept, 0, &length, &noMemory);
-        if (noMemory) return 0;
+        const std::uint16_t pos = FindPatternInText(kept, keptSize, 0, &length);
         if (pos == 0) continue;
         std::uint8_t* data = LoadRecord(i, nullptr);
         if (data == nullptr) continue;

@@ -69,6 +69,40 @@ const ShownLine* LineHolding(const std::vector<ShownLine>& shown, std::uint16_t 
     return nullptr;
 }
 
+// The line of the table holding stored byte `b`, or null.
+const LineRecord* RecordHolding(const TextView* view, std::uint16_t b) {
+    if (view->lines == nullptr) return nullptr;
+    for (const LineRecord* l = view->lines; l->attr != 0; ++l)
+        if (l->length > 0 && b >= l->offset && b < l->offset + l->length) return l;
+    return nullptr;
+}
+
+std::int32_t RowsHeight(const LineRecord& l) {
+    return l.height * ((l.attr & kAttrGap) ? 2 : 1);
+}
+
+// The y `line` is drawn at from the current top row; a line outside the shown part gets the y it
+// would have above or below the text area (as a screen reader's review of what is shown expects:
+// nothing outside is inside the area). False when nothing is shown.
+bool LinePlace(const TextView* view, const LineRecord* line, std::int32_t* y) {
+    const std::vector<ShownLine> shown = ShownLines(view, view->topRow);
+    if (shown.empty()) return false;
+    if (const ShownLine* s = LineHolding(shown, line->offset); s && s->line == line) {
+        *y = s->y;
+        return true;
+    }
+    if (line < shown.front().line) {
+        std::int32_t at = shown.front().y;
+        for (const LineRecord* l = line; l < shown.front().line; ++l) at -= RowsHeight(*l);
+        *y = std::min(at, view->top - line->height);
+    } else {
+        std::int32_t at = shown.back().y;
+        for (const LineRecord* l = shown.back().line; l < line; ++l) at += RowsHeight(*l);
+        *y = std::max(at, view->top + view->height);
+    }
+    return true;
+}
+
 // The characters of `line` as drawn, in its font, on the view's surface. The caller measures,
 // then calls Done.
 struct DrawnLine {
@@ -162,15 +196,18 @@ bool AccessibleCharacterRect(const TextView* view, const AccessibleText& model, 
     if (view == nullptr || offset < 0 || offset >= static_cast<int>(model.stored.size()))
         return false;
     const std::uint16_t b = model.stored[static_cast<std::size_t>(offset)];
-    if (b == kNotStored) return false;
-    const std::vector<ShownLine> shown = ShownLines(view, view->topRow);
-    const ShownLine* s = LineHolding(shown, b);
-    if (s == nullptr) return false;
-    const DrawnLine drawn(view, *s->line);
-    const int k = b - s->line->offset;
-    const int d = drawn.reversed ? s->line->length - 1 - k : k;
-    *box = Rect{s->line->x + drawn.Extent(d), s->y, s->line->x + drawn.Extent(d + 1),
-                s->y + s->line->height};
+    if (b == kNotStored) {  // a paragraph end: an empty box where the line before it ends
+        if (offset == 0 || !AccessibleCharacterRect(view, model, offset - 1, box)) return false;
+        box->left = box->right;
+        return true;
+    }
+    const LineRecord* line = RecordHolding(view, b);
+    std::int32_t y = 0;
+    if (line == nullptr || !LinePlace(view, line, &y)) return false;
+    const DrawnLine drawn(view, *line);
+    const int k = b - line->offset;
+    const int d = drawn.reversed ? line->length - 1 - k : k;
+    *box = Rect{line->x + drawn.Extent(d), y, line->x + drawn.Extent(d + 1), y + line->height};
     return true;
 }
 
@@ -211,6 +248,124 @@ void AccessibleVisibleRange(const TextView* view, const AccessibleText& model, i
     }
 }
 
+std::vector<AccessibleLine> AccessibleLines(const TextView* view, const AccessibleText& model) {
+    std::vector<AccessibleLine> lines;
+    if (view == nullptr || view->lines == nullptr || model.text.empty()) return lines;
+    std::vector<int> recordOfByte;
+    for (int r = 0; r < view->lineCount && view->lines[r].attr != 0; ++r) {
+        const LineRecord& l = view->lines[r];
+        if (l.length == 0) continue;
+        const std::size_t end = std::size_t{l.offset} + l.length;
+        if (recordOfByte.size() < end) recordOfByte.resize(end, -1);
+        std::fill(recordOfByte.begin() + l.offset, recordOfByte.begin() + end, r);
+    }
+    // Each line starts at the first unit read of it.
+    std::vector<int> firstUnit(view->lineCount, -1);
+    for (std::size_t u = 0; u < model.stored.size(); ++u) {
+        const std::uint16_t b = model.stored[u];
+        if (b == kNotStored || b >= recordOfByte.size() || recordOfByte[b] < 0) continue;
+        int& first = firstUnit[static_cast<std::size_t>(recordOfByte[b])];
+        if (first < 0) first = static_cast<int>(u);
+    }
+    for (int r = 0; r < view->lineCount; ++r)
+        if (firstUnit[static_cast<std::size_t>(r)] >= 0)
+            lines.push_back({firstUnit[static_cast<std::size_t>(r)], 0, r});
+    if (lines.empty()) return lines;
+    std::stable_sort(
+        lines.begin(), lines.end(),
+        [](const AccessibleLine& a, const AccessibleLine& b) { return a.start < b.start; });
+    lines.front().start = 0;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) lines[i].end = lines[i + 1].start;
+    lines.back().end = static_cast<int>(model.text.size());
+    return lines;
+}
+
+int AccessibleLineIndex(const std::vector<AccessibleLine>& lines, int offset) {
+    if (lines.empty()) return -1;
+    const auto after = std::upper_bound(lines.begin(), lines.end(), offset,
+                                        [](int o, const AccessibleLine& l) { return o < l.start; });
+    return after == lines.begin() ? 0 : static_cast<int>(after - lines.begin()) - 1;
+}
+
+namespace {
+
+// Where the last Down or Up left the reading line, and the view it was left in.
+struct ReadingLineState {
+    const TextView* view = nullptr;
+    const LineRecord* lines = nullptr;
+    std::uint32_t generation = 0;
+    std::uint16_t topRow = 0, lineCount = 0;
+    std::int32_t width = 0;
+    int record = -1;
+};
+ReadingLineState g_readingLine;
+
+// The table indices of the text lines shown from `topRow`, top to bottom.
+std::vector<int> ShownTextLines(const TextView* view, std::uint16_t topRow) {
+    std::vector<int> out;
+    for (const ShownLine& s : ShownLines(view, topRow))
+        if (s.line->length > 0) out.push_back(static_cast<int>(s.line - view->lines));
+    return out;
+}
+
+bool SameView(const ReadingLineState& r, const TextView* view) {
+    return r.record >= 0 && r.view == view && r.lines == view->lines &&
+           r.generation == ArticleGeneration() && r.topRow == view->topRow &&
+           r.lineCount == view->lineCount && r.width == view->width;
+}
+
+}  // namespace
+
+int ReadingLine(const TextView* view) {
+    if (view == nullptr) return -1;
+    if (SameView(g_readingLine, view)) return g_readingLine.record;
+    const std::vector<int> shown = ShownTextLines(view, view->topRow);
+    return shown.empty() ? -1 : shown.front();
+}
+
+std::uint32_t g_matchesShown = 0;
+
+void ReadSearchMatch(const TextView* view) {
+    ++g_matchesShown;
+    g_readingLine = ReadingLineState{};
+    if (view == nullptr || view->lines == nullptr) return;
+    const LineRecord* line = RecordHolding(view, view->markStart);
+    if (line == nullptr) return;
+    const int record = static_cast<int>(line - view->lines);
+    for (int shown : ShownTextLines(view, view->topRow))
+        if (shown == record)
+            g_readingLine = {view,         view->lines,     ArticleGeneration(),
+                             view->topRow, view->lineCount, view->width,
+                             record};
+}
+
+void StepReadingLine(const TextView* view, int before, int delta) {
+    g_readingLine = ReadingLineState{};
+    if (view == nullptr) return;
+    const std::vector<int> shown = ShownTextLines(view, view->topRow);
+    if (shown.empty()) return;
+    int target = -1;
+    if (delta > 0) {
+        const auto next = std::upper_bound(shown.begin(), shown.end(), before);
+        target = next == shown.end() ? shown.back() : *next;
+    } else {
+        const auto at = std::lower_bound(shown.begin(), shown.end(), before);
+        if (at != shown.begin()) {
+            target = *(at - 1);
+        } else {
+            target = shown.front();
+            // The top row is the gap below the line above: that line is the one stepped to.
+            if (view->topRow > 0) {
+                const std::vector<int> higher = ShownTextLines(view, view->topRow - 1);
+                const auto h = std::lower_bound(higher.begin(), higher.end(), before);
+                if (h != higher.begin()) target = *(h - 1);
+            }
+        }
+    }
+    g_readingLine = {view,        view->lines, ArticleGeneration(), view->topRow, view->lineCount,
+                     view->width, target};
+}
+
 // ---- the main view's source --------------------------------------------------------------------
 
 namespace {
@@ -244,13 +399,16 @@ std::uint32_t SourceGeneration() {
     const TextView* view = g_app.view;
     const auto text = reinterpret_cast<std::uintptr_t>(view ? view->text : nullptr);
     const std::uint32_t options = view ? view->options : 0;
-    return (ArticleGeneration() * 2654435761u) ^ static_cast<std::uint32_t>(text) ^
-           static_cast<std::uint32_t>(text >> 32) ^ (options << 30);
+    return ((ArticleGeneration() + g_matchesShown * 40503u) * 2654435761u) ^
+           static_cast<std::uint32_t>(text) ^ static_cast<std::uint32_t>(text >> 32) ^
+           (options << 30);
 }
 
 std::uint32_t SourceViewStamp() {
     const std::uint32_t top = g_app.view ? g_app.view->topRow : 0;
-    return (top << 12) ^ static_cast<std::uint32_t>(FocusedLink() + 1);
+    const auto line = static_cast<std::uint32_t>(ReadingLine(g_app.view) + 1);
+    const auto focus = static_cast<std::uint32_t>(FocusedLink() + 1);
+    return ((top * 1000003u) ^ focus) * 1000003u ^ line;
 }
 
 std::u16string_view SourceText() {
@@ -295,10 +453,28 @@ void SourceScrollTo(int offset) {
     RepaintView(g_app.mainWindow, kPaintEraseAll);
 }
 
+int SourceCaret() {
+    const TextView* view = g_app.view;
+    const int record = ReadingLine(view);
+    for (const AccessibleLine& l : AccessibleLines(view, Model()))
+        if (l.record == record) return l.start;
+    int start = 0, end = 0;
+    SourceVisibleRange(&start, &end);
+    return start;
+}
+bool SourceLineAt(int offset, int* start, int* end) {
+    const std::vector<AccessibleLine> lines = AccessibleLines(g_app.view, Model());
+    const int i = AccessibleLineIndex(lines, offset);
+    if (i < 0) return false;
+    *start = lines[static_cast<std::size_t>(i)].start;
+    *end = lines[static_cast<std::size_t>(i)].end;
+    return true;
+}
+
 const AccessibleViewSource kSource = {
     SourceGeneration, SourceViewStamp,    SourceText,     SourceTitle,    SourceLinkCount,
     SourceLink,       SourceLinkRect,     FocusedLink,    SourceOpenLink, SourceCharacterRect,
-    SourceOffsetAt,   SourceVisibleRange, SourceScrollTo,
+    SourceOffsetAt,   SourceVisibleRange, SourceScrollTo, SourceCaret,    SourceLineAt,
 };
 
 }  // namespace

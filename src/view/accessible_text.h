@@ -37,7 +37,9 @@ struct AccessibleText {
 
 // The model of `view` (empty without a view or text).
 void BuildAccessibleText(const TextView* view, AccessibleText* out);
-// The box unit `offset` is drawn in, from the current top row; false when it is not shown.
+// The box unit `offset` is drawn in, from the current top row. A unit outside the shown part gets
+// the box it would have above or below the text area, a paragraph end an empty box where its
+// line ends; false when nothing is shown.
 bool AccessibleCharacterRect(const TextView* view, const AccessibleText& model, int offset,
                              Rect* box);
 // The unit drawn at (x, y), or -1.
@@ -45,6 +47,35 @@ int AccessibleOffsetAt(const TextView* view, const AccessibleText& model, int x,
 // The units of the lines shown, [start, end); both 0 when none.
 void AccessibleVisibleRange(const TextView* view, const AccessibleText& model, int* start,
                             int* end);
+
+// One line of the view's table as a range of the model's text, [start, end).
+struct AccessibleLine {
+    int start, end;
+    int record;  // its index in the view's line table
+};
+// The text lines of the view's table (rules and hidden back links have none) in reading order.
+// They cover the text without a hole: each ends where the next starts, the first starts at 0,
+// the last ends at the text's end, and a paragraph end belongs to the line before it.
+std::vector<AccessibleLine> AccessibleLines(const TextView* view, const AccessibleText& model);
+// The index in `lines` of the line holding `offset` (the last for the text's end); -1 without
+// lines.
+int AccessibleLineIndex(const std::vector<AccessibleLine>& lines, int offset);
+
+// The reading line of the main view: the line of the table a screen reader's caret stands on.
+// It follows the view (the first text line shown) until Down or Up steps it, and goes back to
+// following as soon as the view moves by anything else (another article, a page, a click, the
+// scroll bar, a search hit). -1 when nothing is shown.
+int ReadingLine(const TextView* view);
+// Down (+1) or Up (-1) once the view has scrolled its row: the reading line goes from `before`
+// (ReadingLine before the scroll) to the next (previous) text line, kept on the lines shown; at
+// the end of the article, where the view no longer scrolls, it still steps through the last
+// page. Up onto a gap row takes the line above the gap.
+void StepReadingLine(const TextView* view, int before, int delta);
+
+// A search match shown in the main view (markStart set): the reading line goes to the match's
+// line, and the article is told to a screen reader again (its title and that line), also when
+// the match is in the article already shown.
+void ReadSearchMatch(const TextView* view);
 
 // The source the main window hands the platform: the model of g_app.view, rebuilt on demand.
 const AccessibleViewSource* MainViewAccessibleSource();

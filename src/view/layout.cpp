@@ -338,6 +338,11 @@ int LayoutText(TextView* view, std::uint8_t* text, bool replace) {
         return kLayoutNoText;
     }
     if (!IsAcceptableText(text)) return kLayoutRefused;
+    // Offsets in the line table are 16-bit: a longer text would wrap them and lay out short. Within
+    // the limit every count fits too: each line holds at least one byte of its item's text (a rule
+    // its item's three bytes) and a gap row follows at most one line per item, so lines and rows
+    // stay below 65,535.
+    if (!FitsArticleTextMax(text)) return kLayoutRefused;
     if (replace) {
         // The view owns the new text from here on, whatever happens next, so it never keeps a
         // pointer to the text it just freed.

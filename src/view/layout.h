@@ -32,10 +32,12 @@ inline constexpr int kLayoutNoMemory = 0xFFFE;
 inline constexpr std::uint16_t kLineTableStep = 128;
 
 // Lays `text` out for the view's width and fonts. 0 success, 2 no text, 0xFFFC refused (the view
-// keeps its old text and lines), 0xFFFE out of memory (the table ends where it stopped), -1 no
-// view. With replace the view takes the text over and frees its previous one (also when the
-// layout then runs out of memory); otherwise `text` is stored as the view's text and the caller
-// keeps owning it. Clears the highlight; rowCount and maxTopRow are recomputed.
+// keeps its old text and lines): a text IsAcceptableText rejects, or one longer than
+// kArticleTextMax (65,535 bytes, end mark and its two zeros included); 0xFFFE out of memory (the
+// table ends where it stopped), -1 no view. With replace the view takes the text over and frees its
+// previous one (also when the layout then runs out of memory); otherwise `text` is stored as the
+// view's text and the caller keeps owning it. Clears the highlight; rowCount and maxTopRow are
+// recomputed.
 int LayoutText(TextView* view, std::uint8_t* text, bool replace);
 
 // Makes room for entry `index`: when index reaches lineCapacity the table gets 128 more entries.

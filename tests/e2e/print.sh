@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Print command of the program itself under Xvfb: Ctrl+P opens the page-setup dialog, a PDF
 # file name typed into it and Enter print the article; the PDF has pages and the margins are
-# stored.
+# stored. Qt Print Support is mapped only from the first print on.
 #   bash tests/e2e/print.sh PATH-TO-tavrel-33
 set -euo pipefail
 BIN=$(readlink -f "$1")
@@ -11,6 +11,7 @@ start_xvfb
 
 new_config print "David CLM"
 start_reader "$BIN" "$E2E_TMP/print.log"
+grep -q libQt6PrintSupport "/proc/$READER_PID/maps" && fail "Qt Print Support loaded before printing"
 xdotool key ctrl+p
 sleep 1.5
 if [ -n "${TAVREL_ARTEFACT_DIR:-}" ]; then
@@ -26,6 +27,7 @@ sleep 0.5
 [ -s "$E2E_TMP/article.pdf" ] || fail "no PDF written"
 PAGES=$(pdfinfo "$E2E_TMP/article.pdf" | awk '/^Pages:/{print $2}')
 [ "${PAGES:-0}" -ge 1 ] || fail "the PDF has no pages"
+grep -q libQt6PrintSupport "/proc/$READER_PID/maps" || fail "printed without Qt Print Support mapped"
 echo "ok: $PAGES pages"
 # The text layer: the mark, the footer and the page number read back as text.
 TEXT=$(pdftotext -f 1 -l 1 "$E2E_TMP/article.pdf" - | LC_ALL=C sed 's/\xe2\x80[\xaa-\xae]//g')

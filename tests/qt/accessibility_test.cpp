@@ -24,6 +24,7 @@ const AccessibleTreeSource kCountingTree = {
     [](int, AccessibleTreeItem*) { return false; },
     [](int, Rect*) { return false; },
     [](int) {},
+    [] { return -1; },
 };
 
 // Runs the event loop for a while, letting it wait for events (which processEvents never does).

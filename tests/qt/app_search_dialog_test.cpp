@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "platform/fonts.h"
@@ -143,14 +144,15 @@ TEST_F(AppSearchDialogTest, EscKeepsThePatternAndAWordTypedWithLatinKeysAndEnter
     EXPECT_STREQ(g_app.SearchString, "ab");
     EXPECT_EQ(g_app.Lesson, 33);
 
-    std::memset(g_app.SearchString, 0, sizeof g_app.SearchString);
     const std::u16string stored(kWord.rbegin(), kWord.rend());
+    std::string pattern;
+    for (char16_t c : stored) pattern.push_back(static_cast<char>(0x61 + (c - 0x05D0)));
+    ASSERT_EQ(testing::ArticlesHolding(pattern), std::vector<int>{kWordArticle});
+    std::memset(g_app.SearchString, 0, sizeof g_app.SearchString);
     WhileOpen([&](QDialog* d) { DriveTheDialog(d, stored); });
     OpenDialog();
 
     EXPECT_EQ(OpenSearchBox(), nullptr) << "closed";
-    std::string pattern;
-    for (char16_t c : stored) pattern.push_back(static_cast<char>(0x61 + (c - 0x05D0)));
     EXPECT_EQ(std::string(g_app.SearchString), pattern);
     EXPECT_EQ(g_app.Lesson, kWordArticle);
     ASSERT_NE(g_app.view, nullptr);

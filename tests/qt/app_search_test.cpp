@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "platform/qt/main_window.h"
@@ -66,9 +67,10 @@ constexpr int kWordArticle = 40;
 const std::u16string kWord = u"\u05DC\u05DC\u05E7\u05D5\u05D8";
 
 TEST_F(AppSearchTest, F3FindsTheWordInALaterArticleAndShowsItBlueOnYellowAtTheTop) {
+    const std::string pattern = StoredOrder(kWord);
+    ASSERT_EQ(testing::ArticlesHolding(pattern), std::vector<int>{kWordArticle});
     Open(33);
     EXPECT_EQ(Count(Client(), Client().rect(), Yellow), 0) << "no highlight before the search";
-    const std::string pattern = StoredOrder(kWord);
     std::memset(g_app.SearchString, 0, sizeof g_app.SearchString);
     std::memcpy(g_app.SearchString, pattern.data(), pattern.size());
 

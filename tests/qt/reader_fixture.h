@@ -12,13 +12,21 @@
 #include <QString>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/main_window.h"
+#include "content/articles.h"
+#include "content/records.h"
+#include "platform/memory.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_single_instance.h"
 #include "platform/window_placement.h"
 #include "resources/menu.h"
+#include "search/matcher.h"
 #include "settings/app_state.h"
 
 namespace tavrel::testing {
@@ -100,5 +108,26 @@ class ReaderWindowTest : public ::testing::Test {
     WindowHandle handle_ = nullptr;
     QPointer<qt::MainWindow> window_;
 };
+
+// The articles of the shipped volume that hold `pattern` (LetterCode bytes in stored order), by
+// the reader's own matcher. A test that searches for a word the volume no longer holds would
+// otherwise wait on the "Not Found!" box; it checks its word with this first.
+inline std::vector<int> ArticlesHolding(const std::string& pattern) {
+    char kept[sizeof g_app.SearchString];
+    std::memcpy(kept, g_app.SearchString, sizeof kept);
+    std::memset(g_app.SearchString, 0, sizeof g_app.SearchString);
+    std::memcpy(g_app.SearchString, pattern.data(),
+                std::min(pattern.size(), sizeof g_app.SearchString - 1));
+    std::vector<int> found;
+    for (int lesson = 1; lesson <= kArticleCount; ++lesson) {
+        std::uint8_t* text = LoadRecord(lesson, nullptr);
+        if (text == nullptr) continue;
+        std::uint16_t length = 0;
+        if (FindPattern(text, 0, &length) != 0) found.push_back(lesson);
+        RtFree(text);
+    }
+    std::memcpy(g_app.SearchString, kept, sizeof kept);
+    return found;
+}
 
 }  // namespace tavrel::testing

@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app_fixture.h"
 #include "chooser/choose_dialog.h"
+#include "chooser/index_focus.h"
 #include "content/index_data.h"
 #include "platform/chooser_controls.h"
 #include "platform/fake/fake.h"
@@ -217,6 +218,69 @@ TEST_F(ChooserDialogTest, KeysAndScrollBarRequests) {
             EXPECT_EQ(View().topLine, row.top) << row.name;
             EXPECT_EQ(ScrollBar().position, row.top) << row.name;
         }
+    });
+}
+
+TEST_F(ChooserDialogTest, TabShiftTabAndSpaceMoveAShownFocusAndActOnIt) {
+    Open(2);
+    Choose([&](WindowHandle) {
+        const auto focused = [&] { return FocusedIndexEntry(&View()); };
+        const auto shown = [&] {
+            const int f = focused();
+            return f >= 0 && IndexEntryShown(&View(), VisibleIndexEntries(&View())[f]);
+        };
+        const std::vector<IndexEntryInfo> entries = VisibleIndexEntries(&View());
+        ASSERT_EQ(entries.size(), 5u) << "four articles and the closed group";
+        ASSERT_EQ(focused(), 1) << "opens on the current article";
+        EXPECT_EQ(entries[1].first->id & kIndexNumberMask, 2);
+
+        struct Row {
+            const char* name;
+            bool shift;
+            int entry;  // focused after
+            int top;    // topLine after
+        } rows[] = {
+            {"Tab", false, 2, 0},
+            {"Tab scrolls to show the entry", false, 3, 1},
+            {"Tab to the group", false, 4, 2},
+            {"Tab wraps to the first", false, 0, 0},
+            {"Shift+Tab wraps to the last", true, 4, 2},
+            {"Shift+Tab", true, 3, 2},
+        };
+        for (const Row& row : rows) {
+            EXPECT_TRUE(fake::Press(dialog_, tavrel::Key::Tab,
+                                    row.shift ? Modifiers::Shift : Modifiers::None))
+                << row.name;
+            EXPECT_EQ(focused(), row.entry) << row.name;
+            EXPECT_EQ(View().topLine, row.top) << row.name;
+            EXPECT_TRUE(shown()) << row.name;
+        }
+
+        // The list's keys keep scrolling; a focus scrolled away goes to a shown entry.
+        EXPECT_TRUE(Key(tavrel::Key::Home));
+        EXPECT_EQ(View().topLine, 0);
+        EXPECT_EQ(focused(), 2) << "the last shown, below which it was";
+        EXPECT_TRUE(Key(tavrel::Key::End));
+        EXPECT_EQ(focused(), 2) << "still shown: stays";
+        EXPECT_TRUE(Key(tavrel::Key::Down));
+        EXPECT_TRUE(shown());
+
+        // Space on the group opens it and keeps the focus on its heading.
+        Key(tavrel::Key::Tab);
+        Key(tavrel::Key::Tab);
+        ASSERT_EQ(focused(), 4);
+        const int before = View().visibleCount;
+        EXPECT_TRUE(Key(tavrel::Key::Space));
+        EXPECT_GT(View().visibleCount, before) << "the group opened";
+        EXPECT_EQ(focused(), 4);
+        EXPECT_TRUE(Key(tavrel::Key::Space));
+        EXPECT_EQ(View().visibleCount, before) << "and closed";
+
+        // Space on an article chooses it.
+        Key(tavrel::Key::Tab);
+        ASSERT_EQ(focused(), 0);
+        EXPECT_TRUE(Key(tavrel::Key::Space));
+        EXPECT_EQ(g_chooser.choice, entries[0].first->id & kIndexNumberMask);
     });
 }
 

@@ -260,10 +260,14 @@ TEST_F(RecordsTest, KeptTextIsDecodedOnceAndFollowsAChangedRecord) {
         return t ? std::string(reinterpret_cast<const char*>(t + 2)) : "<null>";
     };
     fake::PutRecord(1001, MakeRecord(article("abcde"), 11));
-    EXPECT_EQ(text(KeptRecordText(1, nullptr)), "abcde");
+    std::size_t size = 0;
+    EXPECT_EQ(text(KeptRecordText(1, nullptr, &size)), "abcde");
+    EXPECT_EQ(size, 11u);  // T: the text with its end mark and zeros
     const int allocations = fake::AllocationCount();
-    EXPECT_EQ(text(KeptRecordText(1, nullptr)), "abcde");
+    size = 0;
+    EXPECT_EQ(text(KeptRecordText(1, nullptr, &size)), "abcde");
     EXPECT_EQ(fake::AllocationCount(), allocations) << "kept, not decoded again";
+    EXPECT_EQ(size, 11u);
 
     fake::PutRecord(1001, MakeRecord(article("vwxyz"), 11));  // the same size, other bytes
     EXPECT_EQ(text(KeptRecordText(1, nullptr)), "vwxyz");

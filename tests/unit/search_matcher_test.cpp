@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -159,19 +160,109 @@ void CountShutdown() {
     ++g_shutdowns;
 }
 
-TEST_F(MatcherTest, ANodeThatCannotBeAllocatedEndsTheSearchWithoutAMatch) {
+TEST_F(MatcherTest, ANodeThatCannotBeAllocatedEndsTheItemListAndTheSearchNeedsNone) {
     g_shutdowns = 0;
     SetShutdownHook(CountShutdown);
     SetPattern("ab");
     std::vector<std::uint8_t> text = ArticleBytes({{0xB1, 0, "ab"}, {0xB1, 0, "ab"}});
     fake::FailAllocations(1);  // the second node
     bool failed = false;
-    EXPECT_EQ(FindPattern(text.data(), 0, nullptr, &failed), 0);
+    EXPECT_EQ(SplitParagraphs(text.data(), &failed), nullptr);
     EXPECT_TRUE(failed);
     ASSERT_EQ(fake::ShownMessages().size(), 1u);
     EXPECT_EQ(fake::ShownMessages()[0].text, "There is not enough memory, aborting");
     EXPECT_EQ(g_shutdowns, 1);
     SetShutdownHook(nullptr);
+
+    // The search walks the items in place: with no memory at all it still finds both patterns.
+    fake::FailAllocations(0, -1);
+    std::uint16_t length = 0;
+    EXPECT_EQ(FindPattern(text.data(), 0, &length), 3);
+    SetPattern("a?b");
+    std::vector<std::uint8_t> wild = ArticleBytes({{0xB1, 0, "xaqb"}});
+    EXPECT_EQ(FindPattern(wild.data(), 0, &length), 5);
+    EXPECT_EQ(length, 3);
+    EXPECT_EQ(fake::ShownMessages().size(), 1u);
+}
+
+// The search order as first written: the item list, then each item from the limit (or its last
+// byte) back to its first byte.
+std::uint16_t ReferenceFindPattern(const std::uint8_t* text, std::uint16_t limit,
+                                   std::uint16_t* length) {
+    const auto* pattern = reinterpret_cast<const std::uint8_t*>(g_app.SearchString);
+    const std::size_t k = std::strlen(g_app.SearchString);
+    ItemNode* items = SplitParagraphs(text);
+    const std::uint8_t* found = nullptr;
+    for (const ItemNode* item = items; item != nullptr && found == nullptr; item = item->next) {
+        const long start = item->start - text;
+        const long end = item->end - text;
+        const std::uint8_t* last = item->end - 1;
+        if (limit != 0) {
+            if (limit > end) continue;
+            if (limit >= start) {
+                if (limit < start + 2) continue;
+                if (limit < end) last = text + limit;
+            }
+        }
+        found = MatchBackward(item->start + 2, pattern, k, last, length);
+    }
+    FreeItemList(items);
+    return found ? static_cast<std::uint16_t>(found - text) : 0;
+}
+
+TEST_F(MatcherTest, TheSearchFindsWhatTheItemListScanFinds) {
+    // Small alphabets make matches, near misses and patterns on control bytes frequent: attribute
+    // and parameter bytes are drawn from the pattern letters too (a word that memmem finds across
+    // them is no match), parameter bytes are sometimes 0.
+    std::mt19937 random(28);
+    const std::string letters = "ab*?";
+    auto pick = [&](const std::string& from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+    };
+    int matches = 0;
+    for (int round = 0; round < 4000; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::uint8_t> text;
+        const int items = std::uniform_int_distribution<int>(1, 5)(random);
+        for (int i = 0; i < items; ++i) {
+            text.push_back(static_cast<std::uint8_t>(random() % 2 ? pick("ab") : 0xB1));
+            text.push_back(static_cast<std::uint8_t>(random() % 3 ? pick("ab") : 0));
+            const int n = std::uniform_int_distribution<int>(0, 9)(random);
+            for (int j = 0; j < n; ++j) text.push_back(static_cast<std::uint8_t>(pick(letters)));
+            text.push_back(0);
+        }
+        text.insert(text.end(), {0, 0, 0});
+        std::string pattern;
+        const int k = std::uniform_int_distribution<int>(1, 4)(random);
+        // Half of the patterns are plain words, the rest may hold wildcards.
+        for (int j = 0; j < k; ++j) pattern += pick(round % 2 ? "ab" : letters);
+        SetPattern(pattern);
+        const auto limit = static_cast<std::uint16_t>(
+            random() % 4 == 0 ? 0
+                              : std::uniform_int_distribution<std::size_t>(0, text.size())(random));
+        std::uint16_t length = 0;
+        std::uint16_t expectedLength = 0;
+        const std::uint16_t expected = ReferenceFindPattern(text.data(), limit, &expectedLength);
+        ASSERT_EQ(FindPattern(text.data(), limit, &length), expected)
+            << "pattern " << pattern << " limit " << limit;
+        if (expected != 0) {
+            EXPECT_EQ(length, expectedLength);
+        }
+        // With the text's size known, and with spare bytes after its end mark that hold the
+        // pattern (not article bytes).
+        std::vector<std::uint8_t> padded = text;
+        padded.insert(padded.end(), pattern.begin(), pattern.end());
+        for (std::size_t size : {text.size(), padded.size()}) {
+            length = 0;
+            ASSERT_EQ(FindPatternInText(padded.data(), size, limit, &length), expected)
+                << "pattern " << pattern << " limit " << limit << " size " << size;
+            if (expected != 0) {
+                EXPECT_EQ(length, expectedLength);
+            }
+        }
+        matches += expected != 0;
+    }
+    EXPECT_GT(matches, 1000);  // the cases are not all misses
 }
 
 TEST_F(MatcherTest, TypedTextBecomesThePattern) {

@@ -292,19 +292,24 @@ void CountShutdown() {
     ++g_shutdowns;
 }
 
-TEST_F(SearchTest, MemoryRunningOutAbandonsTheSearchWithOneReport) {
-    Put(3, Lines(10, {}));
+TEST_F(SearchTest, WithNoMemoryTheCurrentArticleIsStillSearchedAndOthersArePassedOver) {
+    Put(3, Lines(10, {{8, "mno"}}));
     Put(4, Lines(10, {{2, "mno"}}));
+    Put(5, Lines(10, {{2, "mno"}}));
     ASSERT_NE(Open(3), nullptr);
     g_shutdowns = 0;
     SetShutdownHook(CountShutdown);
     SetPattern(kWord);
+    // The matcher needs no memory: the match in the current article is shown.
     fake::FailAllocations(0, -1);
-    EXPECT_EQ(SearchNext(window_), 0);
+    EXPECT_EQ(SearchNext(window_), 1);
+    EXPECT_EQ(Mark(), (Place{3, 8, 0}));
+    // Past it, the next articles cannot be decoded: passed over, as a damaged record is, and
+    // back at article 3 the match before the start is found again.
+    EXPECT_EQ(SearchNext(window_), 1);
     fake::ResetAllocations();
-    ASSERT_EQ(fake::ShownMessages().size(), 1u);
-    EXPECT_EQ(fake::ShownMessages()[0].text, "There is not enough memory, aborting");
-    EXPECT_EQ(g_shutdowns, 1);
+    EXPECT_EQ(Mark(), (Place{3, 8, 0}));
+    EXPECT_EQ(g_shutdowns, 0);
     EXPECT_EQ(g_app.Lesson, 3);
 }
 

@@ -1,4 +1,6 @@
 // Line layout: breaking, placement, rules, links, rows, maxTopRow and the table's growth.
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "view_fixture.h"
@@ -260,6 +262,59 @@ TEST_F(LayoutTest, ResultCodesAndTextOwnership) {
     EXPECT_NE(view->text, nullptr);
     EXPECT_EQ(LayoutText(view, nullptr, true), kLayoutNoText);
     EXPECT_EQ(view->text, nullptr);
+}
+
+// Texts at and past the 16-bit limit: items of `textBytes` letters, the last one shortened so the
+// whole text (end mark and its two zeros included) is `total` bytes.
+std::vector<std::uint8_t> TextOfSize(std::size_t total, std::size_t textBytes) {
+    std::vector<std::uint8_t> bytes;
+    while (bytes.size() + 3 < total) {
+        const std::size_t room = total - 3 - bytes.size();
+        if (room < 4) {  // too little for another item: lengthen the last one
+            bytes.insert(bytes.end() - 1, room, 'y');
+            break;
+        }
+        const std::size_t n = std::min(textBytes, room - 3);
+        bytes.insert(bytes.end(), {0x81, 0});
+        bytes.insert(bytes.end(), n, 'x');
+        bytes.push_back(0);
+    }
+    bytes.insert(bytes.end(), {0, 0, 0});
+    return bytes;
+}
+
+TEST_F(LayoutTest, ATextPastSixteenBitOffsetsIsRefusedNotLaidOutShort) {
+    // A sliver of a view, one character a line: as many lines and rows as the limit allows.
+    MakeView(8, 400);
+    ASSERT_EQ(Layout({{0x01, 0, "old"}}), 0);
+    std::uint8_t* old = view->text;
+    const std::uint16_t oldLines = view->lineCount;
+    ASSERT_EQ(oldLines, 3);
+    for (std::size_t total : {kArticleTextMax + 1, kArticleTextMax + 1000}) {
+        SCOPED_TRACE(total);
+        std::vector<std::uint8_t> bytes = TextOfSize(total, 40);
+        ASSERT_EQ(bytes.size(), total);
+        EXPECT_EQ(LayoutText(view, bytes.data(), false), kLayoutRefused);
+        EXPECT_EQ(view->text, old) << "the old text and lines stay";
+        EXPECT_EQ(view->lineCount, oldLines);
+    }
+
+    // At the limit every byte is laid out: the last line ends on the last letter, and the counts
+    // are exact (one line a letter, a gap row after each item).
+    std::vector<std::uint8_t> bytes = TextOfSize(kArticleTextMax, 40);
+    ASSERT_EQ(bytes.size(), kArticleTextMax);
+    std::size_t letters = 0, items = 0;
+    for (std::size_t pos = 0; bytes[pos] != 0;
+         pos += 3 + std::strlen(reinterpret_cast<const char*>(bytes.data() + pos + 2))) {
+        letters += std::strlen(reinterpret_cast<const char*>(bytes.data() + pos + 2));
+        ++items;
+    }
+    ASSERT_EQ(LayoutText(view, bytes.data(), false), 0);
+    EXPECT_EQ(view->lineCount, letters);
+    EXPECT_EQ(view->rowCount, letters + items - 1);  // the last gap row is dropped
+    const LineRecord& last = view->lines[view->lineCount - 1];
+    EXPECT_EQ(last.offset + last.length, kArticleTextMax - 4) << "up to the last letter";
+    view->text = nullptr;  // borrowed
 }
 
 TEST_F(LayoutTest, LineTableGrowsBy128AndReportsOutOfMemory) {

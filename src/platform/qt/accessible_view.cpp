@@ -1,17 +1,20 @@
-// Accessibility family on Qt: the main window's text view as an accessible text object (the
-// article in reading order, character boxes, the caret at the first character shown) with each
-// link as an accessible hyperlink child whose press action follows it, all answered from the
-// reader's source (platform/accessibility.h). The view's state is compared with the source
-// whenever the event loop goes idle: a new generation (another article) replaces the link
-// children and announces the new title; a new top row moves the caret; a new focused link moves
-// the accessible focus. The keys Tab and Shift+Tab go to the reader's key handler instead of
+// Accessibility family on Qt: the main window's text view holds the shown article as an
+// accessible text object (the article in reading order, its lines the view's own, character
+// boxes, the caret at the start of the line being read) with each link as an accessible
+// hyperlink child whose press action follows it, all answered from the reader's source
+// (platform/accessibility.h). Every article is a new object, so that a screen reader reads it
+// out when it takes the focus: when the window opens or comes back to the front and at every
+// switch (or search match). The view's state is compared with the source whenever the event loop
+// goes idle: another top row or reading line moves the caret; a new focused link moves the
+// accessible focus. The keys Tab and Shift+Tab go to the reader's key handler instead of
 // moving Qt's keyboard focus.
 //
-// The index list is a tree of entries inside its dialog; the search box and the font preview are
-// texts in reading order (qt_accessible.h).
+// The index list is a tree of entries inside its dialog, the focused entry announced; the search
+// box and the font preview are texts in reading order (qt_accessible.h) that tell only what
+// changed.
 //
-// Sections: state | link interface | view interface | index tree | reading texts | factory, keys
-// and the idle check
+// Sections: state | link interface | article interface | view interface | index tree | reading
+// texts | factory, keys and the idle check
 #include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -36,14 +39,17 @@ ReadingOrderFunction g_readingOrder = nullptr;
 
 // ---- state -------------------------------------------------------------------------------------
 
-class AccessibleView;
-
 struct ViewAccess {
     QPointer<MainWindow> window;
     const AccessibleViewSource* source = nullptr;
     std::uint32_t generation = 0, stamp = 0;
     int focusedLink = -1;
-    bool seen = false;
+    bool seen = false, active = false;
+    // The article's text object: a new one for every article, so that a screen reader meets
+    // each article as a new object and reads it out (its own caret and name) when it takes the
+    // focus. 0 before the first.
+    QAccessible::Id article = 0;
+    std::uint32_t articleGeneration = 0;
 };
 
 // What a view answers once its window has said goodbye: nothing.
@@ -61,6 +67,8 @@ const AccessibleViewSource kNoSource = {
     [](int, int) { return -1; },
     [](int* start, int* end) { *start = *end = 0; },
     [](int) {},
+    [] { return 0; },
+    [](int, int*, int*) { return false; },
 };
 
 // One entry per main window, kept for the program's life: Qt's interfaces may outlive the window's
@@ -85,25 +93,47 @@ QRect ToScreen(const QWidget* widget, const Rect& r) {
                  QSize(r.right - r.left, r.bottom - r.top));
 }
 
+// A node without a widget of its own: an anchor object stands for it. Qt's cache deletes the
+// node when its anchor goes, with the widget that owns it.
+class VirtualNode : public QAccessibleInterface {
+  public:
+    VirtualNode(QWidget* owner) : owner_(owner), anchor_(new QObject(owner)) {}
+    ~VirtualNode() override {
+        if (anchor_) anchor_->deleteLater();
+    }
+    bool isValid() const override { return owner_ && anchor_; }
+    QObject* object() const override { return anchor_; }
+    QWindow* window() const override { return owner_ ? owner_->window()->windowHandle() : nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+  protected:
+    QPointer<QWidget> owner_;
+    QPointer<QObject> anchor_;
+};
+
+void Send(QAccessibleInterface* iface, QAccessible::Event type) {
+    QAccessibleEvent event(iface, type);
+    QAccessible::updateAccessibility(&event);
+}
+
+// Registered interfaces by id: null once Qt has deleted one.
+void DeleteById(QAccessible::Id id) {
+    if (id != 0 && QAccessible::accessibleInterface(id) != nullptr)
+        QAccessible::deleteAccessibleInterface(id);
+}
+
 // ---- link interface ----------------------------------------------------------------------------
 
-class AccessibleLink : public QAccessibleInterface,
+class AccessibleLink : public VirtualNode,
                        public QAccessibleActionInterface,
                        public QAccessibleHyperlinkInterface {
   public:
-    AccessibleLink(QWidget* view, ViewAccess* access, int index)
-        : view_(view), anchor_(new QObject(view)), access_(access), index_(index) {}
-    ~AccessibleLink() override {
-        if (anchor_) anchor_->deleteLater();
-    }
+    AccessibleLink(QWidget* view, QAccessibleInterface* article, ViewAccess* access, int index)
+        : VirtualNode(view), article_(article), access_(access), index_(index) {}
 
-    bool isValid() const override { return view_ && anchor_; }
-    QObject* object() const override { return anchor_; }
-    QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
+    bool isValid() const override { return VirtualNode::isValid(); }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override {
-        return view_ ? QAccessible::queryAccessibleInterface(view_) : nullptr;
-    }
+    QAccessibleInterface* parent() const override { return article_; }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -115,11 +145,10 @@ class AccessibleLink : public QAccessibleInterface,
         if (t == QAccessible::Description) return FromView(info.description);
         return {};
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         Rect box;
-        if (!view_ || !access_->source->linkRect(index_, &box)) return {};
-        return ToScreen(view_, box);
+        if (!owner_ || !access_->source->linkRect(index_, &box)) return {};
+        return ToScreen(owner_, box);
     }
     QAccessible::Role role() const override { return QAccessible::Link; }
     QAccessible::State state() const override {
@@ -167,96 +196,82 @@ class AccessibleLink : public QAccessibleInterface,
     }
 
   private:
-    QPointer<QWidget> view_;
-    QPointer<QObject> anchor_;
+    QAccessibleInterface* article_;
     ViewAccess* access_;
     int index_;
 };
 
-// ---- view interface ----------------------------------------------------------------------------
+// ---- article interface -------------------------------------------------------------------------
 
-class AccessibleView : public QAccessibleWidget, public QAccessibleTextInterface {
+// The shown article: a read-only multi-line text named by its title, the caret at the start of
+// the line being read, its lines the view's own, its links as children.
+class AccessibleArticle : public VirtualNode, public QAccessibleTextInterface {
   public:
-    // A read-only multi-line text rather than a document: screen readers speak the name of a
-    // text that takes the focus (the title, at every switch), where a document's is passed over.
-    AccessibleView(QWidget* view, ViewAccess* access)
-        : QAccessibleWidget(view, QAccessible::EditableText), access_(access) {}
-    ~AccessibleView() override { DropLinks(); }
-
-    // Makes the link children match the source's links.
-    void SyncLinks() {
-        const std::uint32_t g = access_->source->generation();
-        if (linksBuilt_ && g == linksGeneration_) return;
-        DropLinks();
+    AccessibleArticle(QWidget* view, ViewAccess* access) : VirtualNode(view), access_(access) {
         const int n = access_->source->linkCount();
         for (int i = 0; i < n; ++i) {
-            auto* link = new AccessibleLink(widget(), access_, i);
-            QAccessible::registerAccessibleInterface(link);
-            links_.push_back(link);
+            auto* link = new AccessibleLink(view, this, access_, i);
+            links_.push_back(QAccessible::registerAccessibleInterface(link));
         }
-        linksGeneration_ = g;
-        linksBuilt_ = true;
     }
-    AccessibleLink* Link(int index) {
-        SyncLinks();
-        return index >= 0 && index < static_cast<int>(links_.size()) ? links_[index] : nullptr;
+    ~AccessibleArticle() override {
+        for (QAccessible::Id id : links_) DeleteById(id);
+    }
+    AccessibleLink* Link(int index) const {
+        if (index < 0 || index >= static_cast<int>(links_.size())) return nullptr;
+        return static_cast<AccessibleLink*>(
+            QAccessible::accessibleInterface(links_[static_cast<std::size_t>(index)]));
     }
 
+    QAccessibleInterface* parent() const override {
+        return owner_ ? QAccessible::queryAccessibleInterface(owner_) : nullptr;
+    }
+    int childCount() const override { return static_cast<int>(links_.size()); }
+    QAccessibleInterface* child(int index) const override { return Link(index); }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (std::size_t i = 0; i < links_.size(); ++i)
+            if (QAccessible::accessibleInterface(links_[i]) == child) return static_cast<int>(i);
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (int i = 0; i < childCount(); ++i)
+            if (AccessibleLink* link = Link(i); link && link->rect().contains(x, y)) return link;
+        return nullptr;
+    }
+    QAccessibleInterface* focusChild() const override {
+        return Link(access_->source->focusedLink());
+    }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) return FromView(access_->source->title());
-        return QAccessibleWidget::text(t);
+        return {};
     }
+    QRect rect() const override {
+        return owner_ ? QRect(owner_->mapToGlobal(QPoint(0, 0)), owner_->size()) : QRect();
+    }
+    // A read-only multi-line text rather than a document: screen readers speak the name and
+    // the caret's line of a text that takes the focus, where a document's is passed over.
+    QAccessible::Role role() const override { return QAccessible::EditableText; }
     QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
+        QAccessible::State s;
         s.readOnly = true;
         s.multiLine = true;
         s.focusable = true;
-        s.focused =
-            access_->window && access_->window->hasFocus() && access_->source->focusedLink() < 0;
+        s.focused = access_->window && access_->window->isActiveWindow() &&
+                    access_->source->focusedLink() < 0;
         return s;
     }
-    int childCount() const override {
-        const_cast<AccessibleView*>(this)->SyncLinks();
-        return QAccessibleWidget::childCount() + static_cast<int>(links_.size());
-    }
-    QAccessibleInterface* child(int index) const override {
-        const int widgets = QAccessibleWidget::childCount();
-        if (index < widgets) return QAccessibleWidget::child(index);
-        return const_cast<AccessibleView*>(this)->Link(index - widgets);
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        const_cast<AccessibleView*>(this)->SyncLinks();
-        for (std::size_t i = 0; i < links_.size(); ++i)
-            if (links_[i] == child) return QAccessibleWidget::childCount() + static_cast<int>(i);
-        return QAccessibleWidget::indexOfChild(child);
-    }
-    QAccessibleInterface* childAt(int x, int y) const override {
-        const_cast<AccessibleView*>(this)->SyncLinks();
-        for (AccessibleLink* link : links_)
-            if (link->rect().contains(x, y)) return link;
-        return QAccessibleWidget::childAt(x, y);
-    }
-    QAccessibleInterface* focusChild() const override {
-        const int f = access_->source->focusedLink();
-        if (f >= 0) return const_cast<AccessibleView*>(this)->Link(f);
-        return nullptr;
-    }
     void* interface_cast(QAccessible::InterfaceType t) override {
-        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(t);
+        return t == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
+                                               : nullptr;
     }
 
-    // Text: no selection; the caret stands at the first character shown.
+    // Text: no selection.
     void selection(int, int* start, int* end) const override { *start = *end = 0; }
     int selectionCount() const override { return 0; }
     void addSelection(int, int) override {}
     void removeSelection(int) override {}
     void setSelection(int, int, int) override {}
-    int cursorPosition() const override {
-        int start = 0, end = 0;
-        access_->source->visibleRange(&start, &end);
-        return start;
-    }
+    int cursorPosition() const override { return access_->source->caret(); }
     void setCursorPosition(int position) override { access_->source->scrollTo(position); }
     QString text(int start, int end) const override {
         const QString all = FromView(access_->source->text());
@@ -268,11 +283,12 @@ class AccessibleView : public QAccessibleWidget, public QAccessibleTextInterface
     int characterCount() const override { return static_cast<int>(access_->source->text().size()); }
     QRect characterRect(int offset) const override {
         Rect box;
-        if (!access_->source->characterRect(offset, &box)) return {};
-        return ToScreen(widget(), box);
+        if (!owner_ || !access_->source->characterRect(offset, &box)) return {};
+        return ToScreen(owner_, box);
     }
     int offsetAtPoint(const QPoint& point) const override {
-        const QPoint p = widget()->mapFromGlobal(point);
+        if (!owner_) return -1;
+        const QPoint p = owner_->mapFromGlobal(point);
         return access_->source->offsetAt(p.x(), p.y());
     }
     void scrollToSubstring(int start, int) override { access_->source->scrollTo(start); }
@@ -281,19 +297,95 @@ class AccessibleView : public QAccessibleWidget, public QAccessibleTextInterface
         *end = characterCount();
         return {};
     }
+    // Lines are the lines drawn; other boundaries are Qt's, over the whole text.
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                         int* end) const override {
+        if (type == QAccessible::LineBoundary) return Line(offset, start, end);
+        return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                             int* end) const override {
+        if (type != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textBeforeOffset(offset, type, start, end);
+        int s = 0, e = 0;
+        if (!access_->source->lineAt(offset, &s, &e) || s == 0) return Empty(start, end);
+        return Line(s - 1, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                            int* end) const override {
+        if (type != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
+        int s = 0, e = 0;
+        if (!access_->source->lineAt(offset, &s, &e) || e >= characterCount())
+            return Empty(start, end);
+        return Line(e, start, end);
+    }
 
   private:
-    void DropLinks() {
-        for (AccessibleLink* link : links_)
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(link));
-        links_.clear();
-        linksBuilt_ = false;
+    QString Line(int offset, int* start, int* end) const {
+        if (!access_->source->lineAt(offset, start, end)) return Empty(start, end);
+        return text(*start, *end);
+    }
+    QString Empty(int* start, int* end) const {
+        *start = *end = characterCount();
+        return {};
     }
 
     ViewAccess* access_;
-    std::vector<AccessibleLink*> links_;
-    std::uint32_t linksGeneration_ = 0;
-    bool linksBuilt_ = false;
+    std::vector<QAccessible::Id> links_;
+};
+
+// The article of the view's source now, made when the article changed.
+AccessibleArticle* Article(ViewAccess* access) {
+    if (!access->window || access->source == nullptr) return nullptr;
+    const std::uint32_t g = access->source->generation();
+    auto* current =
+        access->article != 0
+            ? static_cast<AccessibleArticle*>(QAccessible::accessibleInterface(access->article))
+            : nullptr;
+    if (current != nullptr && g == access->articleGeneration) return current;
+    DeleteById(access->article);
+    auto* article = new AccessibleArticle(access->window->view(), access);
+    access->article = QAccessible::registerAccessibleInterface(article);
+    access->articleGeneration = g;
+    return article;
+}
+
+// ---- view interface ----------------------------------------------------------------------------
+
+// The text area: its own widgets (the scroll bar) and the article.
+class AccessibleView : public QAccessibleWidget {
+  public:
+    AccessibleView(QWidget* view, ViewAccess* access)
+        : QAccessibleWidget(view, QAccessible::Pane), access_(access) {}
+
+    int childCount() const override { return QAccessibleWidget::childCount() + 1; }
+    QAccessibleInterface* child(int index) const override {
+        if (index == 0) return Article(access_);
+        return QAccessibleWidget::child(index - 1);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child == Article(access_)) return 0;
+        const int i = QAccessibleWidget::indexOfChild(child);
+        return i < 0 ? -1 : i + 1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        AccessibleArticle* article = Article(access_);
+        if (article != nullptr) {
+            if (QAccessibleInterface* link = article->childAt(x, y)) return link;
+        }
+        if (QAccessibleInterface* widget = QAccessibleWidget::childAt(x, y)) return widget;
+        return article;
+    }
+    QAccessibleInterface* focusChild() const override {
+        AccessibleArticle* article = Article(access_);
+        if (article == nullptr) return nullptr;
+        if (QAccessibleInterface* link = article->focusChild()) return link;
+        return article;
+    }
+
+  private:
+    ViewAccess* access_;
 };
 
 // ---- index tree --------------------------------------------------------------------------------
@@ -302,6 +394,8 @@ struct TreeAccess {
     QPointer<QWidget> dialog;
     const AccessibleTreeSource* source = nullptr;
     std::uint32_t generation = 0;
+    int focused = -1;
+    bool seen = false;
 };
 
 const AccessibleTreeSource kNoTree = {
@@ -310,6 +404,7 @@ const AccessibleTreeSource kNoTree = {
     [](int, AccessibleTreeItem*) { return false; },
     [](int, Rect*) { return false; },
     [](int) {},
+    [] { return -1; },
 };
 
 std::vector<std::unique_ptr<TreeAccess>>& Trees() {
@@ -322,23 +417,6 @@ TreeAccess* TreeOf(const QObject* dialog) {
         if (t->dialog && t->dialog == dialog) return t.get();
     return nullptr;
 }
-
-// A node without a widget of its own: an anchor object stands for it.
-class VirtualNode : public QAccessibleInterface {
-  public:
-    VirtualNode(QWidget* owner) : owner_(owner), anchor_(new QObject(owner)) {}
-    ~VirtualNode() override {
-        if (anchor_) anchor_->deleteLater();
-    }
-    bool isValid() const override { return owner_ && anchor_; }
-    QObject* object() const override { return anchor_; }
-    QWindow* window() const override { return owner_ ? owner_->window()->windowHandle() : nullptr; }
-    void setText(QAccessible::Text, const QString&) override {}
-
-  protected:
-    QPointer<QWidget> owner_;
-    QPointer<QObject> anchor_;
-};
 
 class AccessibleTree;
 
@@ -353,8 +431,10 @@ class AccessibleTreeEntry : public VirtualNode, public QAccessibleActionInterfac
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override {
         AccessibleTreeItem item{};
-        if (t != QAccessible::Name || !access_->source->item(index_, &item)) return {};
-        return FromView(item.name);
+        if (!access_->source->item(index_, &item)) return {};
+        if (t == QAccessible::Name) return FromView(item.name);
+        if (t == QAccessible::Description && item.bookmarked) return QStringLiteral("bookmarked");
+        return {};
     }
     QRect rect() const override {
         Rect box;
@@ -368,6 +448,8 @@ class AccessibleTreeEntry : public VirtualNode, public QAccessibleActionInterfac
         if (!access_->source->item(index_, &item)) return s;
         s.selectable = true;
         s.selected = item.selected;
+        s.focusable = true;
+        s.focused = item.focused;
         s.expandable = item.group;
         s.expanded = item.group && item.expanded;
         s.collapsed = item.group && !item.expanded;
@@ -405,18 +487,29 @@ class AccessibleTree : public VirtualNode {
   public:
     AccessibleTree(QWidget* dialog, TreeAccess* access) : VirtualNode(dialog), access_(access) {}
     ~AccessibleTree() override { Drop(); }
+    // Entries answer by index from the source: they are made again only when their number
+    // changes (a group opened or closed), not when the list scrolls.
     void Sync() {
-        const std::uint32_t g = access_->source->generation();
-        if (built_ && g == generation_) return;
-        Drop();
         const int n = access_->source->count();
+        if (built_ && n == static_cast<int>(entries_.size())) return;
+        Drop();
         for (int i = 0; i < n; ++i) {
             auto* entry = new AccessibleTreeEntry(owner_, access_, this, i);
             QAccessible::registerAccessibleInterface(entry);
             entries_.push_back(entry);
         }
-        generation_ = g;
         built_ = true;
+    }
+    // The entries made so far, without making them again.
+    int BuiltCount() const { return static_cast<int>(entries_.size()); }
+    AccessibleTreeEntry* Entry(int index) {
+        Sync();
+        return index >= 0 && index < static_cast<int>(entries_.size())
+                   ? entries_[static_cast<std::size_t>(index)]
+                   : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override {
+        return const_cast<AccessibleTree*>(this)->Entry(access_->source->focused());
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         const_cast<AccessibleTree*>(this)->Sync();
@@ -463,7 +556,6 @@ class AccessibleTree : public VirtualNode {
     }
     TreeAccess* access_;
     std::vector<AccessibleTreeEntry*> entries_;
-    std::uint32_t generation_ = 0;
     bool built_ = false;
 };
 
@@ -498,23 +590,39 @@ class AccessibleTreeDialog : public QAccessibleWidget {
     AccessibleTree* tree_;
 };
 
+// Tells the assistive programs what changed in the list; the focused entry is announced when
+// the dialog opens, when the focus moves and when its group opens or closes.
 void CheckTree(TreeAccess& t) {
     if (!t.dialog || t.source == nullptr) return;
     const std::uint32_t g = t.source->generation();
-    if (g == t.generation) return;
+    const int focused = t.source->focused();
+    const bool changed = g != t.generation, refocused = !t.seen || focused != t.focused;
     t.generation = g;
-    if (!QAccessible::isActive()) return;
+    t.focused = focused;
+    if (!QAccessible::isActive()) {
+        t.seen = false;
+        return;
+    }
+    // Until the dialog is in front, its focus is still to be announced.
+    t.seen = t.dialog->isActiveWindow();
+    if (!changed && !refocused) return;
     auto* iface =
         dynamic_cast<AccessibleTreeDialog*>(QAccessible::queryAccessibleInterface(t.dialog));
     if (iface == nullptr) return;
-    iface->tree()->Sync();
-    QAccessibleEvent reordered(iface->tree(), QAccessible::ObjectReorder);
-    QAccessible::updateAccessibility(&reordered);
+    AccessibleTree* tree = iface->tree();
+    const int before = tree->BuiltCount();
+    tree->Sync();
+    if (changed) Send(tree, QAccessible::ObjectReorder);
+    AccessibleTreeEntry* entry = tree->Entry(focused);
+    if (entry == nullptr || !t.dialog->isActiveWindow()) return;
+    // A group opened or closed: its heading's new state.
+    if (refocused || tree->childCount() != before) Send(entry, QAccessible::Focus);
 }
 
 // ---- reading texts -----------------------------------------------------------------------------
 
 struct ReadingText {
+    QString name;
     QString text;  // reading order
     bool editable = false;
     int caret = -1, selStart = 0, selEnd = 0;  // reading order
@@ -536,6 +644,7 @@ class AccessibleReadingText : public QAccessibleWidget, public QAccessibleTextIn
     }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return R().text;
+        if (t == QAccessible::Name && !R().name.isEmpty()) return R().name;
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override {
@@ -588,7 +697,9 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
     return new AccessibleView(static_cast<QWidget*>(object), access);
 }
 
-// Compares the view with what was last announced and tells the assistive programs.
+// Compares the view with what was last announced and tells the assistive programs. The article
+// takes the focus when the window opens or comes back to the front, and at every switch as a
+// new object; a screen reader then speaks its title and the line at the caret.
 void Check(ViewAccess& a) {
     if (!a.window || a.window->destroyed() || a.source == nullptr) return;
     if (!QAccessible::isActive()) {  // nobody listens: start afresh when somebody does
@@ -598,42 +709,31 @@ void Check(ViewAccess& a) {
     const std::uint32_t generation = a.source->generation();
     const std::uint32_t stamp = a.source->viewStamp();
     const int focused = a.source->focusedLink();
+    const bool active = a.window->isActiveWindow();
     const bool first = !a.seen;
-    const bool switched = generation != a.generation, moved = stamp != a.stamp,
-               refocused = focused != a.focusedLink;
+    const bool switched = !first && generation != a.generation, moved = !first && stamp != a.stamp,
+               refocused = focused != a.focusedLink, activated = active && (first || !a.active);
     a.seen = true;
     a.generation = generation;
     a.stamp = stamp;
     a.focusedLink = focused;
-    if (first) return;
+    a.active = active;
+    AccessibleArticle* article = Article(&a);
+    if (article == nullptr) return;
     QWidget* view = a.window->view();
-    auto* iface = dynamic_cast<AccessibleView*>(QAccessible::queryAccessibleInterface(view));
-    if (iface == nullptr) return;
     if (switched) {
-        iface->SyncLinks();
         QAccessibleEvent reordered(view, QAccessible::ObjectReorder);
         QAccessible::updateAccessibility(&reordered);
-        QAccessibleTextUpdateEvent text(view, 0, QString(), iface->text(0, -1));
-        QAccessible::updateAccessibility(&text);
-        // The new title: the name of the object that has the focus is what is spoken.
-        QAccessibleEvent name(view, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&name);
-        if (a.window->isActiveWindow() && focused < 0) {
-            QAccessibleEvent focus(view, QAccessible::Focus);
-            QAccessible::updateAccessibility(&focus);
-        }
     }
-    if (moved || switched) {
-        QAccessibleTextCursorEvent caret(view, iface->cursorPosition());
+    if (active && focused < 0 && (switched || activated || refocused))
+        Send(article, QAccessible::Focus);
+    if (moved && !switched) {
+        QAccessibleTextCursorEvent caret(article, article->cursorPosition());
         QAccessible::updateAccessibility(&caret);
-        QAccessibleEvent visible(view, QAccessible::VisibleDataChanged);
-        QAccessible::updateAccessibility(&visible);
+        Send(article, QAccessible::VisibleDataChanged);
     }
-    if (refocused && focused >= 0) {
-        if (AccessibleLink* link = iface->Link(focused)) {
-            QAccessibleEvent focus(link, QAccessible::Focus);
-            QAccessible::updateAccessibility(&focus);
-        }
+    if (active && focused >= 0 && (refocused || activated)) {
+        if (AccessibleLink* link = article->Link(focused)) Send(link, QAccessible::Focus);
     }
 }
 
@@ -746,7 +846,7 @@ void SetAccessibleTreeSource(WindowHandle dialog, const AccessibleTreeSource* so
 namespace tavrel::qt {
 
 void SetAccessibleReadingText(QWidget* widget, const QString& visual, bool editable, int caret,
-                              int selStart, int selEnd) {
+                              int selStart, int selEnd, const QString& name) {
     if (widget == nullptr) return;
     InstallOnce();
     std::u16string s = visual.toStdU16String();
@@ -757,6 +857,7 @@ void SetAccessibleReadingText(QWidget* widget, const QString& visual, bool edita
     ReadingText r;
     r.text = QString::fromStdU16String(s);
     r.editable = editable;
+    r.name = name;
     // The turn puts visual position p at n - p.
     r.caret = caret < 0 ? -1 : n - std::clamp(caret, 0, n);
     r.selStart = n - std::clamp(selEnd, 0, n);
@@ -768,8 +869,26 @@ void SetAccessibleReadingText(QWidget* widget, const QString& visual, bool edita
         QObject::connect(widget, &QObject::destroyed, [widget] { ReadingTexts().remove(widget); });
     if (!known || !QAccessible::isActive()) return;
     if (old.text != r.text) {
-        QAccessibleTextUpdateEvent update(widget, 0, old.text, r.text);
-        QAccessible::updateAccessibility(&update);
+        // Only what changed, so that a screen reader echoes the letter typed or removed rather
+        // than the whole text.
+        const qsizetype a = old.text.size(), b = r.text.size();
+        qsizetype head = 0, tail = 0;
+        while (head < a && head < b && old.text[head] == r.text[head]) ++head;
+        while (tail < a - head && tail < b - head && old.text[a - 1 - tail] == r.text[b - 1 - tail])
+            ++tail;
+        const QString removed = old.text.mid(head, a - head - tail);
+        const QString inserted = r.text.mid(head, b - head - tail);
+        const int at = static_cast<int>(head);
+        if (removed.isEmpty()) {
+            QAccessibleTextInsertEvent insert(widget, at, inserted);
+            QAccessible::updateAccessibility(&insert);
+        } else if (inserted.isEmpty()) {
+            QAccessibleTextRemoveEvent remove(widget, at, removed);
+            QAccessible::updateAccessibility(&remove);
+        } else {
+            QAccessibleTextUpdateEvent update(widget, at, removed, inserted);
+            QAccessible::updateAccessibility(&update);
+        }
     }
     if (old.caret != r.caret && r.caret >= 0) {
         QAccessibleTextCursorEvent moved(widget, r.caret);

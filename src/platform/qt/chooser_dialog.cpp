@@ -78,9 +78,11 @@ class ChooserDialog : public HostDialog {
                 Ok();
                 return;
             default:
-                Key(key);  // the list answers only the paging, arrow and end keys
+                Key(key);  // the list answers the paging, arrow and end keys, Tab and Space
         }
     }
+    // Tab and Shift+Tab move the list's own focus, not Qt's.
+    bool focusNextPrevChild(bool) override { return false; }
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) return;
         const QPoint p = event->position().toPoint();

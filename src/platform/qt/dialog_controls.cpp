@@ -8,6 +8,7 @@
 // carries its id as the "tavrelId" property; a handle of a control is its QWidget. The dialog opens
 // centred on its owner; Tab follows the layout's order, Enter presses the default button (or is
 // the ok handler's, without one), Esc and the close box are the cancel handler's.
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -101,6 +102,7 @@ class PreviewBox : public QFrame {
         setFocusPolicy(Qt::StrongFocus);
     }
     std::u16string text;
+    QString name;
     FontHandle font = nullptr;        // not owned; null: the dialog's font
     FontHandle dialogFont = nullptr;  // owned
 
@@ -231,6 +233,7 @@ class LayoutDialog : public HostDialog {
         // The frame is known once the dialog is shown.
         if (!centred_ && parentWidget()) Centre();
         centred_ = true;
+        DescribeByTexts();
         QDialog::showEvent(e);
     }
     void keyPressEvent(QKeyEvent* e) override {
@@ -245,13 +248,45 @@ class LayoutDialog : public HostDialog {
     bool eventFilter(QObject* o, QEvent* e) override {
         // The lists report gaining and losing the focus as a use of the list.
         if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
-            if (auto* list = qobject_cast<QListWidget*>(o))
+            if (auto* list = qobject_cast<QListWidget*>(o)) {
                 UseControl(list->property(kIdProperty).toInt());
+                if (e->type() == QEvent::FocusIn) AnnounceCurrentItem(list);
+            }
         }
         return QDialog::eventFilter(o, e);
     }
 
   private:
+    // A list that takes the focus tells a screen reader its current item too (Qt announces
+    // only the list), once its own focus event has gone.
+    static void AnnounceCurrentItem(QListWidget* list) {
+        QPointer<QListWidget> guard(list);
+        QMetaObject::invokeMethod(
+            list,
+            [guard] {
+                if (!guard || !guard->hasFocus() || !QAccessible::isActive()) return;
+                QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(guard);
+                QAccessibleTableInterface* table = iface ? iface->tableInterface() : nullptr;
+                const int row = guard->currentRow();
+                QAccessibleInterface* cell = table && row >= 0 ? table->cellAt(row, 0) : nullptr;
+                if (cell == nullptr) return;
+                QAccessibleEvent focus(cell, QAccessible::Focus);
+                QAccessible::updateAccessibility(&focus);
+            },
+            Qt::QueuedConnection);
+    }
+    // The dialog's description is its static texts: a screen reader speaks it when the dialog
+    // opens, where it passes short texts ("Version 1.84a") over.
+    void DescribeByTexts() {
+        QStringList texts;
+        for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            QString t = label->text().trimmed();
+            if (t.isEmpty()) continue;
+            if (!t.endsWith(u'.')) t += u'.';
+            texts << t;
+        }
+        setAccessibleDescription(texts.join(u' '));
+    }
     bool HasDefaultButton() const {
         for (QPushButton* b : findChildren<QPushButton*>())
             if (b->isDefault()) return true;
@@ -263,6 +298,7 @@ class LayoutDialog : public HostDialog {
         switch (c.kind) {
             case ControlKind::ListBox: {
                 auto* list = new QListWidget(this);
+                list->setAccessibleName(text);
                 list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
                 list->setProperty("tavrelSorted", (c.style & dlgres::kSorted) != 0);
                 list->installEventFilter(this);
@@ -279,8 +315,11 @@ class LayoutDialog : public HostDialog {
                 connect(radio, &QRadioButton::clicked, this, [this, id] { UseControl(id); });
                 return radio;
             }
-            case ControlKind::Edit:
-                return new PreviewBox(this);
+            case ControlKind::Edit: {
+                auto* box = new PreviewBox(this);
+                box->name = text;  // its accessible text's name
+                return box;
+            }
             case ControlKind::PushButton: {
                 auto* button = new QPushButton(text, this);
                 button->setDefault((c.style & dlgres::kDefault) != 0);
@@ -422,7 +461,8 @@ void FontDialogSetText(WindowHandle dialog, int id, const char16_t* text) {
     if (!box) return;
     box->text = text ? text : u"";
     box->setProperty("tavrelText", QString::fromStdU16String(box->text));  // for tests
-    qt::SetAccessibleReadingText(box, QString::fromStdU16String(box->text), false);
+    qt::SetAccessibleReadingText(box, QString::fromStdU16String(box->text), false, -1, 0, 0,
+                                 box->name);
     box->update();
 }
 

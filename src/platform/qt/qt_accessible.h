@@ -10,10 +10,12 @@ class QWidget;
 
 namespace tavrel::qt {
 
-// Exposes `widget` as a read-only text (or, with `editable`, a text field) holding `visual` in
-// reading order; `caret`, `selStart` and `selEnd` are visual positions (-1: no caret). Call again
-// whenever the text or the caret changes: assistive programs are told.
+// Exposes `widget` as a read-only text (or, with `editable`, a text field) named `name` (empty:
+// the widget's accessible name) holding `visual` in reading order; `caret`, `selStart` and
+// `selEnd` are visual positions (-1: no caret). Call again whenever the text or the caret
+// changes: assistive programs are told only what changed, so that they echo a letter typed or
+// removed.
 void SetAccessibleReadingText(QWidget* widget, const QString& visual, bool editable, int caret = -1,
-                              int selStart = 0, int selEnd = 0);
+                              int selStart = 0, int selEnd = 0, const QString& name = {});
 
 }  // namespace tavrel::qt

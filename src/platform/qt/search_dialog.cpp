@@ -45,7 +45,7 @@ class SearchBoxWidget : public QWidget {
         selStart_ = selStart;
         selEnd_ = selEnd;
         SetAccessibleReadingText(this, text_, true, selStart_ == selEnd_ ? selStart_ : selEnd_,
-                                 selStart_, selEnd_);
+                                 selStart_, selEnd_, QStringLiteral("Search"));
         update();
     }
 

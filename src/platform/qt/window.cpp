@@ -184,11 +184,14 @@ void ViewWidget::paintEvent(QPaintEvent* event) {
     if (!firstPaintReported_) {
         firstPaintReported_ = true;
         if (qEnvironmentVariableIntValue("TAVREL_REPORT_FIRST_PAINT") == 1) {
-            // Wall-clock microseconds, so that the start-up benchmark can subtract its exec time.
-            timespec now{};
+            // Wall-clock microseconds, so that the start-up benchmark can subtract its exec time,
+            // and the CPU microseconds of the whole process (every thread) so far.
+            timespec now{}, cpu{};
             clock_gettime(CLOCK_REALTIME, &now);
-            std::fprintf(stderr, "first-paint %lld\n",
-                         static_cast<long long>(now.tv_sec) * 1000000LL + now.tv_nsec / 1000);
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+            std::fprintf(stderr, "first-paint %lld %lld\n",
+                         static_cast<long long>(now.tv_sec) * 1000000LL + now.tv_nsec / 1000,
+                         static_cast<long long>(cpu.tv_sec) * 1000000LL + cpu.tv_nsec / 1000);
             std::fflush(stderr);
         }
     }

@@ -4,13 +4,14 @@ Usage: atspi_check.py VOLUME-DIR WINDOW-ID. The reader shows article 5 of the sh
 expected texts come from the volume's sources, which are written in reading (logical) order.
 Keys go to the window with xdotool. Exits non-zero at the first failed check.
 """
-import re
 import subprocess
 import sys
 import time
 
 import pyatspi
 from gi.repository import GLib
+
+from atspi_tree import find, find_all, reader_app, volume_source
 
 VOLUME, WINDOW = sys.argv[1], sys.argv[2]
 BUTTONS = ["Previous Article", "This Week", "Next Article", "Font", "Search", "Search Again",
@@ -28,18 +29,7 @@ def ok(message):
 
 def source(number):
     """The article's title and body lines (markup stripped) in reading order, and its links."""
-    items, links = [], []
-    with open(f"{VOLUME}/{number:02d}.txt", encoding="utf-8") as f:
-        for line in f:
-            line = line.rstrip("\n")
-            if not line or line.startswith("#"):
-                continue
-            m = re.match(r"@link (\d+) (.*)", line)
-            if m:
-                links.append((int(m.group(1)), m.group(2)))
-            m = re.match(r"@(\w+) ?(.*)", line)
-            items.append((m.group(1), m.group(2)) if m else ("", line))
-    return items, links
+    return volume_source(VOLUME, number)
 
 
 def title_of(number):
@@ -56,42 +46,11 @@ def pump(seconds):
         time.sleep(0.05)
 
 
-def find(root, predicate, depth=0):
-    if predicate(root):
-        return root
-    if depth > 12:
-        return None
-    for i in range(root.childCount):
-        child = root.getChildAtIndex(i)
-        if child is None:
-            continue
-        hit = find(child, predicate, depth + 1)
-        if hit is not None:
-            return hit
-    return None
-
-
-def find_all(root, predicate, out=None, depth=0):
-    out = [] if out is None else out
-    if predicate(root):
-        out.append(root)
-    if depth <= 12:
-        for i in range(root.childCount):
-            child = root.getChildAtIndex(i)
-            if child is not None:
-                find_all(child, predicate, out, depth + 1)
-    return out
-
-
 def app():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for _ in range(100):
-        for i in range(desktop.childCount):
-            a = desktop.getChildAtIndex(i)
-            if a is not None and a.name == "Tavrel - 33":
-                return a
-        time.sleep(0.1)
-    fail("the reader is not on the accessibility bus")
+    a = reader_app()
+    if a is None:
+        fail("the reader is not on the accessibility bus")
+    return a
 
 
 def document():
@@ -126,9 +85,10 @@ def dialog_key(*keys):
     subprocess.run(["xdotool", "key", "--delay", "150", *keys], check=True)
 
 
+# The names of the objects that take the focus: a new article takes it with its title.
 names = []
 pyatspi.Registry.registerEventListener(
-    lambda e: names.append(e.source.name), "object:property-change:accessible-name")
+    lambda e: e.detail1 and names.append(e.source.name), "object:state-changed:focused")
 
 # 1. The shown article: title, then subtitle and first paragraph, one paragraph per item.
 doc = document()
