@@ -12,6 +12,7 @@
 #include "app/out_of_memory.h"
 #include "app/reader_main.h"
 #include "platform/qt/qt_session.h"
+#include "platform/qt/qt_translate.h"
 #include "platform/window_placement.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
     QApplication::setDesktopFileName(QString::fromLatin1(tavrel::kDesktopId));
     QApplication app(argc, argv);
+    // English unless the locale asks for a language the reader is translated into.
+    tavrel::qt::LoadTranslations();
     // The program ends when the reader posts its quit message, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     // Qt's raster engine hands large blended fills (the scroll bar's gradients) to the global

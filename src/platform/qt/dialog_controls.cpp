@@ -36,6 +36,7 @@
 #include "platform/qt/qt_accessible.h"
 #include "platform/qt/qt_font.h"
 #include "platform/qt/qt_surface.h"
+#include "platform/qt/qt_translate.h"
 #include "platform/qt/qt_window.h"
 #include "platform/surface.h"
 #include "resources/dialog_layout.h"
@@ -207,6 +208,14 @@ class LayoutDialog : public HostDialog {
     void (*afterInit)(LayoutDialog*) = nullptr;
     void Initialised(bool) override {
         if (afterInit) afterInit(this);
+        if (layoutDirection() == Qt::RightToLeft) MirrorControls();
+    }
+
+    // A right-to-left interface reads the dialog from the right: each control goes to the
+    // mirrored place (the layouts are drawn left to right).
+    void MirrorControls() {
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->property(kIdProperty).isValid()) w->move(width() - w->x() - w->width(), w->y());
     }
 
     QWidget* Control(int id) const {
@@ -294,7 +303,10 @@ class LayoutDialog : public HostDialog {
     }
 
     QWidget* Make(const ControlLayout& c) {
-        const QString text = QString::fromUtf16(c.text);
+        // The link button's caption is an address the dialog reads back: it stays as it is.
+        const QString text = c.kind == ControlKind::OwnerButton
+                                 ? QString::fromUtf16(c.text)
+                                 : Translate(kDialogContext, std::u16string_view(c.text));
         switch (c.kind) {
             case ControlKind::ListBox: {
                 auto* list = new QListWidget(this);

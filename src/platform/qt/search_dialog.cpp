@@ -19,6 +19,7 @@
 #include "platform/qt/dialog_host.h"
 #include "platform/qt/qt_accessible.h"
 #include "platform/qt/qt_surface.h"
+#include "platform/qt/qt_translate.h"
 #include "platform/qt/qt_window.h"
 #include "platform/search_dialog_controls.h"
 
@@ -45,7 +46,8 @@ class SearchBoxWidget : public QWidget {
         selStart_ = selStart;
         selEnd_ = selEnd;
         SetAccessibleReadingText(this, text_, true, selStart_ == selEnd_ ? selStart_ : selEnd_,
-                                 selStart_, selEnd_, QStringLiteral("Search"));
+                                 selStart_, selEnd_,
+                                 Translate(kDialogContext, std::string_view("Search")));
         update();
     }
 
@@ -161,7 +163,7 @@ class SearchDialog : public HostDialog {
                 box->setGeometry(r);
             } else if (c.kind == dlgres::ControlKind::StaticText) {
                 label_ = r;
-                labelText_ = QString::fromUtf16(c.text);
+                labelText_ = Translate(kDialogContext, std::u16string_view(c.text));
             }
         }
     }

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "platform/qt/main_window.h"
+#include "platform/qt/qt_translate.h"
 #include "platform/qt/qt_window.h"
 
 namespace tavrel::qt {
@@ -77,6 +78,8 @@ ToolBar::ToolBar(QWidget* parent, MainWindow* target, int controlId, const Toolb
     setObjectName(QStringLiteral("toolbar%1").arg(controlId));
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(false);
+    // The buttons stand left to right in every language, as the text view's layout does.
+    setLayoutDirection(Qt::LeftToRight);
     int x = 4;
     for (int i = 0; i < count; ++i) {
         auto* button = new QToolButton(this);
@@ -86,9 +89,9 @@ ToolBar::ToolBar(QWidget* parent, MainWindow* target, int controlId, const Toolb
         button->setFocusPolicy(Qt::NoFocus);
         button->setGeometry(x, (kHeight - kButtonHeight) / 2, kButtonWidth, kButtonHeight);
         button->setAccessibleName(
-            buttons[i].name ? QString::fromUtf8(buttons[i].name)
+            buttons[i].name ? Translate(kToolbarContext, buttons[i].name)
                             : QStringLiteral("command %1").arg(CommandNumber(buttons[i].command)));
-        if (buttons[i].tooltip) button->setToolTip(QString::fromUtf8(buttons[i].tooltip));
+        if (buttons[i].tooltip) button->setToolTip(Translate(kToolbarContext, buttons[i].tooltip));
         button->setObjectName(QStringLiteral("toolbutton%1").arg(i));
         const Command command = buttons[i].command;
         QPointer<MainWindow> window = target;

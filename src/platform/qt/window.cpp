@@ -20,6 +20,7 @@
 
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_surface.h"
+#include "platform/qt/qt_translate.h"
 #include "platform/qt/qt_window.h"
 #include "resources/menu.h"
 
@@ -235,6 +236,9 @@ MainWindow::MainWindow(const MainWindowSpec& spec)
     setObjectName(QString::fromUtf8(spec.className));
     setFocusPolicy(Qt::StrongFocus);
     view_ = new ViewWidget(this);
+    // The text view keeps its own left-to-right layout under a right-to-left interface; only the
+    // menu bar follows the interface's direction.
+    view_->setLayoutDirection(Qt::LeftToRight);
     menuBar_ = new QMenuBar(this);
     menuBar_->setNativeMenuBar(false);
     BuildMenu();
@@ -336,7 +340,7 @@ void MainWindow::LayoutChildren() {
 void MainWindow::BuildMenu() {
     for (int p = 0; p < kMainMenuCount; ++p) {
         const MenuPopupSpec& popup = kMainMenu[p];
-        QMenu* menu = menuBar_->addMenu(QString::fromUtf8(popup.label));
+        QMenu* menu = menuBar_->addMenu(Translate(kMenuContext, popup.label));
         for (int i = 0; i < popup.count; ++i) {
             const MenuItemSpec& item = popup.items[i];
             if (item.command == Command{}) {
@@ -345,7 +349,7 @@ void MainWindow::BuildMenu() {
             }
             // QMenu shows what follows the tab right-aligned, as the shortcut column; the keys
             // themselves are the accelerators, so the action holds no shortcut of its own.
-            QAction* action = menu->addAction(QString::fromUtf8(item.text));
+            QAction* action = menu->addAction(Translate(kMenuContext, item.text));
             const Command command = item.command;
             const bool checkable = command == kCmdReverse || command == kCmdBookmark;
             action->setCheckable(checkable);
