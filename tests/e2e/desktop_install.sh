@@ -34,4 +34,11 @@ grep -q '<id>com.korvane.tavrel33</id>' "$BUILD/com.korvane.tavrel33.metainfo.xm
 grep -q '<launchable type="desktop-id">com.korvane.tavrel33.desktop</launchable>' \
   "$BUILD/com.korvane.tavrel33.metainfo.xml" || fail "the metainfo does not launch the entry"
 [ ! -e "$PREFIX/share/applications/tavrel-33.desktop" ] || fail "the entry is installed under its old name too"
+# Hebrew names and comments for a Hebrew desktop.
+for key in 'Name\[he\]' 'GenericName\[he\]' 'Comment\[he\]'; do
+  grep -q "^$key=" "$PREFIX/share/applications/com.korvane.tavrel33.desktop" || fail "the entry has no $key"
+done
+for tag in name summary p; do
+  grep -q "<$tag xml:lang=\"he\">" "$BUILD/com.korvane.tavrel33.metainfo.xml" || fail "the metainfo has no Hebrew <$tag>"
+done
 echo PASS
