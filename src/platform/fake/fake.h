@@ -285,6 +285,9 @@ void FailPrinterCreation(bool fail);
 void FailStartDocument(bool fail);
 // EndPrintDocument reports that the document could not be completed (a full disk).
 void FailEndDocument(bool fail);
+// What GetPrintOutputProblem gives once StartPrintDocument or EndPrintDocument failed: a file
+// that could not be written and why (an empty file: a printer's failure, no such reason).
+void SetPrintOutputProblem(const std::string& file, const std::string& reason);
 void FailStartPageFrom(int n);
 void FailEndPageFrom(int n);
 
