@@ -271,4 +271,51 @@ Cancel - Don't ask again</source>
         <translation>אתר Korvane</translation>
     </message>
 </context>
+<context>
+    <name>Printing</name>
+    <message>
+        <source>Page Setup</source>
+        <translation>הגדרת עמוד</translation>
+    </message>
+    <message>
+        <source>Print to PDF file</source>
+        <translation>הדפסה לקובץ PDF</translation>
+    </message>
+    <message>
+        <source>&amp;Printer:</source>
+        <translation>&amp;מדפסת:</translation>
+    </message>
+    <message>
+        <source>Bro&amp;wse...</source>
+        <translation>&amp;עיון...</translation>
+    </message>
+    <message>
+        <source>PDF &amp;file:</source>
+        <translation>&amp;קובץ PDF:</translation>
+    </message>
+    <message>
+        <source>P&amp;aper:</source>
+        <translation>&amp;נייר:</translation>
+    </message>
+    <message>
+        <source>&amp;Left margin (1/1000 inch):</source>
+        <translation>שוליים &amp;שמאליים (1/1000 אינץ'):</translation>
+    </message>
+    <message>
+        <source>&amp;Top margin (1/1000 inch):</source>
+        <translation>שוליים &amp;עליונים (1/1000 אינץ'):</translation>
+    </message>
+    <message>
+        <source>&amp;Right margin (1/1000 inch):</source>
+        <translation>שוליים &amp;ימניים (1/1000 אינץ'):</translation>
+    </message>
+    <message>
+        <source>&amp;Bottom margin (1/1000 inch):</source>
+        <translation>שוליים &amp;תחתונים (1/1000 אינץ'):</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>קובצי PDF (*.pdf)</translation>
+    </message>
+</context>
 </TS>

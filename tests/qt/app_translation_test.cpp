@@ -102,7 +102,19 @@ std::vector<Text> MessageTexts() {
     return texts;
 }
 
-// Every text of the menu, the toolbar, the dialog layouts and the message boxes.
+// The page-setup dialog's texts: each PrintingText("...") of the printing module.
+std::vector<Text> PrintingTexts() {
+    std::vector<Text> texts;
+    QFile file(QStringLiteral(TAVREL_SOURCE_DIR "/src/platform/qt/print/printing.cpp"));
+    if (!file.open(QIODevice::ReadOnly)) return texts;
+    const QString source = QString::fromUtf8(file.readAll());
+    const QRegularExpression text(QStringLiteral(R"re(PrintingText\("((?:[^"\\]|\\.)*)"\))re"));
+    for (auto m = text.globalMatch(source); m.hasNext();)
+        texts.push_back({qt::kPrintingContext, m.next().captured(1).toStdString(), "printing"});
+    return texts;
+}
+
+// Every text of the menu, the toolbar, the dialog layouts the message boxes and the page setup.
 std::vector<Text> InterfaceTexts() {
     std::vector<Text> texts;
     for (const MenuPopupSpec& popup : kMainMenu) {
@@ -125,6 +137,7 @@ std::vector<Text> InterfaceTexts() {
         }
     }
     for (Text& t : MessageTexts()) texts.push_back(std::move(t));
+    for (Text& t : PrintingTexts()) texts.push_back(std::move(t));
     std::erase_if(texts, [](const Text& t) { return t.text.empty(); });
     return texts;
 }
@@ -148,6 +161,9 @@ TEST_F(TranslationTest, EveryInterfaceTextHasAHebrewTranslation) {
         return std::string(t.context) == qt::kMessageContext;
     });
     EXPECT_GE(messages, 10);
+    EXPECT_GE(std::count_if(texts.begin(), texts.end(),
+                            [](const Text& t) { return t.where == "printing"; }),
+              10);
     std::string missing;
     for (const Text& t : texts)
         if (!qt::HasTranslation(t.context, t.text))
