@@ -3,8 +3,10 @@
 #include "app/main_window.h"
 
 #include "app/commands.h"
+#include "app/pointer.h"
 #include "content/articles.h"
 #include "content/reading_order.h"
+#include "notes/notes.h"
 #include "platform/accessibility.h"
 #include "platform/single_instance.h"
 #include "resources/menu.h"
@@ -14,6 +16,7 @@
 #include "view/accessible_text.h"
 #include "view/link_focus.h"
 #include "view/render.h"
+#include "view/selection.h"
 #include "view/text_view.h"
 #include "view/viewport.h"
 
@@ -46,6 +49,10 @@ bool OnKeyDown(WindowHandle window, KeyPress press) {
     TextView* view = g_app.view;
     std::int32_t rows = 0;
     switch (key) {
+        case Key::Escape:  // the reader's key only while there is a selection to drop
+            if (!ClearSelection()) return false;
+            RenderView(view, true);
+            return true;
         case Key::Enter:
             if (g_app.SearchString[0] != 0) SearchNext(window);
             return true;
@@ -151,6 +158,7 @@ bool OnCommand(WindowHandle window, Command command) {
 
 bool OnCreate(WindowHandle window) {
     CreateToolbarAndView(window);
+    SetNoteMarkHandler(OpenNote);
     SetAccessibleViewSource(window, MainViewAccessibleSource());
     SetAccessibleReadingOrder(
         [](char16_t* text, std::size_t length) { ToReadingOrder(text, length); });
@@ -168,6 +176,7 @@ void OnDestroy(WindowHandle window) {
     if (g_app.toolbarWindow) DestroyWindow(g_app.toolbarWindow);
     g_app.toolbarWindow = nullptr;
     SetAccessibleViewSource(window, nullptr);
+    StopNotes();
     SaveWindowPlacement(window);
     SaveSettings();  // destroys the view and posts the quit message
 }
@@ -180,8 +189,8 @@ void OnHelp(WindowHandle window) {
     ShowAboutDialog(window);
 }
 
-void OnLButtonDown(WindowHandle window, int x, int y) {
-    if (g_app.view) OnViewClick(window, x, y);
+void OnLButtonDown(WindowHandle window, int x, int y, Modifiers modifiers) {
+    PointerDown(window, x, y, modifiers);
 }
 
 }  // namespace
@@ -196,6 +205,8 @@ const MainWindowHandlers kMainWindowHandlers = {
     .wheel = OnMouseWheel,
     .scroll = OnVScroll,
     .click = OnLButtonDown,
+    .drag = PointerDrag,
+    .release = PointerUp,
     .command = OnCommand,
     .help = OnHelp,
 };
@@ -251,6 +262,9 @@ WindowHandle CreateMainWindow(int showState) {
     ListenForOtherStarts(window, kMainClassName);
     RestoreWindowPlacement(window, showState);
     UpdateWindow(window);
+    // Once the window shows: a notes file that cannot be used says so over it.
+    StartNotes(window);
+    if (!PassageMarks().empty()) RenderView(g_app.view, true);
     // From now on changes are kept as they happen, not only at exit.
     StartAutosave(window);
     if (g_app.font.FontName[0] == 0) {

@@ -35,6 +35,8 @@ inline constexpr Command kCmdFont{40006};
 inline constexpr Command kCmdCopy{40007};
 inline constexpr Command kCmdPrint{40008};
 inline constexpr Command kCmdAppend{40009};
+inline constexpr Command kCmdAddNote{150};  // Ctrl+M
+inline constexpr Command kCmdNotes{151};
 
 inline constexpr int kMainMenuId = 102;
 inline constexpr int kAcceleratorTableId = 3;
@@ -79,12 +81,20 @@ inline constexpr MenuItemSpec kGoMenuItems[] = {
     {"Search A&gain\tF3", kCmdSearchAgain},
 };
 
+// The user's own notes (notes/notes.h).
+inline constexpr MenuItemSpec kNotesMenuItems[] = {
+    {"&Add Note\u2026\tCtrl+M", kCmdAddNote},
+    {"&Notes\u2026", kCmdNotes},
+};
+
 // Menu 102, the menu bar of the main window, left to right.
 inline constexpr MenuPopupSpec kMainMenu[] = {
     {"&File", kFileMenuItems, static_cast<int>(sizeof kFileMenuItems / sizeof kFileMenuItems[0])},
     {"&Go", kGoMenuItems, static_cast<int>(sizeof kGoMenuItems / sizeof kGoMenuItems[0])},
+    {"&Notes", kNotesMenuItems,
+     static_cast<int>(sizeof kNotesMenuItems / sizeof kNotesMenuItems[0])},
 };
-inline constexpr int kMainMenuCount = 2;
+inline constexpr int kMainMenuCount = 3;
 
 // Accelerator table 3, in the order stored. No entry flashes the menu. Ctrl+Q ends the program,
 // as the menu says beside "E&xit".
@@ -101,6 +111,7 @@ inline constexpr Accelerator kAccelerators[] = {
     {{Key::N, Modifiers::Control}, kCmdNextArticle},
     {{Key::W, Modifiers::Control}, kCmdSearch},
     {{Key::A, Modifiers::Control}, kCmdSearchAgain},
+    {{Key::M, Modifiers::Control}, kCmdAddNote},
     {{Key::Q, Modifiers::Control}, kCmdExit},
 };
 inline constexpr int kAcceleratorCount =

@@ -12,6 +12,7 @@
 #include "settings/app_state.h"
 #include "view/layout.h"
 #include "view/link_focus.h"
+#include "view/selection.h"
 
 namespace tavrel {
 
@@ -242,6 +243,7 @@ int RenderView(TextView* view, bool erase) {
     SelectFont(dc, oldFont);
     SetTextColor(dc, oldColour);
     DrawLinkFocusRing(view);
+    DrawPassages(view);
     if (view->markStart != 0 || view->markEnd != 0) return RenderMark(view);
     view->nextLine = line;
     return 0;

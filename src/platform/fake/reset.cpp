@@ -19,6 +19,7 @@ void Reset() {
     ResetClipboard();
     ResetPrinting();
     ResetDialogs();
+    SetNotesFilePath({});
 }
 
 }  // namespace tavrel::fake
