@@ -4,6 +4,18 @@
 <context>
     <name>Menu</name>
     <message>
+        <source>&amp;Notes</source>
+        <translation>&amp;הערות</translation>
+    </message>
+    <message>
+        <source>&amp;Add Note…	Ctrl+M</source>
+        <translation>הוספת &amp;הערה…	Ctrl+M</translation>
+    </message>
+    <message>
+        <source>&amp;Notes…</source>
+        <translation>ה&amp;ערות…</translation>
+    </message>
+    <message>
         <source>&amp;File</source>
         <translation>&amp;קובץ</translation>
     </message>
@@ -138,6 +150,46 @@
 <context>
     <name>Dialog</name>
     <message>
+        <source>Passage</source>
+        <translation>קטע</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>הערה</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;מחיקה</translation>
+    </message>
+    <message>
+        <source>Add Note</source>
+        <translation>הוספת הערה</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>הערות</translation>
+    </message>
+    <message>
+        <source>&amp;Show</source>
+        <translation>ה&amp;צגה</translation>
+    </message>
+    <message>
+        <source>Export &amp;Markdown...</source>
+        <translation>ייצוא &amp;Markdown...</translation>
+    </message>
+    <message>
+        <source>Export &amp;JSON...</source>
+        <translation>ייצוא &amp;JSON...</translation>
+    </message>
+    <message>
+        <source>&amp;Import...</source>
+        <translation>&amp;ייבוא...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>סגירה</translation>
+    </message>
+    <message>
         <source>Choose Font</source>
         <translation>בחירת גופן</translation>
     </message>
@@ -196,6 +248,26 @@
 </context>
 <context>
     <name>Message</name>
+    <message>
+        <source>Notes</source>
+        <translation>הערות</translation>
+    </message>
+    <message>
+        <source>Notes are off for this session.</source>
+        <translation>ההערות כבויות בהפעלה זו.</translation>
+    </message>
+    <message>
+        <source>Delete this note?</source>
+        <translation>למחוק את ההערה?</translation>
+    </message>
+    <message>
+        <source>The note could not be saved.</source>
+        <translation>לא ניתן היה לשמור את ההערה.</translation>
+    </message>
+    <message>
+        <source>The passage of this note is no longer in its article.</source>
+        <translation>הקטע של הערה זו כבר אינו במאמר שלו.</translation>
+    </message>
     <message>
         <source>Bookmark</source>
         <translation>סימנייה</translation>

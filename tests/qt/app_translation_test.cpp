@@ -42,8 +42,9 @@ std::string Utf8(const char16_t* text) {
 
 // Every dialog layout of the reader.
 const dlgres::DialogLayout* const kLayouts[] = {
-    &dlgres::kFontDialogLayout, &dlgres::kAboutDialogLayout, &dlgres::kSearchDialogLayout,
-    &dlgres::kChooseDialogLayout};
+    &dlgres::kFontDialogLayout,   &dlgres::kAboutDialogLayout, &dlgres::kSearchDialogLayout,
+    &dlgres::kChooseDialogLayout, &dlgres::kAddNoteLayout,     &dlgres::kEditNoteLayout,
+    &dlgres::kNotesListLayout};
 
 // The literal texts of the reader's message boxes, read from its sources: each string literal
 // (or named text constant) among a ShowMessageBox call's arguments.
@@ -91,6 +92,14 @@ std::vector<Text> MessageTexts() {
     for (const auto& [file, args] : calls)
         for (auto m = argument.globalMatch(args); m.hasNext();) {
             const auto hit = m.next();
+            // A literal joined to other text (+, or a choice with ?:) is part of a text made at
+            // run time, which is looked up whole and so shown as it is made (English): only
+            // whole texts count.
+            const QString before = args.left(hit.capturedStart()).trimmed();
+            const QString after = args.mid(hit.capturedEnd()).trimmed();
+            if (before.endsWith(u'+') || before.endsWith(u'?') || before.endsWith(u':') ||
+                after.startsWith(u'+') || after.startsWith(u':'))
+                continue;
             std::string literal = hit.captured(1).toStdString();
             if (literal.empty()) {
                 const auto named = constants.find(hit.captured(2).toStdString());
@@ -152,6 +161,16 @@ class TranslationTest : public ReaderWindowTest {
 
 // When this fails, add each text it names to translations/tavrel-33_he.ts (Qt Linguist opens
 // it), in the context it gives.
+TEST(TranslationCatalogue, TheCheckKnowsEveryDialogLayout) {
+    QFile file(QStringLiteral(TAVREL_SOURCE_DIR "/src/resources/dialog_layout.h"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString source = QString::fromUtf8(file.readAll());
+    const auto defined =
+        source.count(QRegularExpression(QStringLiteral(R"(constexpr DialogLayout k\w+\s*=)")));
+    EXPECT_EQ(defined, static_cast<qsizetype>(std::size(kLayouts)))
+        << "a dialog layout is missing from kLayouts in this test";
+}
+
 TEST_F(TranslationTest, EveryInterfaceTextHasAHebrewTranslation) {
     ASSERT_TRUE(qt::LoadTranslationsFor(QStringLiteral("he_IL")));
     const std::vector<Text> texts = InterfaceTexts();
