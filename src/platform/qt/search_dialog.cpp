@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 
 #include <cmath>
@@ -164,6 +165,14 @@ class SearchDialog : public HostDialog {
             } else if (c.kind == dlgres::ControlKind::StaticText) {
                 label_ = r;
                 labelText_ = Translate(kDialogContext, std::u16string_view(c.text));
+            } else if (c.kind == dlgres::ControlKind::PushButton) {
+                // Find All: its mnemonic is its own access key; Enter stays the search's.
+                auto* button =
+                    new QPushButton(Translate(kDialogContext, std::u16string_view(c.text)), this);
+                button->setGeometry(r);
+                button->setAutoDefault(false);
+                const int id = c.id;
+                connect(button, &QPushButton::clicked, this, [this, id] { UseControl(id); });
             }
         }
     }
