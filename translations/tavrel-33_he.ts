@@ -4,6 +4,14 @@
 <context>
     <name>Menu</name>
     <message>
+        <source>B&amp;ack	Alt+Left</source>
+        <translation>&amp;אחורה	Alt+Left</translation>
+    </message>
+    <message>
+        <source>&amp;Forward	Alt+Right</source>
+        <translation>&amp;קדימה	Alt+Right</translation>
+    </message>
+    <message>
         <source>&amp;Notes</source>
         <translation>&amp;הערות</translation>
     </message>
@@ -149,6 +157,14 @@
 </context>
 <context>
     <name>Dialog</name>
+    <message>
+        <source>Find &amp;All</source>
+        <translation>חיפוש ה&amp;כול</translation>
+    </message>
+    <message>
+        <source>Search Results</source>
+        <translation>תוצאות החיפוש</translation>
+    </message>
     <message>
         <source>Passage</source>
         <translation>קטע</translation>
