@@ -49,13 +49,26 @@ check_kept() {
   [ -z "$temps" ] || fail "$1: temporaries left: $temps"
 }
 
+# The Go menu's popup is open: on X11 one more visible window of the reader's, on Wayland one more
+# popup asked of weston. The "b" that chooses Bookmark waits for it: on a busy machine the menu can
+# take longer to open than any fixed pause, and a "b" before it goes to the main window instead.
+x11_windows() { xdotool search --onlyvisible --pid "$READER_PID" 2>/dev/null | wc -l; }
+wayland_popups() { grep -cE 'get_popup\(' "$WLOG" 2>/dev/null || true; }
+choose_bookmark() {  # choose_bookmark x11_windows|wayland_popups
+  local before _
+  before=$($1)
+  xdotool key alt+g
+  for _ in $(seq 100); do [ "$($1)" -gt "$before" ] && break; sleep 0.1; done
+  [ "$($1)" -gt "$before" ] || fail "the Go menu did not open"
+  sleep 0.2
+  xdotool key b
+}
+
 # The step and the bookmark (Right, then Go > Bookmark), as the user does them.
 change_x11() {
   xdotool key Right
   sleep 0.3
-  xdotool key alt+g
-  sleep 0.5
-  xdotool key b
+  choose_bookmark x11_windows
 }
 
 # ---- SIGKILL --------------------------------------------------------------------------------
@@ -159,9 +172,7 @@ wayland_case() {  # wayland_case NAME quick|slow
   # Keys through XTEST to weston's window, which turns them into Wayland input.
   xdotool key Right
   sleep 0.4
-  xdotool key alt+g
-  sleep 0.7
-  xdotool key b
+  choose_bookmark wayland_popups
   sleep 3
   if [ "$2" = quick ]; then last_step wayland_frame; fi
   kill -KILL "$wpid"
