@@ -88,7 +88,8 @@ void SetVerticalScrollInfo(WindowHandle window, int minimum, int maximum, int po
 struct ToolbarButton {
     int image;
     Command command;
-    const char* name = nullptr;  // the button's accessible name
+    const char* name = nullptr;     // the button's accessible name
+    const char* tooltip = nullptr;  // shown while the mouse rests on it: the name and its key
 };
 WindowHandle CreateToolbar(WindowHandle parent, int controlId, int bitmapId,
                            const ToolbarButton* buttons, int count);

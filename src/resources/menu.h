@@ -126,17 +126,17 @@ inline constexpr int kAcceleratorCount =
     static_cast<int>(sizeof kAccelerators / sizeof kAccelerators[0]);
 
 // The toolbar's seven push buttons, left to right: image in bitmap 114 and command. Every button
-// is enabled, without text, data or tooltip.
-// Each button carries its command's name: what a screen reader says of it (the toolbar shows no
-// tooltips).
+// is enabled, without text or data. Each carries its command's name, what a screen reader says
+// of it, and a tooltip naming the key that does the same, so that a new user learns both from
+// the 16-pixel image.
 inline constexpr ToolbarButton kToolbarButtons[] = {
-    {0, kCmdPreviousArticle, "Previous Article"},
-    {1, kCmdThisWeek, "This Week"},
-    {2, kCmdNextArticle, "Next Article"},
-    {3, kCmdFont, "Font"},
-    {4, kCmdSearch, "Search"},
-    {5, kCmdSearchAgain, "Search Again"},
-    {6, kCmdChooseArticleTool, "Choose Article"},
+    {0, kCmdPreviousArticle, "Previous Article", "Previous Article (Left)"},
+    {1, kCmdThisWeek, "This Week", "This Week (Ctrl+Home)"},
+    {2, kCmdNextArticle, "Next Article", "Next Article (Right)"},
+    {3, kCmdFont, "Font", "Font (Ctrl+F)"},
+    {4, kCmdSearch, "Search", "Search (Alt+F3)"},
+    {5, kCmdSearchAgain, "Search Again", "Search Again (F3)"},
+    {6, kCmdChooseArticleTool, "Choose Article", "Choose Article (Ctrl+D)"},
 };
 inline constexpr int kToolbarButtonCount = 7;
 

@@ -20,6 +20,7 @@
 
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_surface.h"
+#include "platform/qt/qt_translate.h"
 #include "platform/qt/qt_window.h"
 #include "resources/menu.h"
 
@@ -254,6 +255,9 @@ MainWindow::MainWindow(const MainWindowSpec& spec)
     setObjectName(QString::fromUtf8(spec.className));
     setFocusPolicy(Qt::StrongFocus);
     view_ = new ViewWidget(this);
+    // The text view keeps its own left-to-right layout under a right-to-left interface; only the
+    // menu bar follows the interface's direction.
+    view_->setLayoutDirection(Qt::LeftToRight);
     menuBar_ = new QMenuBar(this);
     menuBar_->setNativeMenuBar(false);
     BuildMenu();
@@ -367,7 +371,7 @@ void MainWindow::LayoutChildren() {
 void MainWindow::BuildMenu() {
     for (int p = 0; p < kMainMenuCount; ++p) {
         const MenuPopupSpec& popup = kMainMenu[p];
-        QMenu* menu = menuBar_->addMenu(QString::fromUtf8(popup.label));
+        QMenu* menu = menuBar_->addMenu(Translate(kMenuContext, popup.label));
         for (int i = 0; i < popup.count; ++i) {
             const MenuItemSpec& item = popup.items[i];
             if (item.command == Command{}) {
@@ -376,7 +380,7 @@ void MainWindow::BuildMenu() {
             }
             // QMenu shows what follows the tab right-aligned, as the shortcut column; the keys
             // themselves are the accelerators, so the action holds no shortcut of its own.
-            QAction* action = menu->addAction(QString::fromUtf8(item.text));
+            QAction* action = menu->addAction(Translate(kMenuContext, item.text));
             const Command command = item.command;
             const bool checkable = command == kCmdReverse || command == kCmdBookmark;
             action->setCheckable(checkable);
@@ -499,6 +503,12 @@ void MainWindow::changeEvent(QEvent* event) {
     if (minimized && !minimized_) view_->SendMinimized();
     if (!minimized && minimized_ && view_->isVisible()) view_->Reshape();
     minimized_ = minimized;
+}
+
+bool MainWindow::event(QEvent* event) {
+    // Each native window Qt makes for this one gets the desktop's window class.
+    if (event->type() == QEvent::WinIdChange) SetDesktopClass(this);
+    return QWidget::event(event);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
