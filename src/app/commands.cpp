@@ -1,6 +1,7 @@
 // DispatchCommand and the two menu check marks.
 #include "app/commands.h"
 
+#include "app/zoom.h"
 #include "resources/menu.h"
 #include "settings/bookmarks.h"
 #include "view/render.h"
@@ -53,7 +54,22 @@ int DispatchCommand(WindowHandle mainWindow, Command command) {
             return 0;
         case kCmdFont:
             // Cancel leaves the view's fonts and layout as they were.
-            if (ShowFontDialog(mainWindow, &g_app.font) == 1) SetViewFont(g_app.view, &g_app.font);
+            if (ShowFontDialog(mainWindow, &g_app.font) == 1) {
+                RememberNormalFontSize(g_app.font.FontSize);
+                SetViewFont(g_app.view, &g_app.font);
+            }
+            return 0;
+        case kCmdTextLarger:
+            StepTextSize(mainWindow, 1);
+            return 0;
+        case kCmdTextSmaller:
+            StepTextSize(mainWindow, -1);
+            return 0;
+        case kCmdTextNormal:
+            ResetTextSize(mainWindow);
+            return 0;
+        case kCmdFullScreen:
+            ToggleFullScreen(mainWindow);
             return 0;
         case kCmdCopy:
             CopyArticle(g_app.view, false);

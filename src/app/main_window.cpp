@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 
 #include "app/commands.h"
+#include "app/zoom.h"
 #include "content/articles.h"
 #include "content/reading_order.h"
 #include "platform/accessibility.h"
@@ -95,7 +96,12 @@ bool OnKeyDown(WindowHandle window, KeyPress press) {
     return true;
 }
 
-void OnMouseWheel(WindowHandle window, int delta) {
+void OnMouseWheel(WindowHandle window, int delta, Modifiers modifiers) {
+    // Ctrl+wheel changes the text size, as in other readers; the wheel alone scrolls.
+    if (Has(modifiers, Modifiers::Control)) {
+        ZoomWheel(window, delta);
+        return;
+    }
     if ((delta < 0) != (g_wheelRemainder < 0)) g_wheelRemainder = 0;
     g_wheelRemainder += delta;
     // A turn toward the user (negative delta) moves forward; truncation keeps the part of a notch.
@@ -201,6 +207,7 @@ const MainWindowHandlers kMainWindowHandlers = {
 
 void ResetWheelRemainder() {
     g_wheelRemainder = 0;
+    ResetZoomWheel();
 }
 
 MainWindowSpec RegisterMainClass() {
@@ -242,6 +249,7 @@ WindowHandle CreateMainWindow(int showState) {
     if (!TakeSingleInstance()) return nullptr;
 
     LoadSettings();
+    RememberNormalFontSize(g_app.font.FontSize);
     SelectArticle(0, false);
     ResetWheelRemainder();
     WindowHandle window = OpenMainWindow(RegisterMainClass());
@@ -253,6 +261,7 @@ WindowHandle CreateMainWindow(int showState) {
     if (g_app.font.FontName[0] == 0) {
         // First run: the font dialog, then its FontSpec, whatever the dialog returned.
         ShowFontDialog(window, &g_app.font);
+        RememberNormalFontSize(g_app.font.FontSize);
         SetViewFont(g_app.view, &g_app.font);
     }
     return window;

@@ -35,6 +35,14 @@ inline constexpr Command kCmdFont{40006};
 inline constexpr Command kCmdCopy{40007};
 inline constexpr Command kCmdPrint{40008};
 inline constexpr Command kCmdAppend{40009};
+// The View menu, our own beyond menu 102: text size, full screen and the page's colours.
+inline constexpr Command kCmdTextLarger{160};
+inline constexpr Command kCmdTextSmaller{161};
+inline constexpr Command kCmdTextNormal{162};
+inline constexpr Command kCmdFullScreen{163};
+inline constexpr Command kCmdPageFollowDesktop{164};
+inline constexpr Command kCmdPageLight{165};
+inline constexpr Command kCmdPageDark{166};
 
 inline constexpr int kMainMenuId = 102;
 inline constexpr int kAcceleratorTableId = 3;
@@ -79,12 +87,24 @@ inline constexpr MenuItemSpec kGoMenuItems[] = {
     {"Search A&gain\tF3", kCmdSearchAgain},
 };
 
-// Menu 102, the menu bar of the main window, left to right.
+// The View menu: the text size in steps (the same keys as in other readers), full screen, and
+// whether the page follows the desktop's colours or stays light or dark. The three page items
+// carry check marks, one of them set.
+inline constexpr MenuItemSpec kViewMenuItems[] = {
+    {"&Larger Text\tCtrl++", kCmdTextLarger},
+    {"&Smaller Text\tCtrl+-", kCmdTextSmaller},
+    {"&Normal Size\tCtrl+0", kCmdTextNormal},
+    {nullptr, Command{}},
+    {"&Full Screen\tF11", kCmdFullScreen},
+};
+
+// Menu 102, the menu bar of the main window, left to right, and our View menu after it.
 inline constexpr MenuPopupSpec kMainMenu[] = {
     {"&File", kFileMenuItems, static_cast<int>(sizeof kFileMenuItems / sizeof kFileMenuItems[0])},
     {"&Go", kGoMenuItems, static_cast<int>(sizeof kGoMenuItems / sizeof kGoMenuItems[0])},
+    {"&View", kViewMenuItems, static_cast<int>(sizeof kViewMenuItems / sizeof kViewMenuItems[0])},
 };
-inline constexpr int kMainMenuCount = 2;
+inline constexpr int kMainMenuCount = 3;
 
 // Accelerator table 3, in the order stored. No entry flashes the menu. Ctrl+Q ends the program,
 // as the menu says beside "E&xit".
@@ -102,6 +122,13 @@ inline constexpr Accelerator kAccelerators[] = {
     {{Key::W, Modifiers::Control}, kCmdSearch},
     {{Key::A, Modifiers::Control}, kCmdSearchAgain},
     {{Key::Q, Modifiers::Control}, kCmdExit},
+    // Beyond table 3, on keys no entry above takes: the keys of other readers.
+    {{Key::Plus, Modifiers::Control}, kCmdTextLarger},
+    {{Key::Equal, Modifiers::Control}, kCmdTextLarger},
+    {{Key::Minus, Modifiers::Control}, kCmdTextSmaller},
+    {{Key::Digit0, Modifiers::Control}, kCmdTextNormal},
+    {{Key::G, Modifiers::Control}, kCmdSearchAgain},
+    {{Key::F11, Modifiers::None}, kCmdFullScreen},
 };
 inline constexpr int kAcceleratorCount =
     static_cast<int>(sizeof kAccelerators / sizeof kAccelerators[0]);

@@ -341,7 +341,7 @@ void ResizeClient(WindowHandle window, int width, int height);
 // then to `help` as well. Gives what the handler answered (false for Key::None). Pressed in a
 // dialog of RunDialog, the key goes to PressInDialog.
 bool Press(WindowHandle window, Key key, Modifiers modifiers = Modifiers::None);
-void Wheel(WindowHandle window, int delta);
+void Wheel(WindowHandle window, int delta, Modifiers modifiers = Modifiers::None);
 void ScrollBar(WindowHandle window, Scroll action, int position = 0);
 void Click(WindowHandle window, int x, int y);
 // A command from the menu or the toolbar; what `command` answered.

@@ -85,7 +85,7 @@ class MainWindow : public QWidget {
     void DeliverPaint();
     // The key handler, and for F1 the help handler after it; Key::None goes nowhere.
     void DeliverKey(KeyPress press);
-    void DeliverWheel(int delta);
+    void DeliverWheel(int delta, Modifiers modifiers);
     void DeliverScroll(Scroll action, int position);
     void DeliverClick(int x, int y);
     void DeliverCommand(Command command);
