@@ -210,7 +210,7 @@ void PutRtf(const char16_t* text, bool append) {
 
     RtFree(old);
     RtFree(body);
-    PutClipboard(ClipKind::Rtf, out, w.pos);
+    PutRtfBesideText(out, w.pos, text, append);
     RtFree(out);
 }
 
