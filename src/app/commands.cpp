@@ -1,9 +1,11 @@
 // DispatchCommand and the two menu check marks.
 #include "app/commands.h"
 
+#include "app/page_colours.h"
 #include "app/zoom.h"
 #include "resources/menu.h"
 #include "settings/bookmarks.h"
+#include "view/colours.h"
 #include "view/render.h"
 #include "view/text_view.h"
 #include "view/viewport.h"
@@ -70,6 +72,15 @@ int DispatchCommand(WindowHandle mainWindow, Command command) {
             return 0;
         case kCmdFullScreen:
             ToggleFullScreen(mainWindow);
+            return 0;
+        case kCmdPageFollowDesktop:
+            ChoosePageColours(mainWindow, kPageFollowDesktop);
+            return 0;
+        case kCmdPageLight:
+            ChoosePageColours(mainWindow, kPageLight);
+            return 0;
+        case kCmdPageDark:
+            ChoosePageColours(mainWindow, kPageDark);
             return 0;
         case kCmdCopy:
             CopyArticle(g_app.view, false);

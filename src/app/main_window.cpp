@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 
 #include "app/commands.h"
+#include "app/page_colours.h"
 #include "app/zoom.h"
 #include "content/articles.h"
 #include "content/reading_order.h"
@@ -12,6 +13,7 @@
 #include "settings/app_state.h"
 #include "settings/settings_store.h"
 #include "view/accessible_text.h"
+#include "view/colours.h"
 #include "view/link_focus.h"
 #include "view/render.h"
 #include "view/text_view.h"
@@ -161,6 +163,7 @@ bool OnCreate(WindowHandle window) {
         [](char16_t* text, std::size_t length) { ToReadingOrder(text, length); });
     UpdateReverseCheck(window, kCheckSet);
     UpdateBookmarkCheck(window, kCheckSet);
+    UpdatePageColoursChecks(window);
     return true;
 }
 
@@ -178,6 +181,10 @@ void OnDestroy(WindowHandle window) {
 }
 
 void OnPaint(WindowHandle window, SurfaceHandle surface) {
+    // The platform erased the surface white; a page of another colour is laid first, also
+    // beside and under the toolbar.
+    const ColorRef page = SchemeOr(g_app.view ? g_app.view->colours : nullptr).page;
+    if (page != Rgb(255, 255, 255)) FillWithColour(surface, GetClientRect(window), page);
     PaintView(surface, window, kPaintAll);
 }
 
@@ -187,6 +194,12 @@ void OnHelp(WindowHandle window) {
 
 void OnLButtonDown(WindowHandle window, int x, int y) {
     if (g_app.view) OnViewClick(window, x, y);
+}
+
+// The desktop's palette changed (a dark theme turned on or off): the page follows it when the
+// user left it to the desktop.
+void OnPaletteChanged(WindowHandle window) {
+    ApplyScreenColours(window);
 }
 
 }  // namespace
@@ -203,6 +216,7 @@ const MainWindowHandlers kMainWindowHandlers = {
     .click = OnLButtonDown,
     .command = OnCommand,
     .help = OnHelp,
+    .paletteChanged = OnPaletteChanged,
 };
 
 void ResetWheelRemainder() {

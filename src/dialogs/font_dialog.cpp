@@ -9,6 +9,7 @@
 #include "platform/font_dialog_controls.h"
 #include "platform/memory.h"
 #include "resources/dialog_layout.h"
+#include "view/colours.h"
 
 namespace tavrel {
 
@@ -99,6 +100,9 @@ void InitFontDialog(WindowHandle dialog, FontSpec* fontSpec) {
     g_fontDialog.fontSpec = fontSpec;
     if (fontSpec->FontAsciiBase == 0) fontSpec->FontAsciiBase = 1488;
     SetPreviewText(dialog, fontSpec->FontAsciiBase);
+    // The letters as the page shows them: in its scheme's text colour on its ground.
+    const ColourScheme& colours = ScreenColours();
+    FontDialogSetColours(dialog, kIdPreview, colours.text, colours.page);
     FontDialogSetCheck(dialog, kIdBase224, fontSpec->FontAsciiBase == 224);
     FontDialogSetCheck(dialog, kIdBase5D0, fontSpec->FontAsciiBase == 1488);
 

@@ -32,6 +32,9 @@ void FontDialogSetCheck(WindowHandle dialog, int id, bool checked);
 void FontDialogSetText(WindowHandle dialog, int id, const char16_t* text);
 void FontDialogSetFont(WindowHandle dialog, int id, FontHandle font);
 
+// The colours the preview draws its letters in, on its ground.
+void FontDialogSetColours(WindowHandle dialog, int id, ColorRef text, ColorRef ground);
+
 // Gives the control the keyboard focus; a list reports it as described above.
 void FontDialogFocus(WindowHandle dialog, int id);
 

@@ -43,6 +43,8 @@ struct MainWindowHandlers {
     bool (*command)(WindowHandle window, Command command);
     // F1: help was asked for (after the key handler saw the key).
     void (*help)(WindowHandle window);
+    // The desktop's palette changed (DesktopIsDark may answer otherwise now).
+    void (*paletteChanged)(WindowHandle window) = nullptr;
 };
 
 // Wheel deltas come in notches of this size.

@@ -96,6 +96,10 @@ inline constexpr MenuItemSpec kViewMenuItems[] = {
     {"&Normal Size\tCtrl+0", kCmdTextNormal},
     {nullptr, Command{}},
     {"&Full Screen\tF11", kCmdFullScreen},
+    {nullptr, Command{}},
+    {"Page Follows the &Desktop", kCmdPageFollowDesktop},
+    {"Li&ght Page", kCmdPageLight},
+    {"Dar&k Page", kCmdPageDark},
 };
 
 // Menu 102, the menu bar of the main window, left to right, and our View menu after it.

@@ -71,7 +71,10 @@ enum : std::uint32_t {
     kReadPreviousPosition = 1u << 7,
     kReadLesson = 1u << 8,
     kReadBookmarks = 1u << 9,
+    kReadPageColours = 1u << 10,
 };
+// The PageColours value as stored: written back when it changed, or was there to begin with.
+std::uint32_t g_storedPageColours = 0;
 std::uint32_t g_read = 0;
 
 // What the user must know about the store: one notice, owned by no window (there is none yet
@@ -284,6 +287,7 @@ void LoadSettings() {
         {u"PreviousLesson", 0, kReadPreviousLesson},
         {u"PreviousPosition", 0, kReadPreviousPosition},
         {u"Lesson", 0, kReadLesson},
+        {u"PageColours", 0, kReadPageColours},
     };
     std::uint32_t values[std::size(kDwords)];
     for (std::size_t i = 0; i < std::size(kDwords); ++i)
@@ -296,6 +300,7 @@ void LoadSettings() {
     g_app.PreviousLesson = std::uint16_t(values[4]);
     g_app.PreviousPosition = std::uint16_t(values[5]);
     g_app.Lesson = std::uint16_t(values[6]);
+    g_app.PageColours = g_storedPageColours = values[7];
 
     for (int k = 0; k < 3; ++k) g_app.chooserImages[k] = LoadChooserImage(201 + k);
 
@@ -344,6 +349,8 @@ void SaveSettings() {
         if (read & kReadPreviousPosition)
             WriteSettingDword(u"PreviousPosition", g_app.PreviousPosition);
         if ((read & kReadLesson) && g_app.Lesson != 0) WriteSettingDword(u"Lesson", g_app.Lesson);
+        if ((read & kReadPageColours) && (g_app.PageColours != 0 || g_storedPageColours != 0))
+            WriteSettingDword(u"PageColours", g_app.PageColours);
         if (read & kReadBookmarks) SaveBookmarks();
         RegistryProblem problem;
         if (!EndRegistryBatch(&problem))

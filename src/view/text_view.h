@@ -14,6 +14,8 @@
 
 namespace tavrel {
 
+struct ColourScheme;  // view/colours.h
+
 struct LineRecord {
     std::uint16_t offset;       // byte offset in text of the line's first stored character
     std::uint16_t length;       // characters of the line text, without a hanging marker
@@ -55,6 +57,7 @@ struct TextView {
     std::uint16_t options;             // bit 0: back links are shown; bit 1: kViewLayoutIncomplete
     LineRecord* startLine;             // when set, a render starts here (print continuation)
     LineRecord* nextLine;              // first line that did not fit the last render
+    const ColourScheme* colours;       // the page's colours (view/colours.h); null: light
 };
 
 inline constexpr std::uint16_t kViewShowBackLinks = 0x0001;

@@ -45,6 +45,7 @@ struct OpenDialog {
     std::map<int, bool> checks;
     std::map<int, std::u16string> texts;
     std::map<int, FontHandle> fonts;
+    std::map<int, std::pair<ColorRef, ColorRef>> colours;  // text, ground
     int focus = 0;
     WindowHandle box = nullptr;
 };
@@ -206,6 +207,9 @@ void FontDialogSetText(WindowHandle dialog, int id, const char16_t* text) {
 }
 void FontDialogSetFont(WindowHandle dialog, int id, FontHandle font) {
     D(dialog).fonts[id] = font;
+}
+void FontDialogSetColours(WindowHandle dialog, int id, ColorRef text, ColorRef ground) {
+    D(dialog).colours[id] = {text, ground};
 }
 
 void FontDialogFocus(WindowHandle dialog, int id) {

@@ -175,6 +175,12 @@ const std::vector<std::string>& ClipboardCalls();
 
 void ResetClipboard();
 
+// ==== appearance ===
+// Whether DesktopIsDark answers yes (Reset: no).
+void SetDesktopDark(bool dark);
+// The same, then the main window's `paletteChanged`, as a theme switch on the desktop.
+void SetDesktopDarkAndTell(WindowHandle window, bool dark);
+
 // ==== surface ====================================================================================
 // Test controls of the fake surface and fonts families: fixed metrics and a record of draw calls.
 //

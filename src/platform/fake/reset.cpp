@@ -18,6 +18,7 @@ void Reset() {
     ResetClipboard();
     ResetPrinting();
     ResetDialogs();
+    SetDesktopDark(false);
 }
 
 }  // namespace tavrel::fake

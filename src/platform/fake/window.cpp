@@ -256,6 +256,12 @@ bool Choose(WindowHandle window, Command command) {
     return h && h->command && h->command(window, command);
 }
 
+void SetDesktopDarkAndTell(WindowHandle window, bool dark) {
+    SetDesktopDark(dark);
+    if (const MainWindowHandlers* h = HandlersOf(window); h && h->paletteChanged)
+        h->paletteChanged(window);
+}
+
 void Close(WindowHandle window) {
     if (const MainWindowHandlers* h = HandlersOf(window); h && h->closing) h->closing(window);
 }

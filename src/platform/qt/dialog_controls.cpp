@@ -474,6 +474,17 @@ void FontDialogSetFont(WindowHandle dialog, int id, FontHandle font) {
     box->update();
 }
 
+void FontDialogSetColours(WindowHandle dialog, int id, ColorRef text, ColorRef ground) {
+    auto* box = ControlOf<qt::PreviewBox>(dialog, id);
+    if (!box) return;
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Text, QColor(text & 0xFF, (text >> 8) & 0xFF, (text >> 16) & 0xFF));
+    palette.setColor(QPalette::Base,
+                     QColor(ground & 0xFF, (ground >> 8) & 0xFF, (ground >> 16) & 0xFF));
+    box->setPalette(palette);
+    box->update();
+}
+
 void FontDialogFocus(WindowHandle dialog, int id) {
     qt::LayoutDialog* d = qt::DialogOf(dialog);
     QWidget* w = d ? d->Control(id) : nullptr;

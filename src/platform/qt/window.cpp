@@ -351,7 +351,9 @@ void MainWindow::BuildMenu() {
             // themselves are the accelerators, so the action holds no shortcut of its own.
             QAction* action = menu->addAction(QString::fromUtf8(item.text));
             const Command command = item.command;
-            const bool checkable = command == kCmdReverse || command == kCmdBookmark;
+            const bool checkable = command == kCmdReverse || command == kCmdBookmark ||
+                                   command == kCmdPageFollowDesktop || command == kCmdPageLight ||
+                                   command == kCmdPageDark;
             action->setCheckable(checkable);
             connect(action, &QAction::triggered, this, [this, action, command](bool checked) {
                 // Only SetMenuItemChecked changes a check mark: undo the toggle Qt just made.
@@ -458,6 +460,10 @@ void MainWindow::wheelEvent(QWheelEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if ((event->type() == QEvent::PaletteChange ||
+         event->type() == QEvent::ApplicationPaletteChange) &&
+        !destroyed_)
+        Call(handlers_->paletteChanged);
     if (event->type() != QEvent::WindowStateChange || destroyed_) return;
     const bool minimized = isMinimized();
     if (minimized && !minimized_) view_->SendMinimized();
