@@ -4,14 +4,42 @@
 // WM_CLASS, is "Tavrel - 33"; the desktop file is tavrel-33.desktop), and hands over to the
 // reader's start-up sequence, which returns the process's exit code. SIGTERM, SIGHUP, SIGINT and
 // the session manager's quit request close the main window as its close button does; running out
-// of memory anywhere ends as the checked allocator's failure does (app/out_of_memory.h).
+// of memory anywhere ends as the checked allocator's failure does (app/out_of_memory.h); losing
+// the display connection still writes the settings (platform/qt/last_words.cpp).
 #include <QApplication>
 #include <QThreadPool>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <thread>
 
 #include "app/out_of_memory.h"
 #include "app/reader_main.h"
 #include "platform/qt/qt_session.h"
 #include "platform/window_placement.h"
+
+namespace {
+// Everything of the reader is written and closed once its start-up sequence returns; what is
+// left is Qt's own teardown. Qt's Wayland client (6.4) can deadlock there on a busy machine: the
+// main thread waits to join the client's event thread, which waits in wl_display_read_events
+// for a read that never comes. The process would never end and would keep the single-instance
+// lock, and a later start would find a reader that no longer answers. A teardown that has not
+// ended the process within kTeardownSeconds is cut short with the reader's exit code.
+constexpr int kTeardownSeconds = 10;
+void EndIfTeardownHangs(int code) {
+    try {
+        std::thread([code] {
+            std::this_thread::sleep_for(std::chrono::seconds(kTeardownSeconds));
+            std::fflush(nullptr);
+            std::_Exit(code);
+        }).detach();
+    } catch (const std::exception&) {
+        // No thread to be had: the teardown runs unguarded, as it always did.
+    }
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     // First, so that running out of memory anywhere, Qt's start included, ends in the orderly
@@ -36,6 +64,9 @@ int main(int argc, char** argv) {
     // allocator arena per processor (about 0.2 MB resident at start).
     QThreadPool::globalInstance()->setMaxThreadCount(1);
     tavrel::qt::CloseOnSessionEnd();
+    tavrel::qt::WriteLastWordsOnExit();
     // No command line is read; the desktop starts the program in the normal show state.
-    return tavrel::ReaderMain(tavrel::kSwShowNormal);
+    const int code = tavrel::ReaderMain(tavrel::kSwShowNormal);
+    EndIfTeardownHangs(code);
+    return code;  // the application object is torn down after this
 }

@@ -11,6 +11,7 @@
 #include "platform/single_instance.h"
 #include "resources/menu.h"
 #include "settings/app_state.h"
+#include "settings/autosave.h"
 #include "settings/settings_store.h"
 #include "view/accessible_text.h"
 #include "view/colours.h"
@@ -272,6 +273,8 @@ WindowHandle CreateMainWindow(int showState) {
     ListenForOtherStarts(window, kMainClassName);
     RestoreWindowPlacement(window, showState);
     UpdateWindow(window);
+    // From now on changes are kept as they happen, not only at exit.
+    StartAutosave(window);
     if (g_app.font.FontName[0] == 0) {
         // First run: the font dialog, then its FontSpec, whatever the dialog returned.
         ShowFontDialog(window, &g_app.font);

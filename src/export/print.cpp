@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "app/commands.h"
@@ -107,10 +108,23 @@ const char* PageSetupErrorText(std::uint32_t code) {
 // ---- StartPrintJob / FinishPrintJob -------------------------------------------------------------
 
 namespace {
+// Tells the user why the document's output file could not be written, when that is why a step
+// on `dc` failed; true when it did.
+bool TellOutputProblem(SurfaceHandle dc) {
+    PrintOutputProblem problem;
+    if (!GetPrintOutputProblem(dc, &problem)) return false;
+    const std::string text =
+        "\"" + problem.file + "\" could not be written: " + problem.reason + ".";
+    ShowMessageBox(g_app.mainWindow, text, "Error Printing", kMbOk);
+    return true;
+}
+
 // Runs the page-setup dialog from the stored margins and set-up block and makes the printer
 // surface with its document and first page started; null when the dialog was cancelled or
 // failed, or the printer, document or page could not be started. DevMode is stored as soon as
-// the dialog has ended with a block; the margins only once the job has started.
+// the dialog has ended with a block; the margins only once the job has started. A document that
+// cannot start because its file cannot be written says so; a printer that will not start a
+// document or a page ends the command silently.
 SurfaceHandle StartPrintJob(const char16_t* documentName, PrintMargins* margins) {
     PageSetup setup{};
     setup.owner = g_app.mainWindow;
@@ -151,6 +165,7 @@ SurfaceHandle StartPrintJob(const char16_t* documentName, PrintMargins* margins)
         return nullptr;
     }
     if (StartPrintDocument(dc, documentName) <= 0) {
+        TellOutputProblem(dc);
         DeletePrinterSurface(dc);
         return nullptr;
     }
@@ -168,13 +183,16 @@ SurfaceHandle StartPrintJob(const char16_t* documentName, PrintMargins* margins)
     return dc;
 }
 
-// Ends the document and releases the surface; nothing for null. Returns EndPrintDocument's result
-// (0 or less when the document could not be completed), 0 for null.
-int FinishPrintJob(SurfaceHandle dc) {
-    if (dc == nullptr) return 0;
-    const int result = EndPrintDocument(dc);
+// Ends the document (unless `failed`: the job was dropped) and releases the surface; nothing for
+// null. A job that failed or could not be completed says so: why its file could not be written
+// when that is the reason, else that the article was not printed to the end.
+void FinishPrintJob(SurfaceHandle dc, bool failed) {
+    if (dc == nullptr) return;
+    if (EndPrintDocument(dc) <= 0 || failed) {
+        if (!TellOutputProblem(dc))
+            ShowMessageBox(g_app.mainWindow, kPrintFailedText, "Error Printing", kMbOk);
+    }
     DeletePrinterSurface(dc);
-    return result;
 }
 }  // namespace
 
@@ -285,8 +303,7 @@ int PrintArticle(TextView* view) {
     }
 
     if (failed) AbortPrintDocument(dc);
-    if (FinishPrintJob(dc) <= 0 || failed)
-        ShowMessageBox(g_app.mainWindow, kPrintFailedText, "Error Printing", kMbOk);
+    FinishPrintJob(dc, failed);
     print.text = nullptr;
     DestroyTextView(&print, false);
     return 0;

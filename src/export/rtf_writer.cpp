@@ -13,11 +13,11 @@ namespace tavrel {
 const char kRtfHeader[] =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fcharset177\\cpg1255 David;}}"
     "{\\colortbl\\red0\\green0\\blue0;\\red255\\green255\\blue255;\\red255\\green0\\blue0;}"
-    "\\rtldoc\\pard\\rtlpar\\qr\\lang1033\\f0\\fs20\\uc0\r\n";
+    "\\rtldoc\\pard\\rtlpar\\qr\\rtlch\\af0\\afs20\\alang1037\\ltrch\\lang1033\\f0\\fs20\\uc0\r\n";
 const char kRtfSeparator[] = "\\qc\\cf2\\fs72\\b*  *  *  *  *\\b0\\par\\par\\qr\\fs20\\cf0\r\n";
 const char kRtfParagraphEnd[] = "\\par\\par\r\n";
 const char kRtfTrailer[] = "}\r\n";
-static_assert(sizeof kRtfHeader - 1 == 180);
+static_assert(sizeof kRtfHeader - 1 == 212);
 static_assert(sizeof kRtfSeparator - 1 == 52);
 static_assert(sizeof kRtfParagraphEnd - 1 == 10);
 static_assert(sizeof kRtfTrailer - 1 == 3);
@@ -167,48 +167,123 @@ char* BuildRtfBody(const char16_t* text, std::size_t* length) {
     return body;
 }
 
+namespace {
+
+constexpr std::size_t kHeaderLength = sizeof kRtfHeader - 1;
+constexpr std::size_t kSeparatorLength = sizeof kRtfSeparator - 1;
+constexpr std::size_t kTrailerLength = sizeof kRtfTrailer - 1;
+
+// What an Append joins onto: the RTF document the clipboard holds, or, without one, another
+// program's plain text, which becomes the first part of a new document as an RTF body. Both null
+// for a clipboard with neither (the Append is then a Copy). Both freed with RtFree.
+struct OldContent {
+    char* rtf = nullptr;
+    std::size_t rtfLength = 0;
+    char* textBody = nullptr;
+    std::size_t textBodyLength = 0;
+};
+
+// The body of the clipboard's Unicode text, when it holds some. False when the clipboard could
+// not be read or memory ran out: the command must end with the clipboard as it was.
+bool ReadOldTextBody(OldContent* old) {
+    std::size_t length = 0;
+    ClipRead status;
+    void* bytes = ReadClipboardCopy(ClipKind::Text, &length, &status);
+    if (status == ClipRead::kNotOpened || status == ClipRead::kOutOfMemory) return false;
+    if (bytes == nullptr || length == 0) {
+        RtFree(bytes);
+        return true;
+    }
+    // The copy is not terminated; the body is made from a terminated text.
+    auto* units = static_cast<char16_t*>(CheckedAlloc(length + 2));
+    if (units == nullptr) {
+        RtFree(bytes);
+        return false;
+    }
+    std::memcpy(units, bytes, length);
+    units[length / 2] = 0;
+    RtFree(bytes);
+    old->textBody = BuildRtfBody(units, &old->textBodyLength);
+    RtFree(units);
+    return old->textBody != nullptr;
+}
+
+// Reads what an Append keeps; false as for ReadOldTextBody.
+bool ReadOldContent(OldContent* old) {
+    // A clipboard that cannot be read must not turn the Append into a Copy over its content.
+    ClipRead status;
+    old->rtf = static_cast<char*>(ReadClipboardCopy(ClipKind::Rtf, &old->rtfLength, &status));
+    if (status == ClipRead::kNotOpened || status == ClipRead::kOutOfMemory) return false;
+    if (old->rtfLength > 0) return true;
+    RtFree(old->rtf);
+    old->rtf = nullptr;
+    return ReadOldTextBody(old);
+}
+
+void FreeOldContent(OldContent* old) {
+    RtFree(old->rtf);
+    RtFree(old->textBody);
+    *old = OldContent{};
+}
+
+std::size_t DocumentStartLength(const OldContent& old) {
+    if (old.rtfLength > 0) return old.rtfLength + kSeparatorLength;
+    if (old.textBody != nullptr) return kHeaderLength + old.textBodyLength + kSeparatorLength;
+    return kHeaderLength;
+}
+
+// Writes the document start: the old document up to its closing brace (its trailing white space
+// and that one brace dropped) and the separator; or the header, the old text's body and the
+// separator; or the header alone.
+void WriteDocumentStart(ByteWriter& w, const OldContent& old) {
+    if (old.rtfLength > 0) {
+        std::size_t keep = old.rtfLength;
+        const char* p = old.rtf;
+        while (keep > 0 && (p[keep - 1] == '\r' || p[keep - 1] == '\n' || p[keep - 1] == ' ' ||
+                            p[keep - 1] == '\t'))
+            --keep;
+        if (keep > 0 && p[keep - 1] == '}') --keep;
+        w.Put(p, keep);
+        w.Put(kRtfSeparator, kSeparatorLength);
+        return;
+    }
+    w.Put(kRtfHeader, kHeaderLength);
+    if (old.textBody != nullptr) {
+        w.Put(old.textBody, old.textBodyLength);
+        w.Put(kRtfSeparator, kSeparatorLength);
+    }
+}
+
+}  // namespace
+
 void PutRtf(const char16_t* text, bool append) {
-    std::size_t oldLength = 0;
-    char* old = nullptr;
-    if (append) {
-        // A clipboard that cannot be read must not turn the Append into a Copy over its content.
-        ClipRead status;
-        old = static_cast<char*>(ReadClipboardCopy(ClipKind::Rtf, &oldLength, &status));
-        if (status == ClipRead::kNotOpened || status == ClipRead::kOutOfMemory) return;
+    OldContent old;
+    if (append && !ReadOldContent(&old)) {
+        FreeOldContent(&old);
+        return;
     }
 
     std::size_t bodyLength = 0;
     char* body = BuildRtfBody(text, &bodyLength);
-    // Room for the separator or the header, the trailer, the 0 byte and two spare bytes.
-    const std::size_t size = oldLength > 0 ? oldLength + bodyLength + 58 : bodyLength + 186;
+    // Room for the start, the body, the trailer, the 0 byte and two spare bytes.
+    const std::size_t size = DocumentStartLength(old) + bodyLength + kTrailerLength + 3;
     char* out = body ? static_cast<char*>(RtAlloc(size)) : nullptr;
     if (out == nullptr) {
         // The document cannot be made (out of memory, reported by CheckedAlloc for the body):
         // the clipboard is left empty rather than holding the old RTF, as a Copy or Append that
         // failed half-way always has left it.
-        RtFree(old);
+        FreeOldContent(&old);
         RtFree(body);
         ClearClipboard();
         return;
     }
 
     ByteWriter w{out};
-    if (oldLength > 0) {
-        // Join onto the old document: its trailing white space and its one closing brace go.
-        std::size_t keep = oldLength;
-        while (keep > 0 && (old[keep - 1] == '\r' || old[keep - 1] == '\n' ||
-                            old[keep - 1] == ' ' || old[keep - 1] == '\t'))
-            --keep;
-        if (keep > 0 && old[keep - 1] == '}') --keep;
-        w.Put(old, keep);
-        w.Put(kRtfSeparator, sizeof kRtfSeparator - 1);
-    } else {
-        w.Put(kRtfHeader, sizeof kRtfHeader - 1);
-    }
+    WriteDocumentStart(w, old);
     w.Put(body, bodyLength);
-    w.Put(kRtfTrailer, sizeof kRtfTrailer - 1);
+    w.Put(kRtfTrailer, kTrailerLength);
 
-    RtFree(old);
+    FreeOldContent(&old);
     RtFree(body);
     PutRtfBesideText(out, w.pos, text, append);
     RtFree(out);

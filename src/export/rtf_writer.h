@@ -5,13 +5,21 @@
 // "\uN" (N unsigned decimal, zero fallback bytes after it), so it depends on no code page:
 //
 //   header     {\rtf1\ansi\deff0{\fonttbl{\f0\fcharset177\cpg1255 David;}}{\colortbl...;}
-//              \rtldoc\pard\rtlpar\qr\lang1033\f0\fs20\uc0 CR LF               (180 bytes)
+//              \rtldoc\pard\rtlpar\qr\rtlch\af0\afs20\alang1037\ltrch\lang1033\f0\fs20\uc0
+//              CR LF                                                          (212 bytes)
 //   body       the text, one paragraph end "\par\par" CR LF per run of line breaks, and one more
 //   trailer    "}" CR LF, then a 0 byte
 //
+// The header gives both scripts the same face and size: \f0\fs20 with \lang1033 for Latin text,
+// and, set under \rtlch, the associated font, size and language \af0\afs20\alang1037 (Hebrew)
+// for right-to-left text, which a word processor takes from those alone; \ltrch then leaves runs
+// as they were, left to right unless their letters say otherwise.
+//
 // An Append onto existing RTF keeps the old document up to its closing brace (trailing white
 // space and that one brace dropped), then a centred red line of asterisks (the separator), the new
-// body and the trailer: repeated Appends give one document.
+// body and the trailer: repeated Appends give one document. An Append onto another program's
+// plain text (no RTF on the clipboard) keeps that text as the document's first part: the header,
+// the text as a body (escaped as any body), the separator, the new body and the trailer.
 //
 // Body bytes, per UTF-16 unit of the text:
 //   space          a run of k spaces stays k spaces, except right behind an escape, which eats
@@ -29,7 +37,7 @@
 
 namespace tavrel {
 
-extern const char kRtfHeader[];     // 180 bytes
+extern const char kRtfHeader[];     // 212 bytes
 extern const char kRtfSeparator[];  // 52 bytes
 extern const char kRtfParagraphEnd[];
 extern const char kRtfTrailer[];
@@ -52,8 +60,8 @@ std::size_t FormatRtfBody(const char16_t* text, char* out);
 char* BuildRtfBody(const char16_t* text, std::size_t* length = nullptr);
 
 // The document onto the clipboard under "Rich Text Format", with the same text beside it as plain
-// text (PutRtfBesideText); Append joins it to the RTF the clipboard holds (a clipboard without RTF
-// gives the Copy document).
+// text (PutRtfBesideText); Append joins it to the RTF the clipboard holds, or to its plain text
+// when it holds no RTF (a clipboard with neither gives the Copy document).
 void PutRtf(const char16_t* text, bool append);
 
 }  // namespace tavrel

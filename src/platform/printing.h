@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/handles.h"
 
@@ -36,7 +37,10 @@ struct PageSetup {
 };
 
 // Runs the modal page-setup dialog. True when it ended with OK; false when it was cancelled or
-// failed, with the reason in PageSetupError. On false nothing is given back.
+// failed, with the reason in PageSetupError. On false nothing is given back. OK does not end the
+// dialog while its choices cannot print: margins that leave less than an inch of the printable
+// width or height for the text, or a PDF file that cannot be written; the dialog says why and
+// keeps every choice as the user left it.
 bool PageSetupDialog(PageSetup* setup);
 
 // The reason the last PageSetupDialog returned false: 0 when the user cancelled, else one of the
@@ -85,5 +89,14 @@ int EndPrintPage(SurfaceHandle dc);
 int EndPrintDocument(SurfaceHandle dc);
 // Drops the document: nothing of it is printed.
 void AbortPrintDocument(SurfaceHandle dc);
+
+// Why a document step on `dc` failed when its output is a file that could not be written: the
+// file's name and the reason, in UTF-8 and in words for the user. False when no step failed so
+// (a printer's failure has no such reason).
+struct PrintOutputProblem {
+    std::string file;
+    std::string reason;
+};
+bool GetPrintOutputProblem(SurfaceHandle dc, PrintOutputProblem* problem);
 
 }  // namespace tavrel

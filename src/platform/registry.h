@@ -77,4 +77,26 @@ bool WriteRegistryValue(const char16_t* keyPath, const char16_t* name, std::uint
 void BeginRegistryBatch();
 bool EndRegistryBatch(RegistryProblem* problem = nullptr);
 
+// Writing off the calling thread. EndRegistryBatchInBackground hands what the batch queued to the
+// store's one writer and returns at once; the writer stores it as EndRegistryBatch would, in the
+// order handed over, after any write it is running. What is handed over while a write runs waits
+// and is folded into one next write (a later value of a name replaces an earlier one), so a
+// writer that falls behind does the newest values once instead of every step on the way. Writes
+// of the calling thread (EndRegistryBatch, WriteRegistryValue) wait for a running one, so that
+// neither undoes the other.
+void EndRegistryBatchInBackground();
+// Waits until everything handed over has reached the store or failed.
+void WaitForRegistryWriter();
+// Whether a background write failed since the last call, with the first failure's reason.
+bool TakeRegistryWriterFailure(RegistryProblem* problem);
+
+// The last words: what the batch queued becomes the set of values the store writes, once, should
+// the process end without its exit sequence (the display connection lost under it), replacing
+// the set handed before; an empty batch leaves nothing to write. WriteRegistryLastWords writes
+// that set once (after the background writer has finished); it runs from the platform's exit
+// path, on whatever thread ends the process, and a call that comes while or after it wrote (a
+// second thread ending the process at the same moment) waits for that write and writes nothing.
+void EndRegistryBatchAsLastWords();
+void WriteRegistryLastWords();
+
 }  // namespace tavrel

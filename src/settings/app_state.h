@@ -63,7 +63,8 @@ struct AppState {
 // The process's one AppState.
 extern AppState g_app;
 
-// Clears g_app to zero (start-up step one; tests call it between cases).
+// Clears g_app to zero, and forgets what the session knew of the store (start-up step one;
+// tests call it between cases).
 void ClearAppState();
 
 }  // namespace tavrel

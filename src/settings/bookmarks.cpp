@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/memory.h"
 #include "platform/message_box.h"
@@ -38,17 +39,21 @@ bool LoadBookmarksFrom(RegistryKeyHandle key) {
     return list != nullptr;
 }
 
-void SaveBookmarks() {
-    std::uint32_t count = g_app.bookmarks ? g_app.bookmarkCount : 0;
-    auto* bytes = static_cast<std::uint8_t*>(RtAlloc(std::size_t(count) * 2 + 2));
-    if (bytes == nullptr) return;  // a failed write at exit is ignored
+std::vector<std::uint8_t> StoredBookmarks() {
+    const std::uint32_t count = g_app.bookmarks ? g_app.bookmarkCount : 0;
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(std::size_t(count) * 2 + 2);
     for (std::uint32_t i = 0; i < count; ++i) {
-        bytes[2 * i] = std::uint8_t(g_app.bookmarks[i] & 0xFF);
-        bytes[2 * i + 1] = std::uint8_t(g_app.bookmarks[i] >> 8);
+        bytes.push_back(std::uint8_t(g_app.bookmarks[i] & 0xFF));
+        bytes.push_back(std::uint8_t(g_app.bookmarks[i] >> 8));
     }
-    bytes[2 * count] = bytes[2 * count + 1] = 0;
-    WriteSettingBytes(u"Bookmarks", bytes, count * 2 + 2);
-    RtFree(bytes);
+    bytes.insert(bytes.end(), {0, 0});
+    return bytes;
+}
+
+void SaveBookmarks() {
+    const std::vector<std::uint8_t> bytes = StoredBookmarks();
+    WriteSettingBytes(u"Bookmarks", bytes.data(), std::uint32_t(bytes.size()));
 }
 
 void FreeBookmarks() {

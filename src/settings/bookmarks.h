@@ -2,12 +2,16 @@
 //
 // The list lives in AppState (bookmarks, bookmarkCount, promptFlags): ArticleNumbers in the order
 // they were marked, closed by a 0 entry, never sorted and without duplicates. It is read from the
-// main key's Bookmarks value at start (LoadSettings) and written back at exit (SaveSettings); in
-// between it changes only in memory. The list's memory comes from the run-time allocator.
+// main key's Bookmarks value at start (LoadSettings) and written back by the settings tick after a
+// change (settings/autosave.h) and at exit (SaveSettings). The list's memory comes from the
+// run-time allocator.
 //
 // Stored form, REG_BINARY "Bookmarks": the entries as 16-bit little-endian numbers in list order,
 // then a 16-bit 0 (count * 2 + 2 bytes); an empty list is the two bytes 00 00.
 #pragma once
+
+#include <cstdint>
+#include <vector>
 
 #include "platform/registry.h"
 
@@ -22,7 +26,8 @@ void LoadBookmarks();
 // written back over.
 bool LoadBookmarksFrom(RegistryKeyHandle key);
 
-// Writes the list (or 00 00 when there is none) as Bookmarks.
+// The list in its stored form (00 00 when there is none), and that written as Bookmarks.
+std::vector<std::uint8_t> StoredBookmarks();
 void SaveBookmarks();
 
 // Releases the list; afterwards there is none and the count is 0.

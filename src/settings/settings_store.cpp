@@ -15,6 +15,7 @@
 #include "platform/window_placement.h"
 #include "resources/chooser_images.h"
 #include "settings/app_state.h"
+#include "settings/autosave.h"
 #include "settings/bookmarks.h"
 #include "settings/checked_alloc.h"
 #include "view/text_view.h"
@@ -58,23 +59,9 @@ char16_t* ReadAsText(RegistryKeyHandle key, const char16_t* name, std::uint32_t 
 enum class StoreState { kNotLoaded, kLoading, kLoaded, kSaved };
 StoreState g_state = StoreState::kNotLoaded;
 
-// The values the load read (or found missing and so took the default for). A value whose read
-// failed, because memory for it ran out, is not written back: the stored one stays.
-enum : std::uint32_t {
-    kReadFontName = 1u << 0,
-    kReadSearchString = 1u << 1,
-    kReadFontSize = 1u << 2,
-    kReadFontAsciiBase = 1u << 3,
-    kReadLastPosition = 1u << 4,
-    kReadFlags = 1u << 5,
-    kReadPreviousLesson = 1u << 6,
-    kReadPreviousPosition = 1u << 7,
-    kReadLesson = 1u << 8,
-    kReadBookmarks = 1u << 9,
-    kReadPageColours = 1u << 10,
-};
-// The PageColours value as stored: written back when it changed, or was there to begin with.
-std::uint32_t g_storedPageColours = 0;
+// The values the load read (or found missing and so took the default for), as SettingBit
+// (settings/autosave.h). A value whose read failed, because memory for it ran out, is not
+// written back: the stored one stays.
 std::uint32_t g_read = 0;
 
 // What the user must know about the store: one notice, owned by no window (there is none yet
@@ -252,7 +239,7 @@ void LoadSettings() {
     std::uint32_t read = 0;
 
     char16_t* name = nullptr;
-    if (ReadKeyStringFrom(key, u"FontName", &name)) read |= kReadFontName;
+    if (ReadKeyStringFrom(key, u"FontName", &name)) read |= SettingBit(kSettingFontName);
     if (name != nullptr) {
         if (name[0] != 0) {
             std::size_t n = 0;
@@ -264,7 +251,8 @@ void LoadSettings() {
 
     void* bytes = nullptr;
     std::uint32_t size = 0;
-    if (ReadKeyBytesFrom(key, u"SearchString", &bytes, &size)) read |= kReadSearchString;
+    if (ReadKeyBytesFrom(key, u"SearchString", &bytes, &size))
+        read |= SettingBit(kSettingSearchString);
     if (auto* search = static_cast<char*>(bytes)) {
         if (size > 0 && search[0] != 0) {
             std::size_t n = 0;
@@ -280,14 +268,14 @@ void LoadSettings() {
         std::uint32_t bit;
     };
     static constexpr DwordSetting kDwords[] = {
-        {u"FontSize", 0, kReadFontSize},
-        {u"FontAsciiBase", 1488, kReadFontAsciiBase},
-        {u"LastPosition", 0, kReadLastPosition},
-        {u"Flags", kDefaultFlags, kReadFlags},
-        {u"PreviousLesson", 0, kReadPreviousLesson},
-        {u"PreviousPosition", 0, kReadPreviousPosition},
-        {u"Lesson", 0, kReadLesson},
-        {u"PageColours", 0, kReadPageColours},
+        {u"FontSize", 0, SettingBit(kSettingFontSize)},
+        {u"FontAsciiBase", 1488, SettingBit(kSettingFontAsciiBase)},
+        {u"LastPosition", 0, SettingBit(kSettingLastPosition)},
+        {u"Flags", kDefaultFlags, SettingBit(kSettingFlags)},
+        {u"PreviousLesson", 0, SettingBit(kSettingPreviousLesson)},
+        {u"PreviousPosition", 0, SettingBit(kSettingPreviousPosition)},
+        {u"Lesson", 0, SettingBit(kSettingLesson)},
+        {u"PageColours", 0, SettingBit(kSettingPageColours)},
     };
     std::uint32_t values[std::size(kDwords)];
     for (std::size_t i = 0; i < std::size(kDwords); ++i)
@@ -300,17 +288,18 @@ void LoadSettings() {
     g_app.PreviousLesson = std::uint16_t(values[4]);
     g_app.PreviousPosition = std::uint16_t(values[5]);
     g_app.Lesson = std::uint16_t(values[6]);
-    g_app.PageColours = g_storedPageColours = values[7];
+    g_app.PageColours = values[7];
 
     for (int k = 0; k < 3; ++k) g_app.chooserImages[k] = LoadChooserImage(201 + k);
 
-    if (LoadBookmarksFrom(key)) read |= kReadBookmarks;
-    CloseRegistryKey(key);
+    if (LoadBookmarksFrom(key)) read |= SettingBit(kSettingBookmarks);
 
     // A store that is not ours to write keeps every value; a shutdown that came while the values
     // were read (memory ran out) has already ended the session's writing.
-    if (store != RegistryStoreState::kReady) read = 0;
+    if (store != RegistryStoreState::kReady || g_state != StoreState::kLoading) read = 0;
     g_read = read;
+    NoteStoredSettings(key, read);
+    CloseRegistryKey(key);
     if (g_state == StoreState::kLoading) g_state = StoreState::kLoaded;
 }
 
@@ -319,44 +308,12 @@ void SaveSettings() {
         if (image != nullptr) DeleteBitmap(image);
         image = nullptr;
     }
+    StopAutosave();
     if (g_state == StoreState::kLoaded && g_read != 0) {
-        // Every value of the exit sequence reaches the file in one replacement; only the values
-        // the load read are written, so a value it could not read keeps what is stored.
-        const std::uint32_t read = g_read;
-        BeginRegistryBatch();
-        if ((read & kReadSearchString) && g_app.SearchString[0] != 0) {
-            char text[34];
-            std::size_t n = 0;
-            for (; n < 33 && g_app.SearchString[n] != 0; ++n) text[n] = g_app.SearchString[n];
-            text[n] = 0;
-            WriteSettingText(u"SearchString", text);
-        }
-        if ((read & kReadFontName) && g_app.font.FontName[0] != 0) {
-            char16_t name[32];
-            std::size_t n = 0;
-            for (; n < 31 && g_app.font.FontName[n] != 0; ++n) name[n] = g_app.font.FontName[n];
-            name[n] = 0;
-            WriteSettingString(u"FontName", name);
-        }
-        if ((read & kReadFontSize) && g_app.font.FontSize != 0)
-            WriteSettingDword(u"FontSize", std::uint32_t(g_app.font.FontSize));
-        if ((read & kReadFontAsciiBase) && g_app.font.FontAsciiBase != 0)
-            WriteSettingDword(u"FontAsciiBase", std::uint32_t(g_app.font.FontAsciiBase));
-        if ((read & kReadLastPosition) && g_app.view != nullptr)
-            WriteSettingDword(u"LastPosition", g_app.view->topRow);
-        if (read & kReadFlags) WriteSettingDword(u"Flags", g_app.Flags);
-        if (read & kReadPreviousLesson) WriteSettingDword(u"PreviousLesson", g_app.PreviousLesson);
-        if (read & kReadPreviousPosition)
-            WriteSettingDword(u"PreviousPosition", g_app.PreviousPosition);
-        if ((read & kReadLesson) && g_app.Lesson != 0) WriteSettingDword(u"Lesson", g_app.Lesson);
-        if ((read & kReadPageColours) && (g_app.PageColours != 0 || g_storedPageColours != 0))
-            WriteSettingDword(u"PageColours", g_app.PageColours);
-        if (read & kReadBookmarks) SaveBookmarks();
+        // Every value that changed reaches the file in one replacement; only the values the load
+        // read are written, so a value it could not read keeps what is stored.
         RegistryProblem problem;
-        if (!EndRegistryBatch(&problem))
-            TellUser("The settings could not be saved to\n" + problem.store + "\n" +
-                     problem.reason +
-                     ".\n\nThe file is left as it was; the changes of this session are lost.");
+        if (!WriteChangedSettings(&problem)) TellWriteFailureOnce(WriteFailureText(problem, true));
     }
     // Written at most once: a second exit, or one during the load, only releases and quits.
     g_state = StoreState::kSaved;
@@ -382,13 +339,10 @@ void SaveWindowPlacement(WindowHandle mainWindow) {
         left = outer.left + frame.x + placement.normalPosition.left;
     }
     const Rect& normal = placement.normalPosition;
-    BeginRegistryBatch();
-    WriteSettingDword(u"Top", std::uint32_t(top));
-    WriteSettingDword(u"Left", std::uint32_t(left));
-    WriteSettingDword(u"Width", std::uint32_t(normal.right - normal.left));
-    WriteSettingDword(u"Height", std::uint32_t(normal.bottom - normal.top));
-    WriteSettingDword(u"showCmd", std::uint32_t(placement.showCmd));
-    EndRegistryBatch();
+    const std::uint32_t values[5] = {
+        std::uint32_t(top), std::uint32_t(left), std::uint32_t(normal.right - normal.left),
+        std::uint32_t(normal.bottom - normal.top), std::uint32_t(placement.showCmd)};
+    WriteChangedPlacement(values);
 }
 
 void RestoreWindowPlacement(WindowHandle mainWindow, int defaultShowCmd) {

@@ -71,18 +71,21 @@ void* ReadSettingBlock(const char16_t* name, void* fallback, std::uint32_t* size
 void LoadSettings();
 
 // The exit sequence, also the shutdown CheckedAlloc runs when memory runs out: releases the
-// chooser images that were loaded, writes AppState
-// and the bookmark list back (all in one replacement of the store), destroys the main view, frees
-// the list and posts the quit message with code 0. The values are written only once per
+// chooser images that were loaded, ends the settings tick (settings/autosave.h), writes back the
+// values of AppState and the bookmark list that differ from what the store was last known to
+// hold (all in one replacement of the store, after any background write), destroys the main
+// view, frees the list and posts the quit message with code 0. The values are written only once per
 // completed LoadSettings: run before the load has finished, or a second time, it writes nothing
 // and only releases and quits. Only values the load could read are written (one whose read ran
 // out of memory keeps its stored value), and nothing when the store was found unreadable or
 // write-protected. A write that fails (a full disk, a read-only folder) is reported to the user
-// in a message box naming the file and the reason; the file stays as it was.
+// in a message box naming the file and the reason, unless a write of this session was reported
+// already; the file stays as it was.
 void SaveSettings();
 
-// Writes Top, Left, Width, Height and showCmd for the main window, in one replacement of the store
-// (run when it is destroyed, before SaveSettings).
+// Writes Top, Left, Width, Height and showCmd for the main window, each only when it differs from
+// what the store was last known to hold, in one replacement of the store (run when it is
+// destroyed, before SaveSettings).
 void SaveWindowPlacement(WindowHandle mainWindow);
 
 // Moves the window to its stored rectangle when Width or Height is above 0, then shows it with

@@ -18,6 +18,7 @@
 #include "platform/printing.h"
 #include "platform/registry.h"
 #include "platform/surface.h"
+#include "platform/timer.h"
 #include "resources/dialog_layout.h"
 
 namespace tavrel {
@@ -230,6 +231,56 @@ TYPED_TEST(PlatformContract, RegistryKeySnapshotAndBatchReadTheOldStore) {
     EXPECT_EQ(b, 2);
     EXPECT_TRUE(QueryRegistryValue(after, u"W", nullptr, nullptr));
     CloseRegistryKey(after);
+}
+
+TYPED_TEST(PlatformContract, BackgroundWritesFoldAndTheLastWordsAreWrittenOnce) {
+    for (std::uint8_t v : {1, 2, 3}) {
+        BeginRegistryBatch();
+        WriteRegistryValue(kKey, u"V", kRegBinary, &v, 1);
+        EndRegistryBatchInBackground();
+    }
+    WaitForRegistryWriter();
+    EXPECT_FALSE(TakeRegistryWriterFailure(nullptr));
+    auto read = [](const char16_t* name) {
+        RegistryKeyHandle key = OpenRegistryKey(kKey);
+        std::uint8_t b = 0;
+        std::uint32_t size = 1;
+        const bool ok = ReadRegistryValue(key, name, nullptr, &b, &size);
+        CloseRegistryKey(key);
+        return ok ? int(b) : -1;
+    };
+    EXPECT_EQ(read(u"V"), 3);  // the newest value of the name
+
+    const std::uint8_t words = 7;
+    BeginRegistryBatch();
+    WriteRegistryValue(kKey, u"Last", kRegBinary, &words, 1);
+    EndRegistryBatchAsLastWords();
+    EXPECT_EQ(read(u"Last"), -1) << "kept, not written";
+    WriteRegistryLastWords();
+    EXPECT_EQ(read(u"Last"), 7);
+}
+
+// ---- timer
+// ----------------------------------------------------------------------------------------
+
+int g_ticks = 0;
+
+TYPED_TEST(PlatformContract, ARepeatingTimerTicksFromTheLoopUntilStopped) {
+    g_ticks = 0;
+    const std::uint64_t start = MonotonicMilliseconds();
+    const int id = StartRepeatingTimer(20, [] { ++g_ticks; });
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(g_ticks, 0) << "no tick before the loop runs";
+    this->side_.Wait(300);
+    EXPECT_GE(g_ticks, 1);
+    EXPECT_LE(g_ticks, 15);
+    EXPECT_GE(MonotonicMilliseconds() - start, 300u);
+    StopTimer(id);
+    const int ticks = g_ticks;
+    this->side_.Wait(100);
+    EXPECT_EQ(g_ticks, ticks);
+    StopTimer(id);  // again: ignored
+    StopTimer(0);
 }
 
 // ---- clipboard

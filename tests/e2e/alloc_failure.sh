@@ -37,14 +37,25 @@ stored_config() {
   printf '%s\n' "$STORED_VALUES" >>"$REG"
 }
 
+# main_window_of PID: the reader's main window once it is on screen (a notice titled as the main
+# window is a dialog), or nothing.
+main_window_of() {
+  local w
+  for w in $(windows_of "$1" '^Tavrel - 33$'); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_DIALOG' ||
+      { echo "$w"; return 0; }
+  done
+  return 0
+}
+
 # Dismisses the reader's message boxes (the out-of-memory notice) while PID runs, for SECONDS.
 wait_dismissing() {
   local pid=$1 _ w
   for _ in $(seq $(($2 * 5))); do
-    kill -0 "$pid" 2>/dev/null || return 0
+    running "$pid" || return 0
     # (A key sent to the box's window is refused by the X server; the box is given the focus and
     # the key goes to it from there.)
-    for w in $(xdotool search --all --onlyvisible --pid "$pid" --name '^Error$' 2>/dev/null || true); do
+    for w in $(windows_of "$pid" '^Error$'); do
       { xdotool windowfocus --sync "$w" && xdotool key Return; } 2>/dev/null || true
     done
     sleep 0.2
@@ -103,14 +114,14 @@ for n in $START_POINTS; do
   E2E_PIDS+=($pid)
   win=""
   for _ in $(seq 30); do
-    win=$(xdotool search --onlyvisible --pid "$pid" --name '^Tavrel - 33$' 2>/dev/null | head -1 || true)
+    win=$(main_window_of "$pid")
     [ -n "$win" ] && break
-    kill -0 "$pid" 2>/dev/null || break
+    running "$pid" || break
     wait_dismissing "$pid" 1
   done
   [ -n "$win" ] && python3 "$E2E_LIB/wm_close.py" "$win" 2>/dev/null || true
   wait_dismissing "$pid" 15
-  kill -0 "$pid" 2>/dev/null && fail "start $n: the reader hangs: $(cat "$log")"
+  running "$pid" && fail "start $n: the reader hangs: $(cat "$log")"
   RC=0
   wait "$pid" || RC=$?
   grep -q "fail_alloc: failed" "$log" || echo "note: start $n: the run made fewer allocations"
@@ -127,13 +138,13 @@ for n in $EXIT_POINTS; do
   sleep 0.2
   python3 "$E2E_LIB/wm_close.py" "$READER_WIN" 2>/dev/null || true
   wait_dismissing "$READER_PID" 5
-  if kill -0 "$READER_PID" 2>/dev/null; then
+  if running "$READER_PID"; then
     # The failed allocation may be the toolkit's, reading the close request itself: the request
     # is lost, and the user closes again.
     python3 "$E2E_LIB/wm_close.py" "$READER_WIN" 2>/dev/null || true
     wait_dismissing "$READER_PID" 15
   fi
-  kill -0 "$READER_PID" 2>/dev/null && fail "exit $n: the reader hangs: $(cat "$log")"
+  running "$READER_PID" && fail "exit $n: the reader hangs: $(cat "$log")"
   RC=0
   wait "$READER_PID" || RC=$?
   grep -q "fail_alloc: failed" "$log" || echo "note: exit $n: the exit made fewer allocations"

@@ -54,7 +54,7 @@ SECOND=$!
 wait_exit "$SECOND" 15
 expect_eq "exit code of the second start" "$EXIT_CODE" 0
 sleep 0.5
-kill -0 "$READER_PID" 2>/dev/null || fail "the first reader ended"
+running "$READER_PID" || fail "the first reader ended"
 [ "$(xdotool search --onlyvisible --name '^Tavrel - 33$' | wc -l)" -eq 1 ] || fail "a second main window appeared"
 close_reader
 expect_eq "Lesson after the second start" "$(reg_dword "$REG" Lesson)" "$WEEK"

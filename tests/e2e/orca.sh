@@ -32,7 +32,7 @@ ORCA_PID=$!
 E2E_PIDS+=($ORCA_PID)
 for _ in $(seq 600); do
   grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$SPOKEN" 2>/dev/null && break
-  kill -0 "$ORCA_PID" 2>/dev/null || fail "Orca ended: $(tail -5 "$E2E_TMP/orca.log")"
+  running "$ORCA_PID" || fail "Orca ended: $(tail -5 "$E2E_TMP/orca.log")"
   sleep 0.1
 done
 grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$SPOKEN" || fail "Orca did not start"

@@ -77,7 +77,7 @@ READER_WIN=""
 for _ in $(seq 200); do
   READER_WIN=$(xdotool search --onlyvisible --name '^Tavrel - 33$' 2>/dev/null | head -1 || true)
   [ -n "$READER_WIN" ] && break
-  kill -0 "$READER_PID" 2>/dev/null || fail "the installed reader ended: $(cat "$E2E_TMP/installed.log")"
+  running "$READER_PID" || fail "the installed reader ended: $(cat "$E2E_TMP/installed.log")"
   sleep 0.1
 done
 [ -n "$READER_WIN" ] || fail "the installed reader showed no window"
@@ -95,7 +95,7 @@ new_config week "David CLM"
 TZ=UTC "$BIN" >"$E2E_TMP/built.log" 2>&1 &
 READER_PID=$!; E2E_PIDS+=($READER_PID)
 for _ in $(seq 150); do
-  READER_WIN=$(xdotool search --onlyvisible --pid "$READER_PID" --name '^Tavrel - 33$' 2>/dev/null | head -1 || true)
+  READER_WIN=$(windows_of "$READER_PID" '^Tavrel - 33$' | head -1)
   [ -n "$READER_WIN" ] && break; sleep 0.1
 done
 close_reader

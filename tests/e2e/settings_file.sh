@@ -16,10 +16,9 @@ start_xvfb
 wait_window() {
   local _ w=""
   for _ in $(seq 150); do
-    w=$(xdotool search --onlyvisible --pid "$READER_PID" --name "$1" 2>/dev/null |
-      grep -vx "${2:-none}" | head -1 || true)
+    w=$(windows_of "$READER_PID" "$1" | grep -vx "${2:-none}" | head -1 || true)
     [ -n "$w" ] && break
-    kill -0 "$READER_PID" 2>/dev/null || fail "the reader ended early"
+    running "$READER_PID" || fail "the reader ended early"
     sleep 0.1
   done
   [ -n "$w" ] || fail "no window '$1' appeared"
@@ -35,7 +34,7 @@ answer_notice() {
   done
   fail "the notice did not close"
 }
-count_windows() { xdotool search --onlyvisible --pid "$READER_PID" --name '^Tavrel - 33$' 2>/dev/null | wc -l; }
+count_windows() { windows_of "$READER_PID" '^Tavrel - 33$' | wc -l; }
 
 # 1. A link to /dev/zero: the start tells, once, and reads nothing; the exit writes nothing.
 new_config zero "David CLM"

@@ -81,7 +81,7 @@ for kind in box font print; do
     if [ "$how" = close ]; then
       python3 "$E2E_LIB/wm_close.py" "$DIALOG_WIN"
       sleep 0.5
-      kill -0 "$READER_PID" 2>/dev/null || fail "$tag: the reader ended with the dialog"
+      running "$READER_PID" || fail "$tag: the reader ended with the dialog"
       close_reader
       EXIT_CODE=0
     else

@@ -41,7 +41,7 @@ for round in 1 2 3; do
     ENDED=0
     RUNNING=""
     for p in "${PIDS[@]}"; do
-      if kill -0 "$p" 2>/dev/null; then RUNNING="$RUNNING $p"; else ENDED=$((ENDED + 1)); fi
+      if running "$p"; then RUNNING="$RUNNING $p"; else ENDED=$((ENDED + 1)); fi
     done
     [ "$ENDED" -ge $((STARTS - 1)) ] && [ "$(all_windows | wc -l)" -ge 1 ] && break
     sleep 0.1
@@ -49,7 +49,7 @@ for round in 1 2 3; do
   sleep 1
   expect_eq "round $round: windows after $STARTS starts at once" "$(all_windows | wc -l)" 1
   for p in "${PIDS[@]}"; do
-    if ! kill -0 "$p" 2>/dev/null; then
+    if ! running "$p"; then
       wait "$p" && code=0 || code=$?
       [ "$code" = 0 ] || fail "round $round: a second start ended with $code: $(cat "$E2E_TMP"/race$round.*.log)"
     fi

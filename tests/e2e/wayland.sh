@@ -7,6 +7,14 @@
 # The compositor is weston. Its headless backend has no seat, so no key could ever reach a
 # client; the X11 backend on a private Xvfb is just as headless and turns xdotool's keys and
 # clicks on weston's own X window into Wayland input for the focused client.
+#
+# weston's pointer is its own: the X11 backend takes an absolute position only when the X pointer
+# enters its window and follows motion inside it as relative steps from there. Xvfb starts with
+# the pointer already inside, so weston's pointer sits at 0,0 until it sees an entry, and a click
+# "in the middle" lands in the top-left corner, which on the desktop shell's panel is the
+# terminal launcher: a terminal then takes the keyboard and every later key goes to it. So the
+# shell runs without a panel (nothing a click can start), and the pointer enters weston's window
+# afresh before the first click, which puts weston's pointer where the X pointer is.
 #   bash tests/e2e/wayland.sh PATH-TO-tavrel-33
 set -euo pipefail
 BIN=$(readlink -f "$1")
@@ -18,7 +26,9 @@ XDISPLAY=$DISPLAY
 command -v weston >/dev/null || fail "weston is not installed (scripts/setup installs it)"
 # weston logs the protocol traffic ("proto" scope): how the test sees the reader's window appear.
 WLOG=$E2E_TMP/weston.log
-weston --backend=x11-backend.so --socket=tavrel-e2e --width=1200 --height=850 --idle-time=0 \
+printf '[shell]\npanel-position=none\n' >"$E2E_TMP/weston.ini"
+weston --config="$E2E_TMP/weston.ini" --backend=x11-backend.so --socket=tavrel-e2e \
+  --width=1200 --height=850 --idle-time=0 \
   --logger-scopes=log,proto --log="$WLOG" >"$E2E_TMP/weston.out" 2>&1 &
 E2E_PIDS+=($!)
 for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/tavrel-e2e" ] && break; sleep 0.1; done
@@ -30,6 +40,15 @@ for _ in $(seq 100); do
 done
 [ -n "$WESTON_WIN" ] || fail "weston's X window did not appear"
 DISPLAY=$XDISPLAY xdotool windowfocus "$WESTON_WIN" 2>/dev/null || true
+# The pointer leaves weston's window and comes back to the middle of the output, where every
+# click of this test goes; weston then reports it there to the surface below it.
+pointer_in_middle() { grep -qE 'wl_pointer@[0-9]+\.enter\([0-9]+, wl_surface@[0-9]+, 600\.0+, 420\.0+\)' "$WLOG"; }
+for _ in $(seq 50); do
+  DISPLAY=$XDISPLAY xdotool mousemove 1270 890 sleep 0.1 mousemove 600 420
+  sleep 0.2
+  pointer_in_middle && break
+done
+pointer_in_middle || fail "weston's pointer did not follow the X pointer into its window"
 
 # The reader sees Wayland only.
 wl() { env -u DISPLAY WAYLAND_DISPLAY=tavrel-e2e QT_QPA_PLATFORM=wayland "$@"; }
@@ -46,7 +65,7 @@ start_wl() {
   E2E_PIDS+=($READER_PID)
   for _ in $(seq 150); do
     [ "$(titles)" -gt "$before" ] && break
-    kill -0 "$READER_PID" 2>/dev/null || fail "the reader ended before showing its window: $(cat "$1")"
+    running "$READER_PID" || fail "the reader ended before showing its window: $(cat "$1")"
     sleep 0.1
   done
   [ "$(titles)" -gt "$before" ] || fail "no Wayland window appeared: $(cat "$1")"
@@ -58,8 +77,9 @@ start_wl() {
 # Keys go through XTEST to weston's window, which holds the X input focus (a sent event would be
 # marked synthetic, and weston takes none of those).
 keys() { DISPLAY=$XDISPLAY xdotool key --delay 250 "$@"; sleep 0.7; }
-# A click into the middle of the output: weston gives the window under it the keyboard focus.
-focus_click() { DISPLAY=$XDISPLAY xdotool mousemove 600 420 click 1; sleep 0.5; }
+# A click into the middle of the output, where the pointer already is: weston gives the window
+# under it the keyboard focus.
+focus_click() { DISPLAY=$XDISPLAY xdotool click 1; sleep 0.5; }
 shot() {
   if [ -n "${TAVREL_ARTEFACT_DIR:-}" ]; then
     mkdir -p "$TAVREL_ARTEFACT_DIR"
@@ -67,15 +87,9 @@ shot() {
   fi
 }
 quit_reader() {  # Ctrl+Q, the Exit command: the window's own close
-  local try
-  for try in 1 2 3; do
-    # A loaded machine may drop a key between the X server and weston: ask again, as a user would.
-    keys ctrl+q
-    wait_exit "$READER_PID" 10
-    [ "$EXIT_CODE" != timeout ] && break
-    echo "note: Ctrl+Q number $try was not seen; again"
-  done
-  [ "$EXIT_CODE" = 0 ] || fail "the reader did not end with 0 (got $EXIT_CODE)"
+  keys ctrl+q
+  wait_exit "$READER_PID" 20
+  [ "$EXIT_CODE" = 0 ] || fail "the reader did not end with 0 after Ctrl+Q (got $EXIT_CODE)"
 }
 
 # The week's article, as the X11 program computes it for the same day and zone.
@@ -100,13 +114,12 @@ grep -qE 'set_window_geometry\([0-9-]+, [0-9-]+, 800, 600\)' "$WLOG" ||
 start_wl "$E2E_TMP/keys.log"
 focus_click
 keys Right
-"$BIN" >/dev/null 2>&1 </dev/null &  # the second start also on Wayland
+"$BIN" >/dev/null 2>&1 </dev/null &  # the second start, through X11
 SECOND=$!
-wl true  # (keeps the environment helper honest under set -e)
 wait_exit "$SECOND" 15
 expect_eq "exit code of the second start" "$EXIT_CODE" 0
 sleep 0.7
-kill -0 "$READER_PID" 2>/dev/null || fail "the first reader ended"
+running "$READER_PID" || fail "the first reader ended"
 shot after_second_start
 quit_reader
 expect_eq "Lesson after Right and the handed-over This Week" "$(reg_dword "$REG" Lesson)" "$WEEK"

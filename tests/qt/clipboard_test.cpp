@@ -99,6 +99,16 @@ TEST_F(QtClipboardTest, UnicodeBaseGoesOutAsRtfUnderEveryRtfTypeAndNoText) {
     EXPECT_EQ(joined.rfind(std::string("{\\rtf1\\ansi first") + kRtfSeparator, 0), 0u);
     EXPECT_EQ(joined.substr(joined.size() - 3), "}\r\n");
 
+    // Append onto another program's plain text: the text opens the document, before the separator.
+    QGuiApplication::clipboard()->setText(QStringLiteral("other {program}\r\n"));
+    Copy(3, true);
+    EXPECT_FALSE(Mime()->hasText());
+    EXPECT_EQ(Rtf().rfind(std::string(kRtfHeader) + "other \\{program\\}\\par\\par\r\n" +
+                              "\\par\\par\r\n" + kRtfSeparator,
+                          0),
+              0u)
+        << Rtf().substr(0, 300);
+
     // Copy, then Append: one document, kept for the word-processor check.
     Copy(1, false);
     Copy(3, true);

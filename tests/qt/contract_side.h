@@ -168,6 +168,12 @@ struct ContractSide {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+    // Lets the message loop run for `ms` milliseconds (timers fire on the way).
+    void Wait(int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
 
     std::unique_ptr<QTemporaryDir> dir_;
     QByteArray saved_;

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
 #include <QPixmap>
@@ -394,21 +395,154 @@ TEST_F(QtPrintTest, ChoicesComeBackAndACancelPrintsNothing) {
     EXPECT_FALSE(QFile::exists(other));
 }
 
-TEST_F(QtPrintTest, MarginsWithNoRoomForARowWriteNoFile) {
-    OpenArticle(1);
-    qt::SetPageSetupHook([this](QDialog* box) {
-        auto* destination = box->findChild<QComboBox*>(QStringLiteral("destination"));
-        destination->setCurrentIndex(destination->count() - 1);
-        box->findChild<QLineEdit*>(QStringLiteral("file"))->setText(pdf_);
-        box->findChild<QSpinBox*>(QStringLiteral("marginTop"))->setValue(5800);
-        box->findChild<QSpinBox*>(QStringLiteral("marginBottom"))->setValue(5800);
-        box->accept();
-    });
-    PrintArticle(view_);
-    EXPECT_FALSE(QFile::exists(pdf_)) << "a job without a printed page leaves no file";
-    EXPECT_EQ(ReadSettingDword(u"PrintTop", 0), 5800u) << "the job had started";
-    WriteSettingDword(u"PrintTop", 1000);
-    WriteSettingDword(u"PrintBottom", 1000);
+// What OK does with margins at the edge of an inch of text, on US Letter (8.5 x 11 inches, a PDF
+// page has no unprintable edge): too little room keeps the dialog open, says why and leaves every
+// choice as the user made it; the same dialog then closes on margins that fit.
+TEST_F(QtPrintTest, MarginsThatLeaveLessThanAnInchAreRefused) {
+    struct Row {
+        const char* name;
+        PrintMargins margins;  // left, top, right, bottom
+        const char* problem;   // empty: OK closes the dialog
+    } rows[] = {
+        {"an inch across, exactly", {3750, 1000, 3750, 1000}, ""},
+        {"a thousandth less across",
+         {3750, 1000, 3751, 1000},
+         "The left and right margins leave only 0.999 inch across the page"},
+        {"wider than the page",
+         {4000, 1000, 5000, 1000},
+         "The left and right margins leave no room across the page"},
+        {"an inch down, exactly", {1000, 5000, 1000, 5000}, ""},
+        {"half an inch down",
+         {1000, 5500, 1000, 5000},
+         "The top and bottom margins leave only 0.500 inch down the page"},
+        {"taller than the page",
+         {1000, 5500, 1000, 5500},
+         "The top and bottom margins leave no room down the page"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        bool firstAccepted = false;
+        QString problem, keptFile, keptPaper;
+        int keptTop = 0;
+        qt::SetPageSetupHook([&](QDialog* box) {
+            auto* destination = box->findChild<QComboBox*>(QStringLiteral("destination"));
+            auto* paper = box->findChild<QComboBox*>(QStringLiteral("paper"));
+            auto* label = box->findChild<QLabel*>(QStringLiteral("problem"));
+            ASSERT_TRUE(destination && paper && label);
+            destination->setCurrentIndex(destination->count() - 1);
+            box->findChild<QLineEdit*>(QStringLiteral("file"))->setText(pdf_);
+            paper->setCurrentIndex(paper->findData(static_cast<int>(QPageSize::Letter)));
+            auto margin = [box](const char* name) {
+                return box->findChild<QSpinBox*>(QString::fromLatin1(name));
+            };
+            margin("marginLeft")->setValue(r.margins.left);
+            margin("marginTop")->setValue(r.margins.top);
+            margin("marginRight")->setValue(r.margins.right);
+            margin("marginBottom")->setValue(r.margins.bottom);
+            box->accept();
+            firstAccepted = box->result() == QDialog::Accepted;
+            problem = label->isHidden() ? QString() : label->text();
+            keptFile = box->findChild<QLineEdit*>(QStringLiteral("file"))->text();
+            keptPaper = paper->currentText();
+            keptTop = margin("marginTop")->value();
+            if (firstAccepted) return;
+            // The user mends the margins across and down; the dialog closes.
+            margin("marginRight")->setValue(1000);
+            margin("marginBottom")->setValue(1000);
+            EXPECT_TRUE(label->isHidden()) << "the reason goes once the margins fit";
+            box->accept();
+        });
+        PageSetup setup{};
+        setup.margins = {1000, 1000, 1000, 1000};
+        ASSERT_TRUE(PageSetupDialog(&setup));
+        RtFree(setup.setupOut);
+        const bool refused = *r.problem != 0;
+        EXPECT_EQ(firstAccepted, !refused);
+        if (refused) {
+            EXPECT_TRUE(problem.startsWith(QString::fromUtf8(r.problem))) << problem.toStdString();
+            EXPECT_TRUE(problem.contains(QStringLiteral("at least an inch")));
+            EXPECT_EQ(keptFile, pdf_);
+            EXPECT_EQ(keptPaper, QPageSize::name(QPageSize::Letter));
+            EXPECT_EQ(keptTop, r.margins.top);
+            EXPECT_EQ(setup.margins.left, r.margins.left) << "the left margin as the user left it";
+            EXPECT_EQ(setup.margins.right, 1000);
+        } else {
+            EXPECT_TRUE(problem.isEmpty());
+            EXPECT_EQ(setup.margins.right, r.margins.right);
+            EXPECT_EQ(setup.margins.bottom, r.margins.bottom);
+        }
+    }
+}
+
+// A PDF file in a folder that is not there: OK keeps the dialog open and says why; a folder that
+// goes away between the dialog and the print makes the document refuse to start, with the reason.
+TEST_F(QtPrintTest, PdfFileThatCannotBeWrittenIsRefusedWithTheReason) {
+    const QString folder = temp_.filePath(QStringLiteral("not here"));
+    const QString missing = folder + QStringLiteral("/article.pdf");
+    const QString plainFile = temp_.filePath(QStringLiteral("plain"));
+    {
+        QFile f(plainFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    struct Row {
+        const char* name;
+        QString file;
+        QString problem;
+    } rows[] = {
+        {"no such folder", missing,
+         QStringLiteral("\"%1\" could not be written: the folder \"%2\" does not exist.")
+             .arg(missing, folder)},
+        {"a file where the folder should be", plainFile + QStringLiteral("/article.pdf"),
+         QStringLiteral("\"%1/article.pdf\" could not be written: \"%1\" is not a folder.")
+             .arg(plainFile)},
+        {"a folder of the file's name", temp_.path(),
+         QStringLiteral("\"%1\" could not be written: a folder of that name is there.")
+             .arg(temp_.path())},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QString problem;
+        bool firstAccepted = true;
+        qt::SetPageSetupHook([&](QDialog* box) {
+            auto* destination = box->findChild<QComboBox*>(QStringLiteral("destination"));
+            destination->setCurrentIndex(destination->count() - 1);
+            auto* name = box->findChild<QLineEdit*>(QStringLiteral("file"));
+            name->setText(r.file);
+            box->accept();
+            firstAccepted = box->result() == QDialog::Accepted;
+            auto* label = box->findChild<QLabel*>(QStringLiteral("problem"));
+            problem = label->isHidden() ? QString() : label->text();
+            EXPECT_EQ(name->text(), r.file) << "the name stays for the user to mend";
+            name->setText(pdf_);
+            box->accept();
+        });
+        PageSetup setup{};
+        setup.margins = {1000, 1000, 1000, 1000};
+        ASSERT_TRUE(PageSetupDialog(&setup));
+        RtFree(setup.setupOut);
+        EXPECT_FALSE(firstAccepted);
+        EXPECT_EQ(problem, r.problem);
+    }
+
+    // The dialog saw the folder; it is gone when the document starts.
+    ASSERT_TRUE(QDir().mkpath(folder));
+    AnswerPdf(missing);
+    PageSetup setup{};
+    setup.margins = {1000, 1000, 1000, 1000};
+    ASSERT_TRUE(PageSetupDialog(&setup));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    SurfaceHandle dc = CreatePrinterSurface(setup.setupOut, setup.setupOutSize);
+    RtFree(setup.setupOut);
+    ASSERT_NE(dc, nullptr);
+    PrintOutputProblem why;
+    EXPECT_FALSE(GetPrintOutputProblem(dc, &why)) << "nothing failed yet";
+    EXPECT_LE(StartPrintDocument(dc, u"test"), 0);
+    ASSERT_TRUE(GetPrintOutputProblem(dc, &why));
+    EXPECT_EQ(QString::fromStdString(why.file), missing);
+    EXPECT_EQ(QString::fromStdString(why.reason),
+              QStringLiteral("the folder \"%1\" does not exist").arg(folder));
+    DeletePrinterSurface(dc);
+    EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
 // The set-up block the dialog gives back, and damaged or foreign versions of it: the dialog then

@@ -1,6 +1,8 @@
 // The program's registry family on the real per-user file, driven through the settings store.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -181,6 +183,43 @@ TEST_F(RegistryFileSettingsTest, AFifoIsRefusedAndNeverWritten) {
     QFile::remove(path_);
     EXPECT_EQ(OpenRegistryStore(&problem), RegistryStoreState::kReady);
     EXPECT_TRUE(WriteSettingDword(u"Lesson", 3));
+}
+
+// A file of 100,000 foreign values takes a while to rewrite; what is handed over meanwhile waits
+// and goes in one next write, with the newest value of each name. A write of the calling thread
+// waits for the writer, so that neither undoes the other.
+TEST_F(RegistryFileSettingsTest, BackgroundWritesWhileOneRunsAreFoldedIntoOne) {
+    std::string text = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Foreign]\n";
+    for (int i = 0; i < 100000; ++i) text += "\"V" + std::to_string(i) + "\"=dword:00000001\n";
+    WriteFile(text);
+    const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, dir_.filePath("Korvane").toUtf8().constData(), IN_CREATE),
+              0);
+    for (std::uint32_t n = 1; n <= 20; ++n) {
+        BeginRegistryBatch();
+        WriteSettingDword(u"Lesson", n);
+        if (n == 5) WriteSettingDword(u"Flags", 0x805);
+        EndRegistryBatchInBackground();
+    }
+    WriteSettingDword(u"FontSize", 14);  // this thread's own write, after the writer's
+    WaitForRegistryWriter();
+    int replaced = 0;
+    alignas(inotify_event) char buf[4096];
+    for (ssize_t n; (n = ::read(watch, buf, sizeof buf)) > 0;)
+        for (char* p = buf; p < buf + n;
+             p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+            ++replaced;  // a temporary made: one replacement (each has a name of its own)
+    ::close(watch);
+    EXPECT_LE(replaced, 3)
+        << "20 hand-overs while the first write runs: at most two writes, and ours";
+    EXPECT_GE(replaced, 2);
+    EXPECT_FALSE(TakeRegistryWriterFailure(nullptr));
+    EXPECT_EQ(ReadSettingDword(u"Lesson", 0), 20u);
+    EXPECT_EQ(ReadSettingDword(u"Flags", 0), 0x805u);
+    EXPECT_EQ(ReadSettingDword(u"FontSize", 0), 14u);
+    const std::string after = ReadFile();
+    EXPECT_NE(after.find("\"V99999\"=dword:00000001\n"), std::string::npos);
 }
 
 // Without a settings folder the start-up notice once named a file that does not exist, with a

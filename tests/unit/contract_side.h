@@ -66,6 +66,7 @@ struct ContractSide {
     void LineDownArrow(WindowHandle w) { fake::ScrollBar(w, Scroll::LineDown); }
     int ScrollBarPosition(WindowHandle w) { return fake::ScrollBarOf(w).position; }
     void Settle() {}
+    void Wait(int ms) { fake::AdvanceTime(std::uint64_t(ms)); }
 };
 
 }  // namespace tavrel::testing

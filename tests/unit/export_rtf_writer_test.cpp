@@ -179,24 +179,64 @@ TEST_F(RtfTest, AppendJoinsOntoTheOldDocument) {
         {"only one brace goes", true, "{\\rtf1 {old}}", "{\\rtf1 {old}"},
         {"no brace after trimming", true, "{\\rtf1 old\r\n\t ", "{\\rtf1 old"},
         {"nothing but white space", true, " \r\n", ""},
-        {"no RTF on the clipboard", false, "", ""},
-        {"empty RTF", true, "", ""},
     };
     for (const auto& row : rows) {
         fake::ResetClipboard();
         fake::SetClipboardText(u"plain");
         if (row.present) SetRtf(row.old);
         PutRtf(u"b", true);
-        std::string expected;
-        if (row.old.empty() || !row.present)
-            expected = std::string(kRtfHeader) + "b" + kEnd + "}\r\n";
-        else
-            expected = row.kept + sep + "b" + kEnd + "}\r\n";
-        EXPECT_EQ(Rtf(), expected) << row.name;
+        EXPECT_EQ(Rtf(), row.kept + sep + "b" + kEnd + "}\r\n") << row.name;
         EXPECT_EQ(fake::ClipboardKinds(), (std::vector<ClipKind>{ClipKind::Rtf, ClipKind::Text}))
             << row.name;
         EXPECT_EQ(fake::ClipboardText(), u"plainb") << row.name;  // the old text kept in front
     }
+}
+
+// Another program's plain text, without RTF beside it, is what an Append keeps: it opens the new
+// document under the header, written as a body (braces and backslashes escaped, a line break a
+// paragraph end), then the separator and the article. A clipboard with neither gives the Copy.
+TEST_F(RtfTest, AppendKeepsAnotherProgramsPlainTextAsTheFirstPart) {
+    const std::string sep = kRtfSeparator;
+    const struct {
+        const char* name;
+        bool rtf;  // an empty RTF beside the text
+        bool text;
+        std::u16string old;
+        std::string first;  // the old text as a body; empty: the Copy document
+    } rows[] = {
+        {"text alone", false, true, u"plain", "plain" + std::string(kEnd)},
+        {"escaped, in paragraphs", false, true, u"a{b}\\c \u05D0\r\nd",
+         "a\\{b\\}\\\\c \\u1488" + std::string(kEnd) + "d" + kEnd},
+        {"its own last break", false, true, u"x\r\n", "x" + std::string(kEnd) + kEnd},
+        {"beside an empty RTF", true, true, u"plain", "plain" + std::string(kEnd)},
+        {"empty text", false, true, u"", ""},
+        {"neither", false, false, u"", ""},
+    };
+    for (const auto& row : rows) {
+        fake::ResetClipboard();
+        if (row.text) fake::SetClipboardText(row.old);
+        if (row.rtf) SetRtf("");
+        PutRtf(u"b", true);
+        const std::string article = "b" + std::string(kEnd) + "}\r\n";
+        EXPECT_EQ(Rtf(),
+                  row.first.empty() ? kRtfHeader + article : kRtfHeader + row.first + sep + article)
+            << row.name;
+        EXPECT_TRUE(WellFormed(Rtf())) << row.name;
+        // Beside it the plain text: the old text, then the article.
+        EXPECT_EQ(fake::ClipboardKinds(), (std::vector<ClipKind>{ClipKind::Rtf, ClipKind::Text}))
+            << row.name;
+        EXPECT_EQ(fake::ClipboardText(), row.old + u"b") << row.name;
+    }
+
+    // No memory for the old text's copy: the command ends and the text stays on the clipboard.
+    fake::ResetClipboard();
+    const std::u16string old(3000, u'\u05D0');
+    fake::SetClipboardText(old);
+    fake::FailAllocationsOfAtLeast(6000);
+    PutRtf(u"b", true);
+    fake::ResetAllocations();
+    EXPECT_TRUE(fake::ClipboardText() == old);
+    EXPECT_FALSE(fake::ClipboardHas(ClipKind::Rtf));
 }
 
 TEST_F(RtfTest, RepeatedAppendsMakeOneDocument) {

@@ -450,6 +450,46 @@ TEST_F(PrintTest, PrinterFailingPartWayDropsTheJobAndSaysSo) {
     EXPECT_TRUE(fake::ShownMessages().empty());
 }
 
+// A file that cannot be written is named with the reason, whether the document could not start
+// (nothing stored but DevMode) or could not be completed; a printer's refusal stays as it was.
+TEST_F(PrintTest, OutputFileThatCannotBeWrittenIsNamedWithTheReason) {
+    Article(3);
+    const std::string file = "/home/u/gone/Tavrel - 33.pdf";
+    struct Row {
+        const char* name;
+        bool failStart, failEnd;
+        std::string problemFile;
+        std::string message;  // empty: none
+    } rows[] = {
+        {"start, a file", true, false, file,
+         "\"" + file + "\" could not be written: the folder \"/home/u/gone\" does not exist."},
+        {"start, a printer", true, false, "", ""},
+        {"end, a file", false, true, file,
+         "\"" + file + "\" could not be written: the folder \"/home/u/gone\" does not exist."},
+        {"end, a printer", false, true, "", "The article could not be printed to the end."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        fake::ResetPrinting();
+        fake::ResetRegistry();
+        fake::ResetMessageBoxes();
+        fake::FailStartDocument(r.failStart);
+        fake::FailEndDocument(r.failEnd);
+        fake::SetPrintOutputProblem(r.problemFile, "the folder \"/home/u/gone\" does not exist");
+        PrintArticle(view_);
+        if (r.message.empty()) {
+            EXPECT_TRUE(fake::ShownMessages().empty());
+        } else {
+            ASSERT_EQ(fake::ShownMessages().size(), 1u);
+            EXPECT_EQ(fake::ShownMessages()[0].text, r.message);
+            EXPECT_EQ(fake::ShownMessages()[0].caption, "Error Printing");
+            EXPECT_EQ(fake::ShownMessages()[0].owner, kMainWindow);
+        }
+        EXPECT_EQ(fake::HasRegistryValue(kMainKey, u"PrintTop"), !r.failStart)
+            << "the margins only once the job has started";
+    }
+}
+
 TEST_F(PrintTest, NothingWithoutAView) {
     PrintArticle(nullptr);
     EXPECT_TRUE(fake::PageSetupCalls().empty());

@@ -3,6 +3,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -445,6 +446,48 @@ TEST_F(RegistryStoreTest, OnlyStaleTemporariesOfOurOwnAreRemoved) {
                                               ".registry.reg.other0", "registry.reg",
                                               "registry.reg.Ab12Cd"}));
     EXPECT_EQ(Read(path_), kHandFile);
+}
+
+RegistryEdit DwordEdit(const std::string& name, std::uint32_t v) {
+    return {"Software\\Korvane\\Tavrel - 33",
+            name,
+            4,
+            {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)}};
+}
+
+// Two readers that write at the same moment: each re-read and replace happens under the folder's
+// lock, so neither replaces the file with a copy that lacks what the other just wrote.
+TEST_F(RegistryStoreTest, WritersInTwoProcessesKeepEachOthersValues) {
+    // Many lines to re-read, so that the writes are slow enough to overlap.
+    std::string text = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Foreign]\n";
+    for (int i = 0; i < 3000; ++i) text += "\"V" + std::to_string(i) + "\"=dword:00000001\n";
+    Write(path_, text);
+    constexpr int kWrites = 40;
+    std::vector<pid_t> children;
+    for (const char* who : {"A", "B"}) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            bool ok = true;
+            for (int i = 0; i < kWrites; ++i)
+                ok = ApplyRegistryEdits(path_, {DwordEdit(who + std::to_string(i), 1)}) && ok;
+            _exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    RegistryDocument doc = ParseRegistryText(Read(path_));
+    int missing = 0;
+    for (const char* who : {"A", "B"})
+        for (int i = 0; i < kWrites; ++i)
+            if (!FindRegistryValue(doc, "Software\\Korvane\\Tavrel - 33", who + std::to_string(i)))
+                ++missing;
+    EXPECT_EQ(missing, 0);
+    EXPECT_NE(FindRegistryValue(doc, "Foreign", "V2999"), nullptr);
 }
 
 }  // namespace

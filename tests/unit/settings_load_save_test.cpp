@@ -156,7 +156,10 @@ TEST_F(LoadSaveTest, ExitWritesTheSequenceInOneStepAndQuits) {
     EXPECT_EQ(fake::QuitExitCode(), 0);
 }
 
-TEST_F(LoadSaveTest, ZerosAreNotWrittenBackAndFlagsAlwaysIs) {
+// Flags, PreviousLesson, PreviousPosition and Bookmarks are always stored, but only written when
+// the store lacks them or holds something else: an unchanged Flags keeps its stored word (unread
+// bits included) without a write that could undo another reader's.
+TEST_F(LoadSaveTest, ZerosAreNotWrittenBackAndUnchangedFlagsStays) {
     fake::SetRegistryDword(kMainKey, u"FontSize", 20);
     fake::SetRegistryDword(kMainKey, u"FontAsciiBase", 97);
     fake::SetRegistryDword(kMainKey, u"Lesson", 11);
@@ -167,8 +170,8 @@ TEST_F(LoadSaveTest, ZerosAreNotWrittenBackAndFlagsAlwaysIs) {
     g_app.font.FontAsciiBase = 0;
     g_app.Lesson = 0;
     SaveSettings();  // no view: LastPosition stays as stored
-    EXPECT_EQ(Written(), (std::vector<std::u16string>{u"Flags", u"PreviousLesson",
-                                                      u"PreviousPosition", u"Bookmarks"}));
+    EXPECT_EQ(Written(),
+              (std::vector<std::u16string>{u"PreviousLesson", u"PreviousPosition", u"Bookmarks"}));
     EXPECT_EQ(Dword(u"FontSize"), 20u);
     EXPECT_EQ(Dword(u"FontAsciiBase"), 97u);
     EXPECT_EQ(Dword(u"Lesson"), 11u);

@@ -6,7 +6,9 @@
 //
 // For each article N: DIR/N.rtf, the RTF document as Copy leaves it on the (fake) clipboard, and
 // DIR/N.txt, the text extracted for it (UTF-8, lines ended by CR LF) that the document must read
-// as.
+// as. Then DIR/append.rtf and DIR/append.txt: Append of article 1 onto another program's plain
+// text (braces, a backslash and Hebrew in it), which the document must keep as its first part,
+// before the separator line.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -64,6 +66,35 @@ bool Write(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
+// The text Copy extracts from the view's article, in reading order; empty when it fails.
+std::u16string ArticleText(const TextView& view) {
+    ArticleTextSums sums;
+    MeasureArticleText(view.text, &sums);
+    const std::size_t units = ArticleTextCapacity(sums) + 1;
+    std::vector<char16_t> text(units);
+    if (ExtractArticleText(view.text, text.data(), units * 2, (g_app.Flags & kFlagReverse) == 0))
+        return {};
+    return text.data();
+}
+
+// Append of article 1 onto another program's plain text.
+bool WriteAppend(const std::string& dir) {
+    const std::u16string other =
+        u"Another program's {text} \\ kept\r\n\u05E9\u05DC\u05D5\u05DD 12\r\n";
+    TextView view{};
+    view.text = LoadRecord(1, nullptr);
+    if (view.text == nullptr) return false;
+    fake::ResetClipboard();
+    fake::SetClipboardText(other);
+    CopyArticle(&view, true);
+    const std::u16string article = ArticleText(view);
+    RtFree(view.text);
+    const std::string rtf = fake::ClipboardRtf();
+    const std::u16string expected = other + u"*  *  *  *  *\r\n" + article;
+    return !rtf.empty() && !article.empty() && Write(dir + "/append.rtf", rtf) &&
+           Write(dir + "/append.txt", Utf8(expected.c_str()));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: rtf_articles DIR\n");
@@ -85,19 +116,18 @@ int main(int argc, char** argv) {
         const std::string rtf = fake::ClipboardRtf();
 
         // The text the RTF was made from: extracted as Copy extracts it, in reading order.
-        ArticleTextSums sums;
-        MeasureArticleText(view.text, &sums);
-        const std::size_t units = ArticleTextCapacity(sums) + 1;
-        std::vector<char16_t> text(units);
-        const int failed = ExtractArticleText(view.text, text.data(), units * 2,
-                                              (g_app.Flags & kFlagReverse) == 0);
+        const std::u16string text = ArticleText(view);
         RtFree(view.text);
         const std::string base = dir + "/" + std::to_string(n);
-        if (rtf.empty() || failed || !Write(base + ".rtf", rtf) ||
-            !Write(base + ".txt", Utf8(text.data()))) {
+        if (rtf.empty() || text.empty() || !Write(base + ".rtf", rtf) ||
+            !Write(base + ".txt", Utf8(text.c_str()))) {
             std::fprintf(stderr, "article %d: nothing written\n", n);
             return 1;
         }
+    }
+    if (!WriteAppend(dir)) {
+        std::fprintf(stderr, "the append: nothing written\n");
+        return 1;
     }
     return 0;
 }

@@ -82,8 +82,8 @@ void CreateRegistryKey(const char16_t* keyPath);
 bool GetRegistryValue(const char16_t* keyPath, const char16_t* name, RegistryValue* out);
 bool HasRegistryValue(const char16_t* keyPath, const char16_t* name);
 
-// The names the program wrote through WriteRegistryValue, in order, as "key path\name" (a queued
-// batch write is listed when it is queued).
+// The names the program wrote through WriteRegistryValue (last words not counted), in order, as
+// "key path\name" (a queued batch write is listed when it is queued).
 const std::vector<std::u16string>& RegistryWrites();
 // Batches stored by EndRegistryBatch since the last reset.
 int RegistryBatchCount();
@@ -102,6 +102,13 @@ int RegistryKeyOpenCount();
 void FailRegistryOpens(bool fail);
 // Empties the store and forgets the recorded writes and failure settings.
 void ResetRegistry();
+// The background writer: held, it stores nothing until released (or until a write of the
+// calling thread, or WaitForRegistryWriter, waits for it); unheld (the default) it stores each
+// hand-over at once. The count is of the writes it ran.
+void HoldRegistryWriter(bool hold);
+int BackgroundRegistryWrites();
+// The names (case-folded) in the last words handed over and not yet written.
+std::vector<std::u16string> RegistryLastWordNames();
 
 // ==== clock ======================================================================================
 // Test controls of the fake clock family.
@@ -126,6 +133,14 @@ void SetPlatformId(int id);  // 2 unless a test says otherwise
 const std::vector<std::string>& OpenedAddresses();
 void FailOpenAddress(bool fail);
 void ResetShell();
+
+// ==== timer ======================================================================================
+// Test controls of the fake timer family: the clock starts at 1000 ms and moves only here.
+
+// Moves the clock on by `ms`, firing every tick that falls due on the way, in time order.
+void AdvanceTime(std::uint64_t ms);
+int RunningTimerCount();
+void ResetTimers();
 
 // ==== message box ================================================================================
 // Test controls of the fake message-box family: scripted answers and a record of what was shown.
@@ -276,6 +291,9 @@ void FailPrinterCreation(bool fail);
 void FailStartDocument(bool fail);
 // EndPrintDocument reports that the document could not be completed (a full disk).
 void FailEndDocument(bool fail);
+// What GetPrintOutputProblem gives once StartPrintDocument or EndPrintDocument failed: a file
+// that could not be written and why (an empty file: a printer's failure, no such reason).
+void SetPrintOutputProblem(const std::string& file, const std::string& reason);
 void FailStartPageFrom(int n);
 void FailEndPageFrom(int n);
 

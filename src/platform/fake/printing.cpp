@@ -18,6 +18,7 @@ struct Printer {
     bool failEndDoc = false;
     int failStartPageFrom = 0;
     int failEndPageFrom = 0;
+    PrintOutputProblem outputProblem;  // given for a failed document step when its file is set
 };
 
 struct LiveJob {
@@ -25,6 +26,7 @@ struct LiveJob {
     int startPages = 0;
     int endPages = 0;
     bool pageOpen = false;
+    bool documentFailed = false;  // StartPrintDocument or EndPrintDocument failed
 };
 
 struct State {
@@ -107,7 +109,11 @@ SurfaceHandle CreatePrinterSurface(const void* setup, std::uint32_t size) {
 
 int StartPrintDocument(SurfaceHandle dc, const char16_t* documentName) {
     LiveJob* job = JobOf(dc);
-    if (job == nullptr || S().printer.failStartDoc || Record(*job).documentStarted) return 0;
+    if (job == nullptr || Record(*job).documentStarted) return 0;
+    if (S().printer.failStartDoc) {
+        job->documentFailed = true;
+        return 0;
+    }
     Record(*job).documentStarted = true;
     Record(*job).documentName = documentName ? documentName : u"";
     return 1;
@@ -158,7 +164,17 @@ int EndPrintDocument(SurfaceHandle dc) {
         return 0;
     CloseOpenPage(dc, *job);
     Record(*job).documentEnded = true;
-    return S().printer.failEndDoc ? 0 : 1;
+    if (!S().printer.failEndDoc) return 1;
+    job->documentFailed = true;
+    return 0;
+}
+
+bool GetPrintOutputProblem(SurfaceHandle dc, PrintOutputProblem* problem) {
+    const LiveJob* job = JobOf(dc);
+    if (job == nullptr || !job->documentFailed || S().printer.outputProblem.file.empty())
+        return false;
+    if (problem) *problem = S().printer.outputProblem;
+    return true;
 }
 
 void AbortPrintDocument(SurfaceHandle dc) {
@@ -211,6 +227,9 @@ void FailStartDocument(bool fail) {
 }
 void FailEndDocument(bool fail) {
     S().printer.failEndDoc = fail;
+}
+void SetPrintOutputProblem(const std::string& file, const std::string& reason) {
+    S().printer.outputProblem = {file, reason};
 }
 void FailStartPageFrom(int n) {
     S().printer.failStartPageFrom = n;

@@ -1,4 +1,5 @@
 // Fake registry family: an in-memory store keyed by case-folded key path and value name.
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -28,6 +29,16 @@ struct Store {
     std::string storeProblem;
     int storeOpens = 0;
     int keyOpens = 0;
+    using Queued =
+        std::vector<std::pair<std::u16string, std::pair<std::u16string, fake::RegistryValue>>>;
+    bool holdWriter = false;
+    Queued background;  // handed to the writer, not yet stored (while held)
+    int backgroundWrites = 0;
+    bool writerFailed = false;
+    RegistryProblem writerFailure;
+    Queued lastWords;
+    std::size_t batchStart = 0;  // writes recorded before the open batch
+    bool lastWordsWritten = false;
 };
 Store& S() {
     static Store s;
@@ -96,6 +107,7 @@ bool WriteRegistryValue(const char16_t* keyPath, const char16_t* name, std::uint
 void BeginRegistryBatch() {
     S().batching = true;
     S().queued.clear();
+    S().batchStart = S().writes.size();
 }
 
 RegistryStoreState OpenRegistryStore(RegistryProblem* problem) {
@@ -106,12 +118,9 @@ RegistryStoreState OpenRegistryStore(RegistryProblem* problem) {
     return s.storeState;
 }
 
-bool EndRegistryBatch(RegistryProblem* problem) {
+namespace {
+bool Store1(Store::Queued queued, RegistryProblem* problem) {
     Store& s = S();
-    if (!s.batching) return true;
-    s.batching = false;
-    auto queued = std::move(s.queued);
-    s.queued.clear();
     if (s.storeState != RegistryStoreState::kReady || s.failWrites) {
         if (problem)
             *problem = {fake::kRegistryStoreName, s.failWrites ? s.writeFailure : s.storeProblem};
@@ -120,6 +129,73 @@ bool EndRegistryBatch(RegistryProblem* problem) {
     for (auto& [key, nv] : queued) s.keys[key][nv.first] = std::move(nv.second);
     ++s.batches;
     return true;
+}
+Store::Queued TakeQueued() {
+    Store& s = S();
+    s.batching = false;
+    auto queued = std::move(s.queued);
+    s.queued.clear();
+    return queued;
+}
+void RunWriter() {
+    Store& s = S();
+    if (s.background.empty()) return;
+    ++s.backgroundWrites;
+    RegistryProblem problem;
+    if (!Store1(std::move(s.background), &problem) && !s.writerFailed) {
+        s.writerFailed = true;
+        s.writerFailure = problem;
+    }
+    s.background.clear();
+}
+}  // namespace
+
+bool EndRegistryBatch(RegistryProblem* problem) {
+    if (!S().batching) return true;
+    RunWriter();  // a write of the calling thread waits for the writer
+    return Store1(TakeQueued(), problem);
+}
+
+void EndRegistryBatchInBackground() {
+    Store& s = S();
+    if (!s.batching) return;
+    for (auto& item : TakeQueued()) {
+        auto it = std::find_if(s.background.begin(), s.background.end(), [&](const auto& b) {
+            return b.first == item.first && b.second.first == item.second.first;
+        });
+        if (it != s.background.end())
+            *it = std::move(item);
+        else
+            s.background.push_back(std::move(item));
+    }
+    if (!s.holdWriter) RunWriter();
+}
+
+void WaitForRegistryWriter() {
+    RunWriter();
+}
+
+bool TakeRegistryWriterFailure(RegistryProblem* problem) {
+    Store& s = S();
+    if (!s.writerFailed) return false;
+    s.writerFailed = false;
+    if (problem) *problem = s.writerFailure;
+    return true;
+}
+
+void EndRegistryBatchAsLastWords() {
+    if (!S().batching) return;
+    S().writes.resize(S().batchStart);  // not written, only kept: RegistryLastWordNames
+    S().lastWords = TakeQueued();
+}
+
+void WriteRegistryLastWords() {
+    if (S().lastWordsWritten) return;  // the process ends once
+    S().lastWordsWritten = true;
+    RunWriter();
+    auto words = std::move(S().lastWords);
+    S().lastWords.clear();
+    if (!words.empty()) Store1(std::move(words), nullptr);
 }
 
 namespace fake {
@@ -183,6 +259,18 @@ int RegistryStoreOpenCount() {
 }
 void FailRegistryOpens(bool fail) {
     S().failOpens = fail;
+}
+void HoldRegistryWriter(bool hold) {
+    S().holdWriter = hold;
+    if (!hold) RunWriter();
+}
+int BackgroundRegistryWrites() {
+    return S().backgroundWrites;
+}
+std::vector<std::u16string> RegistryLastWordNames() {
+    std::vector<std::u16string> names;
+    for (const auto& item : S().lastWords) names.push_back(item.second.first);
+    return names;
 }
 void ResetRegistry() {
     S() = Store{};

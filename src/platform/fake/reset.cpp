@@ -13,6 +13,7 @@ void Reset() {
     ResetRegistry();
     ResetAllocations();
     ResetClock();
+    ResetTimers();
     ResetTimeZone();
     ResetSurfaceFake();
     ResetClipboard();

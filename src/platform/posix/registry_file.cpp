@@ -955,8 +955,34 @@ int RemoveStaleRegistryTemporaries(const std::string& path) {
     return removed;
 }
 
+namespace {
+// Holds an exclusive lock on the folder the file is replaced in, for one re-read and replace:
+// two readers that write at the same moment then each re-read what the other wrote, and neither
+// undoes the other's values. A folder that does not exist yet (the first write makes it) or
+// cannot be locked is written without the lock.
+class FolderLock {
+  public:
+    explicit FolderLock(const std::string& path) {
+        fd_ =
+            ::open(FolderOf(RegistryWriteTarget(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+}  // namespace
+
 bool ApplyRegistryEdits(const std::string& path, const std::vector<RegistryEdit>& edits,
                         std::string* reason) {
+    FolderLock lock(path);
     std::string old;
     RegistryFileStatus status = ReadRegistryFile(path, &old, reason);
     if (status == RegistryFileStatus::kError) return false;

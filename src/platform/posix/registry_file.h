@@ -168,7 +168,8 @@ struct RegistryEdit {
 // Re-reads the file, applies the edits in order and replaces the file in one step, in the file's
 // own encoding. An edit that SetRegistryValueInDocument refuses fails them all. A file that cannot
 // be read is left alone and the edits fail. When nothing changes the file is not rewritten.
-// `reason`, when given, says why a failure failed.
+// `reason`, when given, says why a failure failed. The re-read and the replace hold a lock
+// (flock) on the target's folder, so writers in other processes take their turns.
 bool ApplyRegistryEdits(const std::string& path, const std::vector<RegistryEdit>& edits,
                         std::string* reason = nullptr);
 

@@ -115,6 +115,11 @@ void AbortPrintDocument(SurfaceHandle dc) {
     if (const qt::PrintModule* m = Module()) m->abortPrintDocument(dc);
 }
 
+bool GetPrintOutputProblem(SurfaceHandle dc, PrintOutputProblem* problem) {
+    const qt::PrintModule* m = Module();
+    return m != nullptr && m->getPrintOutputProblem(dc, problem);
+}
+
 namespace qt {
 void SetPageSetupHook(std::function<void(QDialog*)> hook) {
     if (const PrintModule* m = Module()) m->setPageSetupHook(std::move(hook));

@@ -13,4 +13,8 @@ void CloseOnSessionEnd();
 // main window gets its close request. With no main window the event loop ends with 0.
 void CloseForSessionEnd();
 
+// Makes the end of the process by exit() or _exit() outside the exit sequence (Qt's way out when
+// the display connection breaks) write the settings store's last words first. Call once, early.
+void WriteLastWordsOnExit();
+
 }  // namespace tavrel::qt

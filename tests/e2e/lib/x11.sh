@@ -8,9 +8,17 @@
 E2E_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_TMP=$(mktemp -d)
 E2E_PIDS=()
+# running PID: whether the process this shell started as PID still runs. A process that has ended
+# may have had its number given to another program by now (process numbers wrap within a minute
+# on a busy machine, and other tests run beside this one: their weston, their Xvfb, their
+# reader), so the number counts only while it is a child of this shell.
+running() { [ "$(ps -o ppid= -p "$1" 2>/dev/null | tr -d ' ')" = "$$" ]; }
+# Ends what the test started and is still running, and nothing of another program.
 e2e_cleanup() {
   local p
-  for p in "${E2E_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${E2E_PIDS[@]}"; do
+    if running "$p"; then kill "$p" 2>/dev/null || true; fi
+  done
   wait 2>/dev/null || true
   rm -rf "$E2E_TMP"
 }
@@ -42,6 +50,11 @@ new_config() {
   REG=$dir/Korvane/registry.reg
 }
 
+# windows_of PID TITLE-REGEX: the visible windows of process PID whose title matches, one a line
+# (none: empty). xdotool ORs its conditions unless told --all: without it any window of that
+# title, or any window of the process, would do, another program's as well.
+windows_of() { xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null || true; }
+
 # start_reader BIN LOG: starts the reader in the background (READER_PID) and waits for its main
 # window (READER_WIN).
 start_reader() {
@@ -51,9 +64,9 @@ start_reader() {
   READER_WIN=""
   local _
   for _ in $(seq 150); do
-    READER_WIN=$(xdotool search --onlyvisible --pid "$READER_PID" --name '^Tavrel - 33$' 2>/dev/null | head -1 || true)
+    READER_WIN=$(windows_of "$READER_PID" '^Tavrel - 33$' | head -1)
     [ -n "$READER_WIN" ] && break
-    kill -0 "$READER_PID" 2>/dev/null || fail "the reader ended before showing its window: $(cat "$2")"
+    running "$READER_PID" || fail "the reader ended before showing its window: $(cat "$2")"
     sleep 0.1
   done
   [ -n "$READER_WIN" ] || fail "no window appeared"
@@ -68,7 +81,7 @@ wait_exit() {
   local _
   EXIT_CODE=timeout
   for _ in $(seq $(($2 * 10))); do
-    if ! kill -0 "$1" 2>/dev/null; then
+    if ! running "$1"; then
       EXIT_CODE=0
       wait "$1" || EXIT_CODE=$?
       return 0
@@ -123,7 +136,7 @@ start_managed_reader() {
     # (wmctrl fails while the window manager has no client list yet)
     READER_WIN=$(wmctrl -lp 2>/dev/null | awk -v p="$READER_PID" '$3 == p { print $1; exit }' || true)
     [ -n "$READER_WIN" ] && break
-    kill -0 "$READER_PID" 2>/dev/null || fail "the reader ended before showing its window: $(cat "$2")"
+    running "$READER_PID" || fail "the reader ended before showing its window: $(cat "$2")"
     sleep 0.1
   done
   [ -n "$READER_WIN" ] || fail "no managed window appeared"

@@ -23,7 +23,7 @@ class QPainter;
 namespace tavrel::qt {
 
 // Raised whenever either table changes, so that a module of another build is refused.
-inline constexpr std::uint32_t kPrintModuleVersion = 1;
+inline constexpr std::uint32_t kPrintModuleVersion = 2;
 
 // The program's services the module calls (the surface over the printer, the run-time
 // allocator, so that a set-up block the module allocates is released by the program's RtFree).
@@ -47,6 +47,7 @@ struct PrintModule {
     int (*endPrintPage)(SurfaceHandle dc);
     int (*endPrintDocument)(SurfaceHandle dc);
     void (*abortPrintDocument)(SurfaceHandle dc);
+    bool (*getPrintOutputProblem)(SurfaceHandle dc, PrintOutputProblem* problem);
     void (*setPageSetupHook)(std::function<void(QDialog*)> hook);
 };
 

@@ -14,6 +14,7 @@
 // complete, so a job that fails or is aborted part way (a full disk) leaves no partial file and
 // the earlier file of that name as it was.
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -38,6 +39,7 @@
 #include <QTemporaryFile>
 #include <QVBoxLayout>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -200,6 +202,57 @@ Choices Defaults() {
     return c;
 }
 
+// The printer the choices name, on their paper, portrait; null when it cannot be had. A PDF page
+// has no unprintable edge; a printer keeps the edge its driver reports.
+std::unique_ptr<QPrinter> MakePrinter(const Choices& c) {
+    std::unique_ptr<QPrinter> printer;
+    if (c.pdf) {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+    } else {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(c.printer);
+        if (info.isNull()) return nullptr;
+        printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        if (!printer->isValid()) return nullptr;
+    }
+    printer->setPageSize(c.paper);
+    printer->setPageOrientation(QPageLayout::Portrait);
+    if (c.pdf) printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
+    return printer;
+}
+
+QString Quoted(const QString& name) {
+    return QLatin1Char('"') + QDir::toNativeSeparators(name) + QLatin1Char('"');
+}
+
+// Why a new file of this name could not be written, in words for the user; empty when nothing
+// stands in the way that can be seen before trying.
+QString WriteProblem(const QString& file) {
+    const QFileInfo info(file);
+    const QString folder = info.absolutePath();
+    const QByteArray folderName = QFile::encodeName(folder);
+    struct stat st {};
+    if (::stat(folderName.constData(), &st) != 0) {
+        if (errno == ENOENT)
+            return QStringLiteral("the folder %1 does not exist").arg(Quoted(folder));
+        return QString::fromLocal8Bit(std::strerror(errno));
+    }
+    if (!S_ISDIR(st.st_mode)) return QStringLiteral("%1 is not a folder").arg(Quoted(folder));
+    if (::access(folderName.constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("the folder %1 cannot be written to (%2)")
+            .arg(Quoted(folder), QString::fromLocal8Bit(std::strerror(errno)));
+    if (info.isDir()) return QStringLiteral("a folder of that name is there");
+    if (info.exists() && !info.isFile()) return QStringLiteral("it is not a regular file");
+    if (info.exists() && ::access(QFile::encodeName(file).constData(), W_OK) != 0)
+        return QStringLiteral("the file there cannot be replaced (%1)")
+            .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    return QString();
+}
+
+QString WriteProblemText(const QString& file, const QString& reason) {
+    return QStringLiteral("%1 could not be written: %2.").arg(Quoted(file), reason);
+}
+
 // ---- the page-setup dialog ----------------------------------------------------------------------
 
 std::uint32_t g_setupError = 0;
@@ -266,9 +319,17 @@ class PageSetupBox : public QDialog {
         right_ = margin("marginRight", QStringLiteral("&Right margin (1/1000 inch):"), m.right);
         bottom_ = margin("marginBottom", QStringLiteral("&Bottom margin (1/1000 inch):"), m.bottom);
 
+        // Why OK did not close the dialog; shown only then, and kept up to date until it is met.
+        problem_ = new QLabel(this);
+        problem_->setObjectName(QStringLiteral("problem"));
+        problem_->setWordWrap(true);
+        problem_->setTextFormat(Qt::PlainText);
+        problem_->hide();
+
         buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
         auto* layout = new QVBoxLayout(this);
         layout->addLayout(form);
+        layout->addWidget(problem_);
         layout->addWidget(buttons_);
 
         connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -281,12 +342,22 @@ class PageSetupBox : public QDialog {
         });
         connect(destination_, &QComboBox::currentIndexChanged, this, [this] { Update(); });
         connect(file_, &QLineEdit::textChanged, this, [this] { Update(); });
+        connect(paper_, &QComboBox::currentIndexChanged, this, [this] { Update(); });
+        for (QSpinBox* box : {left_, top_, right_, bottom_})
+            connect(box, &QSpinBox::valueChanged, this, [this] { Update(); });
         Update();
     }
 
-    // A PDF needs a file name; OK waits for one.
+    // A PDF needs a file name, and OK waits for one; choices that cannot print keep the dialog
+    // open with the reason shown, and nothing the user chose is changed.
     void accept() override {
         if (IsPdf() && file_->text().trimmed().isEmpty()) return;
+        const QString problem = Problem();
+        if (!problem.isEmpty()) {
+            problem_->setText(problem);
+            problem_->show();
+            return;
+        }
         QDialog::accept();
     }
 
@@ -309,12 +380,49 @@ class PageSetupBox : public QDialog {
         file_->setEnabled(IsPdf());
         buttons_->button(QDialogButtonBox::Ok)
             ->setEnabled(!IsPdf() || !file_->text().trimmed().isEmpty());
+        if (!problem_->isHidden()) {
+            const QString problem = Problem();
+            problem_->setText(problem);
+            problem_->setVisible(!problem.isEmpty());
+        }
+    }
+
+    // Why the choices cannot print, or empty. The text needs an inch each way: narrower margins
+    // than that print a handful of letters a line over hundreds of pages, or nothing at all.
+    QString Problem() const {
+        const Choices c = Chosen();
+        const std::unique_ptr<QPrinter> printer = MakePrinter(c);
+        const QSizeF printable = printer ? printer->pageLayout().paintRect(QPageLayout::Inch).size()
+                                         : c.paper.size(QPageSize::Inch);
+        const PrintMargins m = Margins();
+        const qreal across = printable.width() - (m.left + m.right) / 1000.0;
+        const qreal down = printable.height() - (m.top + m.bottom) / 1000.0;
+        auto room = [](qreal inches) {
+            return inches <= 0 ? QStringLiteral("no room")
+                               : QStringLiteral("only %1 inch").arg(inches, 0, 'f', 3);
+        };
+        if (across < 1.0)
+            return QStringLiteral(
+                       "The left and right margins leave %1 across the page for the text, "
+                       "which needs at least an inch. Make them smaller.")
+                .arg(room(across));
+        if (down < 1.0)
+            return QStringLiteral(
+                       "The top and bottom margins leave %1 down the page for the text, "
+                       "which needs at least an inch. Make them smaller.")
+                .arg(room(down));
+        if (c.pdf) {
+            const QString reason = WriteProblem(c.file);
+            if (!reason.isEmpty()) return WriteProblemText(c.file, reason);
+        }
+        return QString();
     }
 
     QComboBox* destination_;
     QLineEdit* file_;
     QComboBox* paper_;
     QSpinBox *left_, *top_, *right_, *bottom_;
+    QLabel* problem_;
     QDialogButtonBox* buttons_;
     QPageSize custom_;
 };
@@ -334,6 +442,7 @@ struct Job {
     bool pageBegun = false;  // the open page has been begun on the printer
     bool failed = false;     // the printer refused a page: the document cannot be completed
     int pagesOut = 0;
+    QString problem;  // why the PDF file could not be written, once a step failed for it
 };
 
 std::unordered_map<SurfaceHandle, std::unique_ptr<Job>>& Jobs() {
@@ -362,16 +471,20 @@ QPainter* BeginPage(Job& job) {
 }
 
 // A fresh file for the PDF beside the one asked for, with the permissions a new file gets; empty
-// when the folder cannot take it.
-QString MakePartialFile(const QString& file) {
+// when the folder cannot take it, with the reason in `problem`.
+QString MakePartialFile(const QString& file, QString* problem) {
+    *problem = WriteProblem(file);
+    if (!problem->isEmpty()) return QString();
     const QFileInfo info(file);
-    if (!QFileInfo(info.absolutePath()).isDir()) return QString();
-    if (info.exists() && !(info.isFile() && info.isWritable())) return QString();
     QTemporaryFile partial(
         QDir(info.absolutePath())
             .filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".XXXXXX")));
     partial.setAutoRemove(false);
-    if (!partial.open()) return QString();
+    if (!partial.open()) {
+        *problem = partial.errorString();
+        if (problem->isEmpty()) *problem = QStringLiteral("no file can be made in its folder");
+        return QString();
+    }
     const QString name = partial.fileName();
     partial.close();
     const mode_t mask = ::umask(0);
@@ -443,23 +556,12 @@ std::uint32_t PageSetupError() {
 SurfaceHandle CreatePrinterSurface(const void* setup, std::uint32_t size) {
     Choices c;
     if (!ParseBlock(setup, size, &c)) return nullptr;
+    if (c.pdf && c.file.isEmpty()) return nullptr;
     auto job = std::make_unique<Job>();
-    if (c.pdf) {
-        if (c.file.isEmpty()) return nullptr;
-        job->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        job->printer->setOutputFormat(QPrinter::PdfFormat);
-        job->pdf = true;
-        job->file = c.file;
-    } else {
-        const QPrinterInfo info = QPrinterInfo::printerInfo(c.printer);
-        if (info.isNull()) return nullptr;
-        job->printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-        if (!job->printer->isValid()) return nullptr;
-    }
-    job->printer->setPageSize(c.paper);
-    job->printer->setPageOrientation(QPageLayout::Portrait);
-    // A PDF page has no unprintable edge; a printer keeps the edge its driver reports.
-    if (job->pdf) job->printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
+    job->printer = MakePrinter(c);
+    if (!job->printer) return nullptr;
+    job->pdf = c.pdf;
+    job->file = c.file;
     job->dpi = job->printer->resolution();
     if (job->dpi <= 0) return nullptr;
     const QSize drawable = job->printer->pageLayout().paintRectPixels(job->dpi).size();
@@ -476,7 +578,7 @@ int StartPrintDocument(SurfaceHandle dc, const char16_t* documentName) {
     Job* job = JobOf(dc);
     if (job == nullptr || job->started) return 0;
     if (job->pdf) {
-        job->partial = MakePartialFile(job->file);
+        job->partial = MakePartialFile(job->file, &job->problem);
         if (job->partial.isEmpty()) return 0;
         job->printer->setOutputFileName(job->partial);
     } else if (!job->printer->isValid()) {
@@ -519,13 +621,26 @@ int EndPrintDocument(SurfaceHandle dc) {
     }
     bool ok = job->output.end() && !job->failed && job->printer->printerState() != QPrinter::Error;
     if (job->pdf) {
-        ok = ok && PdfComplete(job->partial) &&
-             std::rename(QFile::encodeName(job->partial).constData(),
-                         QFile::encodeName(job->file).constData()) == 0;
+        if (!ok || !PdfComplete(job->partial)) {
+            ok = false;
+            job->problem = QStringLiteral("not all of it reached the disk (is it full?)");
+        }
+        if (ok && std::rename(QFile::encodeName(job->partial).constData(),
+                              QFile::encodeName(job->file).constData()) != 0) {
+            ok = false;
+            job->problem = QString::fromLocal8Bit(std::strerror(errno));
+        }
         if (ok) job->partial.clear();
         RemovePartial(*job);
     }
     return ok ? 1 : 0;
+}
+
+bool GetPrintOutputProblem(SurfaceHandle dc, PrintOutputProblem* problem) {
+    const Job* job = JobOf(dc);
+    if (job == nullptr || job->problem.isEmpty()) return false;
+    if (problem) *problem = {job->file.toStdString(), job->problem.toStdString()};
+    return true;
 }
 
 void AbortPrintDocument(SurfaceHandle dc) {
