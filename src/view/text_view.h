@@ -74,7 +74,7 @@ inline constexpr std::uint16_t kFontKeyPrint8pt = 0x1000;  // the fixed 8-point 
 // The font key of a request: ItemAttr bits 0-4 plus the print bit.
 inline constexpr std::uint16_t kFontKeyMask = 0x101F;
 
-// Colours the view draws in (0x00BBGGRR).
+// The light page's colours by name (0x00BBGGRR); the view draws from its scheme (view/colours.h).
 inline constexpr ColorRef kColourBlack = Rgb(0, 0, 0);
 inline constexpr ColorRef kColourBlue = Rgb(0, 0, 255);      // large bold text, highlight text
 inline constexpr ColorRef kColourNavy = Rgb(0, 0, 128);      // small text, link captions
