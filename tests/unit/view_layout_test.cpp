@@ -310,6 +310,7 @@ TEST_F(LayoutTest, ATextPastSixteenBitOffsetsIsRefusedNotLaidOutShort) {
         ++items;
     }
     ASSERT_EQ(LayoutText(view, bytes.data(), false), 0);
+    RtFree(old);  // a layout that does not replace leaves the old text to its owner
     EXPECT_EQ(view->lineCount, letters);
     EXPECT_EQ(view->rowCount, letters + items - 1);  // the last gap row is dropped
     const LineRecord& last = view->lines[view->lineCount - 1];
