@@ -4,6 +4,7 @@
 // (text 4.5:1, the rest 3:1). The figures are printed, and the pictures kept as artefacts.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -22,6 +23,8 @@
 #include "content/index_data.h"
 #include "platform/qt/main_window.h"
 #include "reader_fixture.h"
+#include "resources/dialog_layout.h"
+#include "resources/menu.h"
 #include "view/colours.h"
 #include "view/render.h"
 #include "view/text_view.h"
@@ -208,6 +211,54 @@ TEST_P(AppColoursTest, EveryPartStandsOffItsGround) {
     EXPECT_GE(f.markText, 4.5);
     EXPECT_GE(f.index, 4.5);
     EXPECT_GE(f.indexIcons, 3.0);
+}
+
+// The font preview and the search dialog's letter picture: drawn as the page is.
+TEST_P(AppColoursTest, TheFontPreviewAndTheLetterPictureTakeThePagesColours) {
+    OpenReader({.lesson = 1, .width = 700, .height = 560});
+    const ColourScheme& scheme = GetParam() ? kDarkColours : kLightColours;
+    const auto withDialog = [&](Command command, const std::function<void(QDialog*)>& check) {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            QCoreApplication::processEvents();
+            check(dialog);
+            ran = true;
+            dialog->done(2);
+        });
+        window_->ActionsFor(command).front()->trigger();
+        EXPECT_TRUE(ran);
+    };
+    double preview = 0, picture = 0;
+    withDialog(kCmdFont, [&](QDialog* dialog) {
+        QWidget* box = nullptr;
+        for (QWidget* w : dialog->findChildren<QWidget*>())
+            if (w->property("tavrelId").toInt() == dlgres::kIdPreview) box = w;
+        ASSERT_NE(box, nullptr);
+        const QImage image = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect inner = image.rect().adjusted(4, 4, -4, -4);
+        EXPECT_EQ(Ground(image, inner), scheme.page);
+        preview = Strongest(image, inner, scheme.page);
+    });
+    withDialog(kCmdSearch, [&](QDialog* dialog) {
+        const QImage image = dialog->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int paper = 0, ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const ColorRef c = RefOf(image.pixel(x, y));
+                paper += c == scheme.page;
+                ink += c == scheme.text;
+            }
+        EXPECT_GT(paper, 1000);  // the picture's ground (and, light, the box's)
+        EXPECT_GT(ink, 100);     // its letters
+        picture = ContrastRatio(scheme.text, scheme.page);
+    });
+    std::printf("%s page: font preview %.1f:1, letter picture %.1f:1\n",
+                GetParam() ? "dark" : "light", preview, picture);
+    EXPECT_GE(preview, 4.5);
+    EXPECT_GE(picture, 4.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, AppColoursTest, ::testing::Values(false, true),
