@@ -3,10 +3,13 @@
 
 #include "app/page_colours.h"
 #include "app/zoom.h"
+#include "export/clipboard.h"
+#include "notes/notes.h"
 #include "resources/menu.h"
 #include "settings/bookmarks.h"
 #include "view/colours.h"
 #include "view/render.h"
+#include "view/selection.h"
 #include "view/text_view.h"
 #include "view/viewport.h"
 
@@ -83,13 +86,21 @@ int DispatchCommand(WindowHandle mainWindow, Command command) {
             ChoosePageColours(mainWindow, kPageDark);
             return 0;
         case kCmdCopy:
-            CopyArticle(g_app.view, false);
-            return 0;
         case kCmdAppend:
-            CopyArticle(g_app.view, true);
+            // With a selection only the passage goes, in the same formats.
+            if (HasSelection())
+                CopyPassage(g_app.view, SelectedRange(), command == kCmdAppend);
+            else
+                CopyArticle(g_app.view, command == kCmdAppend);
             return 0;
         case kCmdPrint:
             PrintArticle(g_app.view);
+            return 0;
+        case kCmdAddNote:
+            AddNoteCommand(mainWindow);
+            return 0;
+        case kCmdNotes:
+            ShowNotesList(mainWindow);
             return 0;
         default:
             return 1;

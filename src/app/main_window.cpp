@@ -4,9 +4,11 @@
 
 #include "app/commands.h"
 #include "app/page_colours.h"
+#include "app/pointer.h"
 #include "app/zoom.h"
 #include "content/articles.h"
 #include "content/reading_order.h"
+#include "notes/notes.h"
 #include "platform/accessibility.h"
 #include "platform/single_instance.h"
 #include "resources/menu.h"
@@ -17,6 +19,7 @@
 #include "view/colours.h"
 #include "view/link_focus.h"
 #include "view/render.h"
+#include "view/selection.h"
 #include "view/text_view.h"
 #include "view/viewport.h"
 
@@ -49,6 +52,10 @@ bool OnKeyDown(WindowHandle window, KeyPress press) {
     TextView* view = g_app.view;
     std::int32_t rows = 0;
     switch (key) {
+        case Key::Escape:  // the reader's key only while there is a selection to drop
+            if (!ClearSelection()) return false;
+            RenderView(view, true);
+            return true;
         case Key::Enter:
             if (g_app.SearchString[0] != 0) SearchNext(window);
             return true;
@@ -159,6 +166,7 @@ bool OnCommand(WindowHandle window, Command command) {
 
 bool OnCreate(WindowHandle window) {
     CreateToolbarAndView(window);
+    SetNoteMarkHandler(OpenNote);
     SetAccessibleViewSource(window, MainViewAccessibleSource());
     SetAccessibleReadingOrder(
         [](char16_t* text, std::size_t length) { ToReadingOrder(text, length); });
@@ -177,6 +185,7 @@ void OnDestroy(WindowHandle window) {
     if (g_app.toolbarWindow) DestroyWindow(g_app.toolbarWindow);
     g_app.toolbarWindow = nullptr;
     SetAccessibleViewSource(window, nullptr);
+    StopNotes();
     SaveWindowPlacement(window);
     SaveSettings();  // destroys the view and posts the quit message
 }
@@ -193,8 +202,8 @@ void OnHelp(WindowHandle window) {
     ShowAboutDialog(window);
 }
 
-void OnLButtonDown(WindowHandle window, int x, int y) {
-    if (g_app.view) OnViewClick(window, x, y);
+void OnLButtonDown(WindowHandle window, int x, int y, Modifiers modifiers) {
+    PointerDown(window, x, y, modifiers);
 }
 
 // The desktop's palette changed (a dark theme turned on or off): the page follows it when the
@@ -215,6 +224,8 @@ const MainWindowHandlers kMainWindowHandlers = {
     .wheel = OnMouseWheel,
     .scroll = OnVScroll,
     .click = OnLButtonDown,
+    .drag = PointerDrag,
+    .release = PointerUp,
     .command = OnCommand,
     .help = OnHelp,
     .paletteChanged = OnPaletteChanged,
@@ -273,6 +284,9 @@ WindowHandle CreateMainWindow(int showState) {
     ListenForOtherStarts(window, kMainClassName);
     RestoreWindowPlacement(window, showState);
     UpdateWindow(window);
+    // Once the window shows: a notes file that cannot be used says so over it.
+    StartNotes(window);
+    if (!PassageMarks().empty()) RenderView(g_app.view, true);
     // From now on changes are kept as they happen, not only at exit.
     StartAutosave(window);
     if (g_app.font.FontName[0] == 0) {

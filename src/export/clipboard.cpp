@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "settings/app_state.h"
 #include "settings/checked_alloc.h"
+#include "view/selection.h"
 #include "view/text_view.h"
 
 namespace tavrel {
@@ -190,21 +191,40 @@ void PutUnicodeText(const char16_t* text, bool append) {
 }
 }  // namespace
 
-int CopyArticle(TextView* view, bool append) {
-    if (view == nullptr || view->text == nullptr) return -1;
+namespace {
+// The items of `text` onto the clipboard; `trimEnd` drops the line breaks after the last line.
+void CopyItems(const std::uint8_t* text, bool append, bool trimEnd) {
     ArticleTextSums sums;
-    MeasureArticleText(view->text, &sums);
+    MeasureArticleText(text, &sums);
     const std::size_t size = 2 * ArticleTextCapacity(sums) + 2;
     auto* buffer = static_cast<char16_t*>(CheckedAlloc(size));
-    if (buffer == nullptr) return 0;  // the program is shutting down
+    if (buffer == nullptr) return;  // the program is shutting down
 
     // The Unicode base goes to RTF in reading order: the opposite of what the display draws.
     const bool reverseOn = (g_app.Flags & kFlagReverse) != 0;
-    const int result = ExtractArticleText(view->text, buffer, size,
+    const int result = ExtractArticleText(text, buffer, size,
                                           g_app.font.FontAsciiBase > 256 ? !reverseOn : reverseOn);
-
+    if (result == 0 && trimEnd) {
+        std::size_t n = 0;
+        while (buffer[n] != 0) ++n;
+        while (n > 0 && (buffer[n - 1] == u'\r' || buffer[n - 1] == u'\n')) buffer[--n] = 0;
+    }
     if (result == 0) PutUnicodeText(buffer, append);
     RtFree(buffer);
+}
+}  // namespace
+
+int CopyArticle(TextView* view, bool append) {
+    if (view == nullptr || view->text == nullptr) return -1;
+    CopyItems(view->text, append, false);
+    return 0;
+}
+
+int CopyPassage(TextView* view, ReadingRange range, bool append) {
+    if (view == nullptr || view->text == nullptr) return -1;
+    const std::vector<std::uint8_t> passage = PassageArticle(view->text, range);
+    if (passage.empty()) return -1;
+    CopyItems(passage.data(), append, true);
     return 0;
 }
 

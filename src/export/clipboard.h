@@ -18,6 +18,7 @@
 namespace tavrel {
 
 struct TextView;
+struct ReadingRange;
 
 // The sums over an article that size its text.
 struct ArticleTextSums {
@@ -65,5 +66,9 @@ void PutRtfBesideText(const char* rtf, std::size_t size, const char16_t* text, b
 // Copy (append false) or Append of the view's whole article. -1 when there is no view or no
 // text; 0 otherwise, whatever reached the clipboard.
 int CopyArticle(TextView* view, bool append);
+// Copy or Append of a passage of the view's article (view/selection.h): the passage's items
+// only, in the formats of CopyArticle, without the line break after its last line. -1 when there
+// is no view, no text or the range holds nothing.
+int CopyPassage(TextView* view, ReadingRange range, bool append);
 
 }  // namespace tavrel

@@ -55,6 +55,8 @@ struct AccessibleViewSource {
     // The line of the view holding `offset` as drawn, [start, end) in the text; false when the
     // text is empty. The lines cover the text in order.
     bool (*lineAt)(int offset, int* start, int* end);
+    // The part of the text the user selected, end exclusive; both 0 when nothing is selected.
+    void (*selection)(int* start, int* end);
 };
 
 // One entry of a list shown as a tree (the index): its title in reading order, its depth, and

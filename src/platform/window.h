@@ -37,8 +37,13 @@ struct MainWindowHandlers {
     // The scroll bar asks for `action`; `position` is the thumb's for ThumbTrack and ThumbPosition.
     // The bar itself stays where SetVerticalScrollInfo last put it.
     void (*scroll)(WindowHandle window, Scroll action, int position);
-    // The left button went down at (x, y) in the client area.
-    void (*click)(WindowHandle window, int x, int y);
+    // The left button went down at (x, y) in the client area, with these modifiers held.
+    void (*click)(WindowHandle window, int x, int y, Modifiers modifiers);
+    // The pointer moved to (x, y) while the left button that went down in the client area is
+    // held (it may leave the client area: coordinates then fall outside it).
+    void (*drag)(WindowHandle window, int x, int y);
+    // That left button came up at (x, y).
+    void (*release)(WindowHandle window, int x, int y);
     // A command from the menu, an accelerator, the toolbar or a second start; false: unknown.
     bool (*command)(WindowHandle window, Command command);
     // F1: help was asked for (after the key handler saw the key).

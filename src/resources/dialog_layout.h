@@ -19,6 +19,8 @@ inline constexpr int kAboutDialogId = 103;
 inline constexpr int kFontDialogId = 105;
 inline constexpr int kSearchDialogId = 115;
 inline constexpr int kChooseDialogId = 118;
+inline constexpr int kNoteDialogId = 140;       // Add Note, and a note opened from its mark
+inline constexpr int kNotesListDialogId = 141;  // Notes...
 
 namespace dlgres {
 
@@ -31,9 +33,12 @@ enum class ControlKind : std::uint8_t {
     StaticText,     // left-aligned (kCentred: centred), no mnemonic prefix
     StaticPicture,  // the bitmap resource named by `bitmapId`, at its own size
     SearchBox,      // the search box (platform/search_dialog_controls.h)
+    TextBox,        // multi-line text as the desktop types it (input method), border, scroll bar;
+                    // kReadOnly: shown and selectable, not editable (platform/text_box_controls.h)
 };
 
-inline constexpr std::uint32_t kSorted = 0x1, kDefault = 0x2, kTabStop = 0x4, kCentred = 0x8;
+inline constexpr std::uint32_t kSorted = 0x1, kDefault = 0x2, kTabStop = 0x4, kCentred = 0x8,
+                               kReadOnly = 0x10;
 
 struct ControlLayout {
     int id;  // -1: a static control without an id
@@ -115,6 +120,48 @@ inline constexpr DialogLayout kSearchDialogLayout = MakeLayout(
 // the size it has before that.
 inline constexpr DialogLayout kChooseDialogLayout = {
     kChooseDialogId, u"Choose Section", u"MS Sans Serif", 8, 320, 320, nullptr, 0};
+
+// ---- dialog 140: a note ------------------------------------------------------------------------
+// The passage (read-only) above the note's text; OK keeps the text. The layout with Delete is
+// the one of a note opened from its mark.
+inline constexpr int kIdNotePassage = 1401, kIdNoteText = 1402, kIdNoteDelete = 1403;
+
+inline constexpr ControlLayout kAddNoteControls[] = {
+    {kIdNotePassage, ControlKind::TextBox, u"Passage", 7, 7, 236, 30, kReadOnly | kTabStop, 0},
+    {kIdNoteText, ControlKind::TextBox, u"Note", 7, 42, 236, 80, kTabStop, 0},
+    {kIdOk, ControlKind::PushButton, u"OK", 139, 128, 50, 14, kDefault | kTabStop, 0},
+    {kIdCancel, ControlKind::PushButton, u"Cancel", 193, 128, 50, 14, kTabStop, 0},
+};
+inline constexpr DialogLayout kAddNoteLayout =
+    MakeLayout(kNoteDialogId, u"Add Note", nullptr, 0, 250, 149, kAddNoteControls);
+
+inline constexpr ControlLayout kEditNoteControls[] = {
+    {kIdNotePassage, ControlKind::TextBox, u"Passage", 7, 7, 236, 30, kReadOnly | kTabStop, 0},
+    {kIdNoteText, ControlKind::TextBox, u"Note", 7, 42, 236, 80, kTabStop, 0},
+    {kIdNoteDelete, ControlKind::PushButton, u"&Delete", 7, 128, 50, 14, kTabStop, 0},
+    {kIdOk, ControlKind::PushButton, u"OK", 139, 128, 50, 14, kDefault | kTabStop, 0},
+    {kIdCancel, ControlKind::PushButton, u"Cancel", 193, 128, 50, 14, kTabStop, 0},
+};
+inline constexpr DialogLayout kEditNoteLayout =
+    MakeLayout(kNoteDialogId, u"Note", nullptr, 0, 250, 149, kEditNoteControls);
+
+// ---- dialog 141: Notes... ----------------------------------------------------------------------
+// Every note, one entry each; Show (Enter, or a double click) shows the chosen note's passage.
+inline constexpr int kIdNotesList = 1411, kIdNotesExportMarkdown = 1412, kIdNotesExportJson = 1413,
+                     kIdNotesImport = 1414;
+
+inline constexpr ControlLayout kNotesListControls[] = {
+    {kIdNotesList, ControlKind::ListBox, u"Notes", 7, 7, 306, 150, kTabStop, 0},
+    {kIdOk, ControlKind::PushButton, u"&Show", 7, 162, 50, 14, kDefault | kTabStop, 0},
+    {kIdNotesExportMarkdown, ControlKind::PushButton, u"Export &Markdown...", 61, 162, 74, 14,
+     kTabStop, 0},
+    {kIdNotesExportJson, ControlKind::PushButton, u"Export &JSON...", 139, 162, 62, 14, kTabStop,
+     0},
+    {kIdNotesImport, ControlKind::PushButton, u"&Import...", 205, 162, 50, 14, kTabStop, 0},
+    {kIdCancel, ControlKind::PushButton, u"Close", 263, 162, 50, 14, kTabStop, 0},
+};
+inline constexpr DialogLayout kNotesListLayout =
+    MakeLayout(kNotesListDialogId, u"Notes", nullptr, 0, 320, 183, kNotesListControls);
 
 }  // namespace dlgres
 }  // namespace tavrel

@@ -35,6 +35,8 @@ inline constexpr Command kCmdFont{40006};
 inline constexpr Command kCmdCopy{40007};
 inline constexpr Command kCmdPrint{40008};
 inline constexpr Command kCmdAppend{40009};
+inline constexpr Command kCmdAddNote{150};  // Ctrl+M
+inline constexpr Command kCmdNotes{151};
 // The View menu, our own beyond menu 102: text size, full screen and the page's colours.
 inline constexpr Command kCmdTextLarger{160};
 inline constexpr Command kCmdTextSmaller{161};
@@ -87,6 +89,12 @@ inline constexpr MenuItemSpec kGoMenuItems[] = {
     {"Search A&gain\tF3", kCmdSearchAgain},
 };
 
+// The user's own notes (notes/notes.h).
+inline constexpr MenuItemSpec kNotesMenuItems[] = {
+    {"&Add Note\u2026\tCtrl+M", kCmdAddNote},
+    {"&Notes\u2026", kCmdNotes},
+};
+
 // The View menu: the text size in steps (the same keys as in other readers), full screen, and
 // whether the page follows the desktop's colours or stays light or dark. The three page items
 // carry check marks, one of them set.
@@ -102,13 +110,15 @@ inline constexpr MenuItemSpec kViewMenuItems[] = {
     {"Dar&k Page", kCmdPageDark},
 };
 
-// Menu 102, the menu bar of the main window, left to right, and our View menu after it.
+// Menu 102, the menu bar of the main window, left to right, then our Notes and View menus.
 inline constexpr MenuPopupSpec kMainMenu[] = {
     {"&File", kFileMenuItems, static_cast<int>(sizeof kFileMenuItems / sizeof kFileMenuItems[0])},
     {"&Go", kGoMenuItems, static_cast<int>(sizeof kGoMenuItems / sizeof kGoMenuItems[0])},
+    {"&Notes", kNotesMenuItems,
+     static_cast<int>(sizeof kNotesMenuItems / sizeof kNotesMenuItems[0])},
     {"&View", kViewMenuItems, static_cast<int>(sizeof kViewMenuItems / sizeof kViewMenuItems[0])},
 };
-inline constexpr int kMainMenuCount = 3;
+inline constexpr int kMainMenuCount = 4;
 
 // Accelerator table 3, in the order stored. No entry flashes the menu. Ctrl+Q ends the program,
 // as the menu says beside "E&xit".
@@ -125,6 +135,7 @@ inline constexpr Accelerator kAccelerators[] = {
     {{Key::N, Modifiers::Control}, kCmdNextArticle},
     {{Key::W, Modifiers::Control}, kCmdSearch},
     {{Key::A, Modifiers::Control}, kCmdSearchAgain},
+    {{Key::M, Modifiers::Control}, kCmdAddNote},
     {{Key::Q, Modifiers::Control}, kCmdExit},
     // Beyond table 3, on keys no entry above takes: the keys of other readers.
     {{Key::Plus, Modifiers::Control}, kCmdTextLarger},

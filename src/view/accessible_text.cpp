@@ -11,6 +11,7 @@
 #include "settings/app_state.h"
 #include "view/link_focus.h"
 #include "view/render.h"
+#include "view/selection.h"
 #include "view/viewport.h"
 
 namespace tavrel {
@@ -453,6 +454,11 @@ void SourceScrollTo(int offset) {
     RepaintView(g_app.mainWindow, kPaintEraseAll);
 }
 
+void SourceSelection(int* start, int* end) {
+    const ReadingRange range = SelectedRange();
+    AccessibleSelection(g_app.view, Model(), range.start, range.end, start, end);
+}
+
 int SourceCaret() {
     const TextView* view = g_app.view;
     const int record = ReadingLine(view);
@@ -472,12 +478,35 @@ bool SourceLineAt(int offset, int* start, int* end) {
 }
 
 const AccessibleViewSource kSource = {
-    SourceGeneration, SourceViewStamp,    SourceText,     SourceTitle,    SourceLinkCount,
-    SourceLink,       SourceLinkRect,     FocusedLink,    SourceOpenLink, SourceCharacterRect,
-    SourceOffsetAt,   SourceVisibleRange, SourceScrollTo, SourceCaret,    SourceLineAt,
+    SourceGeneration, SourceViewStamp,     SourceText,     SourceTitle,
+    SourceLinkCount,  SourceLink,          SourceLinkRect, FocusedLink,
+    SourceOpenLink,   SourceCharacterRect, SourceOffsetAt, SourceVisibleRange,
+    SourceScrollTo,   SourceCaret,         SourceLineAt,   SourceSelection,
 };
 
 }  // namespace
+
+void AccessibleSelection(const TextView* view, const AccessibleText& model, int rangeStart,
+                         int rangeEnd, int* start, int* end) {
+    *start = *end = 0;
+    if (view == nullptr || view->text == nullptr || rangeStart >= rangeEnd) return;
+    const std::vector<StoredSpan> spans = PassageSpans(
+        view->text, {static_cast<std::uint16_t>(rangeStart), static_cast<std::uint16_t>(rangeEnd)});
+    int first = -1, last = -1;
+    for (std::size_t u = 0; u < model.stored.size(); ++u) {
+        const std::uint16_t b = model.stored[u];
+        if (b == kNotStored) continue;
+        for (const StoredSpan& span : spans) {
+            if (b < span.first || b >= span.last) continue;
+            if (first < 0) first = static_cast<int>(u);
+            last = static_cast<int>(u);
+            break;
+        }
+    }
+    if (first < 0) return;
+    *start = first;
+    *end = last + 1;
+}
 
 const AccessibleViewSource* MainViewAccessibleSource() {
     return &kSource;

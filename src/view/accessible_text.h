@@ -77,6 +77,11 @@ void StepReadingLine(const TextView* view, int before, int delta);
 // the match is in the article already shown.
 void ReadSearchMatch(const TextView* view);
 
+// The units of the stored bytes in `range` (reading positions, view/selection.h), [start, end);
+// both 0 when none.
+void AccessibleSelection(const TextView* view, const AccessibleText& model, int rangeStart,
+                         int rangeEnd, int* start, int* end);
+
 // The source the main window hands the platform: the model of g_app.view, rebuilt on demand.
 const AccessibleViewSource* MainViewAccessibleSource();
 

@@ -13,6 +13,7 @@
 #include "view/colours.h"
 #include "view/layout.h"
 #include "view/link_focus.h"
+#include "view/selection.h"
 
 namespace tavrel {
 
@@ -274,6 +275,7 @@ int RenderView(TextView* view, bool erase) {
     SetTextColor(dc, oldColour);
     SetBkColor(dc, oldBack);
     DrawLinkFocusRing(view);
+    DrawPassages(view);
     if (view->markStart != 0 || view->markEnd != 0) return RenderMark(view);
     view->nextLine = line;
     return 0;

@@ -19,6 +19,7 @@
 #include "view/layout.h"
 #include "view/link_focus.h"
 #include "view/render.h"
+#include "view/selection.h"
 #include "view/text_view.h"
 
 namespace tavrel {
@@ -253,6 +254,7 @@ int SwitchArticle(std::uint16_t article, std::uint8_t* text, std::uint16_t topRo
     }
     view->topRow = topRow;
     ClearLinkFocus();  // the ring belongs to the article left
+    ClearSelection();  // and so does the selection
     return 0;
 }
 

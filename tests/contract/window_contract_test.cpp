@@ -54,8 +54,11 @@ constexpr MainWindowHandlers kRecorder = {
     .wheel = [](WindowHandle, int delta, Modifiers) { Hear("wheel " + std::to_string(delta)); },
     .scroll = [](WindowHandle, Scroll action,
                  int) { Hear("scroll " + std::to_string(static_cast<int>(action))); },
-    .click = [](WindowHandle, int x,
-                int y) { Hear("click " + std::to_string(x) + "," + std::to_string(y)); },
+    .click = [](WindowHandle, int x, int y,
+                Modifiers) { Hear("click " + std::to_string(x) + "," + std::to_string(y)); },
+    .drag = [](WindowHandle, int, int) { Hear("drag"); },
+    .release = [](WindowHandle, int x,
+                  int y) { Hear("release " + std::to_string(x) + "," + std::to_string(y)); },
     .command =
         [](WindowHandle, Command command) {
             return Hear("command " + std::to_string(CommandNumber(command))), true;
@@ -146,7 +149,7 @@ TYPED_TEST(WindowContract, WheelClickMenuAndScrollBarEachReachTheirOwnHandler) {
     this->side_.ChooseMenu(this->window_, Command{109});
     this->side_.LineDownArrow(this->window_);
     const std::vector<std::string> expected = {
-        "wheel -240", "click 30,40", "command 109",
+        "wheel -240", "click 30,40", "release 30,40", "command 109",
         "scroll " + std::to_string(static_cast<int>(Scroll::LineDown))};
     EXPECT_EQ(g_heard, expected);
     // The bar only asks: it stays where the reader last put it.

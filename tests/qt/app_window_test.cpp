@@ -387,7 +387,7 @@ TEST_F(AppWindowTest, TheWindowShowsTheArticleRightAlignedBelowTheToolbar) {
     EXPECT_EQ(ink(v.left + v.width + 2, view()->width()), 0);
     // The toolbar stands at the top of the client area, the menu bar above it.
     EXPECT_EQ(qt::WidgetOf(g_app.toolbarWindow)->y(), 0);
-    EXPECT_EQ(window_->menuBar()->actions().size(), 3);  // File, Go and our View
+    EXPECT_EQ(window_->menuBar()->actions().size(), kMainMenuCount);
     EXPECT_EQ(window_->menuBar()->actions().at(0)->text(), QStringLiteral("&File"));
 }
 

@@ -275,7 +275,7 @@ TEST(CommandTables, MenuAcceleratorsAndToolbarAgree) {
     }
     EXPECT_EQ(kMainMenu[0].count, 11);
     EXPECT_EQ(kMainMenu[1].count, 9);
-    EXPECT_EQ(kMainMenuCount, 3);  // our View menu after the two of menu 102
+    EXPECT_EQ(kMainMenuCount, 4);  // our Notes and View menus after the two of menu 102
 }
 
 }  // namespace

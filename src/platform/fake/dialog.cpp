@@ -22,8 +22,10 @@
 #include "platform/dialog_units.h"
 #include "platform/fake/fake.h"
 #include "platform/fake/gdi_objects.h"
+#include "platform/file_dialog.h"
 #include "platform/font_dialog_controls.h"
 #include "platform/search_dialog_controls.h"
+#include "platform/text_box_controls.h"
 #include "resources/dialog_layout.h"
 
 namespace tavrel {
@@ -69,6 +71,8 @@ struct DialogState {
     int nextWidth = 0, nextHeight = 0;  // 0: the layout's size
     DialogBaseUnits units = fake::kDialogBaseUnits;
     bool scrollLock = false;
+    std::deque<std::string> fileAnswers;
+    std::vector<fake::FileAskRecord> fileAsks;
 };
 DialogState& S() {
     static DialogState s;
@@ -221,6 +225,39 @@ void FontDialogFocus(WindowHandle dialog, int id) {
     if (d.lists.count(old)) fake::UseControl(dialog, old);
     if (d.lists.count(id)) fake::UseControl(dialog, id);
 }
+
+// ---- text boxes and the file dialog -------------------------------------------------------------
+
+void TextBoxSetText(WindowHandle dialog, int id, const std::u16string& text) {
+    D(dialog).texts[id] = text;
+}
+std::u16string TextBoxText(WindowHandle dialog, int id) {
+    return D(dialog).texts[id];
+}
+void TextBoxFocus(WindowHandle dialog, int id) {
+    D(dialog).focus = id;
+}
+
+std::string AskFileName(WindowHandle owner, FileAsk kind, const char16_t* caption, const char16_t*,
+                        const std::string& suggested) {
+    S().fileAsks.push_back({owner, kind, caption ? caption : u"", suggested});
+    if (S().fileAnswers.empty()) return {};
+    std::string answer = std::move(S().fileAnswers.front());
+    S().fileAnswers.pop_front();
+    return answer;
+}
+
+namespace fake {
+void EnterText(WindowHandle dialog, int id, const std::u16string& text) {
+    if (Live(dialog)) D(dialog).texts[id] = text;
+}
+void AnswerFileDialog(const std::string& path) {
+    S().fileAnswers.push_back(path);
+}
+const std::vector<FileAskRecord>& FileAsks() {
+    return S().fileAsks;
+}
+}  // namespace fake
 
 // ---- About controls ----------------------------------------------------------------------------
 

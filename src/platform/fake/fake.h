@@ -14,6 +14,7 @@
 #include "platform/dialog.h"
 #include "platform/dialog_units.h"
 #include "platform/fake/fake_accessibility.h"
+#include "platform/file_dialog.h"
 #include "platform/fonts.h"
 #include "platform/handles.h"
 #include "platform/printing.h"
@@ -47,6 +48,10 @@ int ReserveReleases();
 void ResetAllocations();
 // Allocations asked for since the last reset (successful or not).
 int AllocationCount();
+
+// ==== notes ======================================================================================
+// The notes file NotesFilePath names; empty (the default, and after Reset): notes are off.
+void SetNotesFilePath(const std::string& path);
 
 // ==== records ====================================================================================
 // Test controls of the fake records family.
@@ -367,7 +372,11 @@ void ResizeClient(WindowHandle window, int width, int height);
 bool Press(WindowHandle window, Key key, Modifiers modifiers = Modifiers::None);
 void Wheel(WindowHandle window, int delta, Modifiers modifiers = Modifiers::None);
 void ScrollBar(WindowHandle window, Scroll action, int position = 0);
-void Click(WindowHandle window, int x, int y);
+// A left click: down with `modifiers` held, then up at the same point.
+void Click(WindowHandle window, int x, int y, Modifiers modifiers = Modifiers::None);
+// A left-button drag: down at (fromX, fromY), moved through the halfway point to (toX, toY), up.
+void Drag(WindowHandle window, int fromX, int fromY, int toX, int toY,
+          Modifiers modifiers = Modifiers::None);
 // A command from the menu or the toolbar; what `command` answered.
 bool Choose(WindowHandle window, Command command);
 // The close box.
@@ -493,6 +502,18 @@ void ClickRadio(WindowHandle dialog, int id, std::vector<int> others);
 bool IsControlChecked(WindowHandle dialog, int id);
 std::u16string ControlText(WindowHandle dialog, int id);
 FontHandle ControlFont(WindowHandle dialog, int id);
+// The user types `text` into a text box of an open dialog (ControlText reads it back).
+void EnterText(WindowHandle dialog, int id, const std::u16string& text);
+// The file dialog: answers in order (an empty one, or none left, is Cancel), and what it was
+// asked.
+struct FileAskRecord {
+    WindowHandle owner;
+    FileAsk kind;
+    std::u16string caption;
+    std::string suggested;
+};
+void AnswerFileDialog(const std::string& path);
+const std::vector<FileAskRecord>& FileAsks();
 int FocusedControl(WindowHandle dialog);
 
 // About: the mouse moving over the link button (without a hover handler: the arrow), its size,

@@ -20,6 +20,7 @@ void Reset() {
     ResetPrinting();
     ResetDialogs();
     SetDesktopDark(false);
+    SetNotesFilePath({});
 }
 
 }  // namespace tavrel::fake

@@ -247,8 +247,21 @@ void ScrollBar(WindowHandle window, Scroll action, int position) {
         h->scroll(window, action, position);
 }
 
-void Click(WindowHandle window, int x, int y) {
-    if (const MainWindowHandlers* h = HandlersOf(window); h && h->click) h->click(window, x, y);
+void Click(WindowHandle window, int x, int y, Modifiers modifiers) {
+    const MainWindowHandlers* h = HandlersOf(window);
+    if (h == nullptr) return;
+    if (h->click) h->click(window, x, y, modifiers);
+    if (h->release) h->release(window, x, y);
+}
+
+void Drag(WindowHandle window, int fromX, int fromY, int toX, int toY, Modifiers modifiers) {
+    const MainWindowHandlers* h = HandlersOf(window);
+    if (h == nullptr) return;
+    if (h->click) h->click(window, fromX, fromY, modifiers);
+    // Through the halfway point, as a real pointer passes on its way.
+    if (h->drag) h->drag(window, (fromX + toX) / 2, (fromY + toY) / 2);
+    if (h->drag) h->drag(window, toX, toY);
+    if (h->release) h->release(window, toX, toY);
 }
 
 bool Choose(WindowHandle window, Command command) {

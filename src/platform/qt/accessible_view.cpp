@@ -44,6 +44,7 @@ struct ViewAccess {
     const AccessibleViewSource* source = nullptr;
     std::uint32_t generation = 0, stamp = 0;
     int focusedLink = -1;
+    int selectionStart = 0, selectionEnd = 0;
     bool seen = false, active = false;
     // The article's text object: a new one for every article, so that a screen reader meets
     // each article as a new object and reads it out (its own caret and name) when it takes the
@@ -69,6 +70,7 @@ const AccessibleViewSource kNoSource = {
     [](int) {},
     [] { return 0; },
     [](int, int*, int*) { return false; },
+    [](int* start, int* end) { *start = *end = 0; },
 };
 
 // One entry per main window, kept for the program's life: Qt's interfaces may outlive the window's
@@ -265,9 +267,16 @@ class AccessibleArticle : public VirtualNode, public QAccessibleTextInterface {
                                                : nullptr;
     }
 
-    // Text: no selection.
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
+    // Text: the reader's selection; the caret stands at the first character shown.
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (index == 0) access_->source->selection(start, end);
+    }
+    int selectionCount() const override {
+        int start = 0, end = 0;
+        access_->source->selection(&start, &end);
+        return start != end ? 1 : 0;
+    }
     void addSelection(int, int) override {}
     void removeSelection(int) override {}
     void setSelection(int, int, int) override {}
@@ -709,6 +718,11 @@ void Check(ViewAccess& a) {
     const std::uint32_t generation = a.source->generation();
     const std::uint32_t stamp = a.source->viewStamp();
     const int focused = a.source->focusedLink();
+    int selectionStart = 0, selectionEnd = 0;
+    a.source->selection(&selectionStart, &selectionEnd);
+    const bool reselected = selectionStart != a.selectionStart || selectionEnd != a.selectionEnd;
+    a.selectionStart = selectionStart;
+    a.selectionEnd = selectionEnd;
     const bool active = a.window->isActiveWindow();
     const bool first = !a.seen;
     const bool switched = !first && generation != a.generation, moved = !first && stamp != a.stamp,
@@ -731,6 +745,10 @@ void Check(ViewAccess& a) {
         QAccessibleTextCursorEvent caret(article, article->cursorPosition());
         QAccessible::updateAccessibility(&caret);
         Send(article, QAccessible::VisibleDataChanged);
+    }
+    if (reselected && !switched) {
+        QAccessibleTextSelectionEvent selected(article, selectionStart, selectionEnd);
+        QAccessible::updateAccessibility(&selected);
     }
     if (active && focused >= 0 && (refocused || activated)) {
         if (AccessibleLink* link = article->Link(focused)) Send(link, QAccessible::Focus);

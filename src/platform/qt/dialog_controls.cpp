@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -38,6 +39,7 @@
 #include "platform/qt/qt_surface.h"
 #include "platform/qt/qt_window.h"
 #include "platform/surface.h"
+#include "platform/text_box_controls.h"
 #include "resources/dialog_layout.h"
 
 #include "resources/about113.xpm"
@@ -246,6 +248,15 @@ class LayoutDialog : public HostDialog {
     }
 
     bool eventFilter(QObject* o, QEvent* e) override {
+        // Ctrl+Enter in a text box is OK, as Enter is elsewhere.
+        if (e->type() == QEvent::KeyPress && qobject_cast<QPlainTextEdit*>(o)) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+                (k->modifiers() & Qt::ControlModifier)) {
+                Ok();
+                return true;
+            }
+        }
         // The lists report gaining and losing the focus as a use of the list.
         if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
             if (auto* list = qobject_cast<QListWidget*>(o)) {
@@ -348,6 +359,16 @@ class LayoutDialog : public HostDialog {
             }
             case ControlKind::SearchBox:
                 break;  // the Search dialog's own (qt/search_dialog.cpp)
+            case ControlKind::TextBox: {
+                // The desktop's own editor: its input method, its editing keys, its reading
+                // order. Enter starts a new line; the OK button (or Ctrl+Enter) ends the dialog.
+                auto* box = new QPlainTextEdit(this);
+                box->setAccessibleName(text);
+                box->setReadOnly((c.style & dlgres::kReadOnly) != 0);
+                box->setTabChangesFocus(true);
+                box->installEventFilter(this);
+                return box;
+            }
         }
         return new QWidget(this);
     }
@@ -648,6 +669,7 @@ int RunFontDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
                   const DialogHandlers& handlers, void* context) {
     return RunLayoutDialog(layout, owner, handlers, context, FitFontDialogLists);
 }
+// The dialogs that are their layout and nothing more (About, the notes' dialogs).
 int RunAboutDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
                    const DialogHandlers& handlers, void* context) {
     return RunLayoutDialog(layout, owner, handlers, context);
@@ -658,8 +680,30 @@ int RunAboutDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
 const bool g_registered = [] {
     qt::RegisterDialogRunner(kFontDialogId, RunFontDialog);
     qt::RegisterDialogRunner(kAboutDialogId, RunAboutDialog);
+    qt::RegisterDialogRunner(kNoteDialogId, RunAboutDialog);  // plain layout dialogs
+    qt::RegisterDialogRunner(kNotesListDialogId, RunAboutDialog);
     return true;
 }();
 
 }  // namespace
+// ---- text boxes --------------------------------------------------------------------------------
+
+void TextBoxSetText(WindowHandle dialog, int id, const std::u16string& text) {
+    if (auto* box = ControlOf<QPlainTextEdit>(dialog, id))
+        box->setPlainText(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+std::u16string TextBoxText(WindowHandle dialog, int id) {
+    auto* box = ControlOf<QPlainTextEdit>(dialog, id);
+    if (box == nullptr) return {};
+    return box->toPlainText().toStdU16String();
+}
+
+void TextBoxFocus(WindowHandle dialog, int id) {
+    if (auto* box = ControlOf<QPlainTextEdit>(dialog, id)) {
+        box->setFocus(Qt::OtherFocusReason);
+        box->moveCursor(QTextCursor::End);
+    }
+}
+
 }  // namespace tavrel

@@ -50,6 +50,8 @@ class ViewWidget : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
   private:
@@ -58,6 +60,7 @@ class ViewWidget : public QWidget {
     qint64 shownKey_ = 0;  // the image's cache key when it was last shown
     bool shaped_ = false;  // Reshape ran at least once while visible
     bool firstPaintReported_ = false;
+    bool pressed_ = false;  // the left button went down here and is still held
 };
 
 class ToolBar : public QWidget {
@@ -87,7 +90,10 @@ class MainWindow : public QWidget {
     void DeliverKey(KeyPress press);
     void DeliverWheel(int delta, Modifiers modifiers);
     void DeliverScroll(Scroll action, int position);
-    void DeliverClick(int x, int y);
+    // The left button: down (with the modifiers held), moved while held, up.
+    void DeliverClick(int x, int y, Modifiers modifiers);
+    void DeliverDrag(int x, int y);
+    void DeliverRelease(int x, int y);
     void DeliverCommand(Command command);
     // The reader's `destroyed`, then the widget goes away once the current event is done.
     void Destroy();

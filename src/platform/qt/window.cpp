@@ -213,7 +213,21 @@ void ViewWidget::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const QPoint p = event->position().toPoint();
     if (p.x() < 0 || p.y() < 0) return;
-    owner_->DeliverClick(p.x(), p.y());
+    pressed_ = true;
+    owner_->DeliverClick(p.x(), p.y(), ModifiersOf(event->modifiers()));
+}
+
+void ViewWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (!pressed_ || !(event->buttons() & Qt::LeftButton)) return;
+    const QPoint p = event->position().toPoint();
+    owner_->DeliverDrag(p.x(), p.y());
+}
+
+void ViewWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !pressed_) return;
+    pressed_ = false;
+    const QPoint p = event->position().toPoint();
+    owner_->DeliverRelease(p.x(), p.y());
 }
 
 void ViewWidget::wheelEvent(QWheelEvent* event) {
@@ -306,8 +320,16 @@ void MainWindow::DeliverScroll(Scroll action, int position) {
     Call(handlers_->scroll, action, position);
 }
 
-void MainWindow::DeliverClick(int x, int y) {
-    Call(handlers_->click, x, y);
+void MainWindow::DeliverClick(int x, int y, Modifiers modifiers) {
+    Call(handlers_->click, x, y, modifiers);
+}
+
+void MainWindow::DeliverDrag(int x, int y) {
+    Call(handlers_->drag, x, y);
+}
+
+void MainWindow::DeliverRelease(int x, int y) {
+    Call(handlers_->release, x, y);
 }
 
 void MainWindow::DeliverCommand(Command command) {
