@@ -1,6 +1,7 @@
 // DispatchCommand and the two menu check marks.
 #include "app/commands.h"
 
+#include "app/history.h"
 #include "app/page_colours.h"
 #include "app/zoom.h"
 #include "export/clipboard.h"
@@ -32,6 +33,12 @@ int DispatchCommand(WindowHandle mainWindow, Command command) {
             return 0;
         case kCmdPreviousArticle:
             PreviousArticle(mainWindow);
+            return 0;
+        case kCmdBack:
+            StepHistory(mainWindow, -1);
+            return 0;
+        case kCmdForward:
+            StepHistory(mainWindow, 1);
             return 0;
         case kCmdSearch:
             ShowSearchDialog(mainWindow);

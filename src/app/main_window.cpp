@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 
 #include "app/commands.h"
+#include "app/history.h"
 #include "app/page_colours.h"
 #include "app/pointer.h"
 #include "app/zoom.h"
@@ -60,10 +61,10 @@ bool OnKeyDown(WindowHandle window, KeyPress press) {
             if (g_app.SearchString[0] != 0) SearchNext(window);
             return true;
         case Key::Left:
-            StepArticle(window, -1);
-            return true;
         case Key::Right:
-            StepArticle(window, 1);
+            // With Alt these are Back and Forward (accelerators); never a step as well.
+            if (press.alt()) return false;
+            StepArticle(window, key == Key::Left ? -1 : 1);
             return true;
         case Key::PageUp:
         case Key::PageDown:
@@ -173,6 +174,7 @@ bool OnCreate(WindowHandle window) {
     UpdateReverseCheck(window, kCheckSet);
     UpdateBookmarkCheck(window, kCheckSet);
     UpdatePageColoursChecks(window);
+    ResetHistory();  // this window's session starts with nowhere to go back to
     return true;
 }
 
@@ -202,6 +204,10 @@ void OnHelp(WindowHandle window) {
     ShowAboutDialog(window);
 }
 
+void OnMouseButton(WindowHandle window, MouseButton button) {
+    StepHistory(window, button == MouseButton::Back ? -1 : 1);
+}
+
 void OnLButtonDown(WindowHandle window, int x, int y, Modifiers modifiers) {
     PointerDown(window, x, y, modifiers);
 }
@@ -228,6 +234,7 @@ const MainWindowHandlers kMainWindowHandlers = {
     .release = PointerUp,
     .command = OnCommand,
     .help = OnHelp,
+    .mouseButton = OnMouseButton,
     .paletteChanged = OnPaletteChanged,
 };
 

@@ -117,6 +117,9 @@ struct KeyPress {
     constexpr bool alt() const { return Has(modifiers, Modifiers::Alt); }
 };
 
+// The mouse's extra buttons (the thumb buttons that browsers take for back and forward).
+enum class MouseButton : std::uint8_t { Back, Forward };
+
 // What a scroll bar asks of the view it scrolls. A drag reports ThumbTrack at each move and
 // ThumbPosition where it is let go; EndScroll follows every finished action.
 enum class Scroll : std::uint8_t {

@@ -48,6 +48,8 @@ struct MainWindowHandlers {
     bool (*command)(WindowHandle window, Command command);
     // F1: help was asked for (after the key handler saw the key).
     void (*help)(WindowHandle window);
+    // The mouse's back or forward button went down over the client area.
+    void (*mouseButton)(WindowHandle window, MouseButton button) = nullptr;
     // The desktop's palette changed (DesktopIsDark may answer otherwise now).
     void (*paletteChanged)(WindowHandle window) = nullptr;
 };
@@ -98,12 +100,15 @@ int GetToolbarHeight(WindowHandle toolbar);
 void MoveToolbar(WindowHandle toolbar, int x, int y, int width, int height, bool repaint);
 
 // Menus: the main window's menu bar built from the menu resource named in its spec. Only
-// SetMenuItemChecked changes a check mark (choosing the item does not).
+// SetMenuItemChecked changes a check mark (choosing the item does not). Every item is enabled
+// until SetMenuItemEnabled says otherwise; a disabled item cannot be chosen.
 struct Menu;
 using MenuHandle = Menu*;
 MenuHandle GetMenu(WindowHandle window);
 bool IsMenuItemChecked(MenuHandle menu, Command command);
 void SetMenuItemChecked(MenuHandle menu, Command command, bool checked);
+bool IsMenuItemEnabled(MenuHandle menu, Command command);
+void SetMenuItemEnabled(MenuHandle menu, Command command, bool enabled);
 
 // One accelerator: the key with exactly these modifiers sends `command` to the main window's
 // `command` handler instead of `key` (never while a modal dialog is open).

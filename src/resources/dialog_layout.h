@@ -21,6 +21,7 @@ inline constexpr int kSearchDialogId = 115;
 inline constexpr int kChooseDialogId = 118;
 inline constexpr int kNoteDialogId = 140;       // Add Note, and a note opened from its mark
 inline constexpr int kNotesListDialogId = 141;  // Notes...
+inline constexpr int kFindAllDialogId = 142;    // Search Results, our own
 
 namespace dlgres {
 
@@ -35,6 +36,7 @@ enum class ControlKind : std::uint8_t {
     SearchBox,      // the search box (platform/search_dialog_controls.h)
     TextBox,        // multi-line text as the desktop types it (input method), border, scroll bar;
                     // kReadOnly: shown and selectable, not editable (platform/text_box_controls.h)
+    ResultList,     // the Search Results list (platform/result_list_controls.h)
 };
 
 inline constexpr std::uint32_t kSorted = 0x1, kDefault = 0x2, kTabStop = 0x4, kCentred = 0x8,
@@ -104,12 +106,16 @@ inline constexpr DialogLayout kAboutDialogLayout =
 // An extended dialog with caption and system menu and no buttons: Enter and Esc come to the ok
 // and cancel handlers. The picture is bitmap 119 (resources/letter_picture.h).
 inline constexpr int kIdSearchBox = 1013;
+inline constexpr int kIdFindAll = 1014;
 inline constexpr int kLetterPictureId = 119;
 
+// Beside the picture, at the bottom right, our own "Find All" button (Alt+A); it leaves Enter to
+// the search.
 inline constexpr ControlLayout kSearchDialogControls[] = {
     {-1, ControlKind::StaticText, u"Search", 7, 7, 272, 8, kCentred, 0},
     {kIdSearchBox, ControlKind::SearchBox, u"", 7, 21, 272, 43, kTabStop, 0},
     {-1, ControlKind::StaticPicture, u"", 104, 71, 0, 0, 0, kLetterPictureId},
+    {kIdFindAll, ControlKind::PushButton, u"Find &All", 222, 115, 57, 14, kTabStop, 0},
 };
 inline constexpr DialogLayout kSearchDialogLayout = MakeLayout(
     kSearchDialogId, u"Tavrel - 33", u"MS Sans Serif", 8, 286, 136, kSearchDialogControls);
@@ -162,6 +168,18 @@ inline constexpr ControlLayout kNotesListControls[] = {
 };
 inline constexpr DialogLayout kNotesListLayout =
     MakeLayout(kNotesListDialogId, u"Notes", nullptr, 0, 320, 183, kNotesListControls);
+// ---- dialog 140: Search Results ----------------------------------------------------------------
+// Every match of the pattern (search/find_all.h): a summary line, then the list of matches
+// grouped under their articles' titles. No buttons: Enter (or Space, or a double click) on a row
+// chooses it, Esc closes.
+inline constexpr int kIdFindAllSummary = 1101, kIdFindAllList = 1102;
+
+inline constexpr ControlLayout kFindAllDialogControls[] = {
+    {kIdFindAllSummary, ControlKind::StaticText, u"", 7, 7, 286, 8, 0, 0},
+    {kIdFindAllList, ControlKind::ResultList, u"", 7, 19, 286, 174, kTabStop, 0},
+};
+inline constexpr DialogLayout kFindAllDialogLayout = MakeLayout(
+    kFindAllDialogId, u"Search Results", u"MS Sans Serif", 8, 300, 200, kFindAllDialogControls);
 
 }  // namespace dlgres
 }  // namespace tavrel

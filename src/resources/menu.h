@@ -7,8 +7,9 @@
 //
 // Menu item text: the label with its mnemonic (&), then a tab and the shortcut text when the
 // item shows one ("&Choose Article\tCtrl+D"); the platform right-aligns what follows the tab.
-// An item with command 0 is a separator. No item is ever disabled; "Re&verse" and "&Bookmark"
-// carry check marks.
+// An item with command 0 is a separator. No item of menu 102 is ever disabled; "Re&verse" and
+// "&Bookmark" carry check marks. The Go menu's "B&ack" and "&Forward" are disabled at the ends of
+// the history.
 #pragma once
 
 #include <cstdint>
@@ -35,8 +36,11 @@ inline constexpr Command kCmdFont{40006};
 inline constexpr Command kCmdCopy{40007};
 inline constexpr Command kCmdPrint{40008};
 inline constexpr Command kCmdAppend{40009};
-inline constexpr Command kCmdAddNote{150};  // Ctrl+M
-inline constexpr Command kCmdNotes{151};
+// Back and Forward through the articles visited (app/history.h); our own, beyond menu 102's.
+inline constexpr Command kCmdBack{150};
+inline constexpr Command kCmdForward{151};
+inline constexpr Command kCmdAddNote{152};  // Ctrl+M
+inline constexpr Command kCmdNotes{153};
 // The View menu, our own beyond menu 102: text size, full screen and the page's colours.
 inline constexpr Command kCmdTextLarger{160};
 inline constexpr Command kCmdTextSmaller{161};
@@ -84,6 +88,8 @@ inline constexpr MenuItemSpec kGoMenuItems[] = {
     {"&Bookmark", kCmdBookmark},
     {"&Previous Article", kCmdPreviousArticle},
     {"&Next Article", kCmdNextArticle},
+    {"B&ack\tAlt+Left", kCmdBack},
+    {"&Forward\tAlt+Right", kCmdForward},
     {nullptr, Command{}},
     {"&Search\tAlt+F3", kCmdSearch},
     {"Search A&gain\tF3", kCmdSearchAgain},
@@ -135,6 +141,8 @@ inline constexpr Accelerator kAccelerators[] = {
     {{Key::N, Modifiers::Control}, kCmdNextArticle},
     {{Key::W, Modifiers::Control}, kCmdSearch},
     {{Key::A, Modifiers::Control}, kCmdSearchAgain},
+    {{Key::Left, Modifiers::Alt}, kCmdBack},
+    {{Key::Right, Modifiers::Alt}, kCmdForward},
     {{Key::M, Modifiers::Control}, kCmdAddNote},
     {{Key::Q, Modifiers::Control}, kCmdExit},
     // Beyond table 3, on keys no entry above takes: the keys of other readers.

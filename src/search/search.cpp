@@ -21,18 +21,6 @@ int RowsOf(const LineRecord& line) {
     return (line.attr & 0x80) ? 2 : 1;
 }
 
-// Brings the match ending at `pos` (`length` bytes) to the top of the main view and highlights it.
-void ShowMatch(TextView* view, std::uint16_t pos, std::uint16_t length) {
-    ScrollToOffset(view, pos);
-    RepaintView(nullptr, kPaintEraseAll);
-    view->markStart = static_cast<std::uint16_t>(pos - length + 1);
-    view->markEnd = static_cast<std::uint16_t>(pos + 1);
-    RenderView(view, true);
-    UpdateBookmarkCheck(g_app.mainWindow, kCheckSet);
-    DrawTitleBox(view);
-    ReadSearchMatch(view);
-}
-
 // The offset of the current article from which SearchNext begins: after a match (markStart or
 // markEnd set) the byte before the match, so Search Again goes on strictly after the match it
 // showed last whatever the view shows; otherwise the last byte of the line at the top of the
@@ -55,6 +43,18 @@ std::uint16_t SearchStartOffset() {
 }
 }  // namespace
 
+// Brings the match ending at `pos` (`length` bytes) to the top of the main view and highlights it.
+void ShowSearchMatch(TextView* view, std::uint16_t pos, std::uint16_t length) {
+    ScrollToOffset(view, pos);
+    RepaintView(nullptr, kPaintEraseAll);
+    view->markStart = static_cast<std::uint16_t>(pos - length + 1);
+    view->markEnd = static_cast<std::uint16_t>(pos + 1);
+    RenderView(view, true);
+    UpdateBookmarkCheck(g_app.mainWindow, kCheckSet);
+    DrawTitleBox(view);
+    ReadSearchMatch(view);
+}
+
 int SearchNext(WindowHandle owner) {
     if (g_app.SearchString[0] == 0) return 0;
     TextView* view = g_app.view;
@@ -65,7 +65,7 @@ int SearchNext(WindowHandle owner) {
     if (view->text != nullptr) {
         const std::uint16_t pos = FindPattern(view->text, SearchStartOffset(), &length);
         if (pos != 0) {
-            ShowMatch(view, pos, length);
+            ShowSearchMatch(view, pos, length);
             return 1;
         }
     }
@@ -80,7 +80,7 @@ int SearchNext(WindowHandle owner) {
             std::uint16_t pos = 0;
             if (view->text != nullptr) pos = FindPattern(view->text, 0, &length);
             if (pos != 0) {
-                ShowMatch(view, pos, length);
+                ShowSearchMatch(view, pos, length);
                 return 1;
             }
             ShowMessageBox(owner, "Not Found!", "Tavrel - 33", kMbOk);
@@ -99,7 +99,7 @@ int SearchNext(WindowHandle owner) {
         // A hit switches as any other switch does, without a way back. A text the layout
         // refuses leaves the old article as it was; this article is then passed over.
         if (SwitchArticle(static_cast<std::uint16_t>(i), data, 0, false) != 0) continue;
-        ShowMatch(view, pos, length);
+        ShowSearchMatch(view, pos, length);
         return 1;
     }
 }

@@ -20,4 +20,10 @@ namespace tavrel {
 // ran out, or nothing was found anywhere ("Not Found!", caption "Tavrel - 33", owned by `owner`).
 int SearchNext(WindowHandle owner);
 
+struct TextView;
+// Shows the match ending at `pos` (`length` bytes) in the main view `view` as a hit is shown: its
+// line at the top, highlighted, the Bookmark mark set, the title box drawn. Search Again goes on
+// from it.
+void ShowSearchMatch(TextView* view, std::uint16_t pos, std::uint16_t length);
+
 }  // namespace tavrel

@@ -6,7 +6,9 @@
 #include "platform/search_dialog_controls.h"
 #include "resources/dialog_layout.h"
 #include "resources/letter_picture.h"
+#include "search/find_all.h"
 #include "search/key_map.h"
+#include "search/matcher.h"
 #include "settings/app_state.h"
 #include "view/colours.h"
 
@@ -20,6 +22,7 @@ struct SearchDialogState {
     WindowHandle box = nullptr;
     SearchBox text{};
     DialogBaseUnits units{};
+    bool findAll = false;  // Find All ended the dialog: the results open once it has gone
 };
 
 // Bitmap 119 where the click arithmetic (PictureHitCell) puts it for these base units.
@@ -120,8 +123,28 @@ void SearchDialogCancel(WindowHandle dialog) {
     CloseDialog(dialog, kIdCancel);
 }
 
+// Find All searches with what the box holds, as Enter does, but lists every match. An empty box
+// does nothing; nothing found says so and keeps the dialog open with the text selected.
+void SearchDialogControl(WindowHandle dialog, int id) {
+    if (id != dlgres::kIdFindAll || BoxOf(dialog) == nullptr) return;
+    if (g_dialog.text.length == 0) return;
+    StorePattern(g_dialog.text.text);
+    if (!PrepareFindAll(dialog)) {
+        g_dialog.text.selStart = 0;
+        g_dialog.text.selEnd = g_dialog.text.length;
+        Show();
+        return;
+    }
+    g_dialog.findAll = true;
+    CloseDialog(dialog, kIdOk);
+}
+
+bool g_findAllNext = false;
+
 void SearchDialogClosed(WindowHandle dialog) {
-    if (dialog == g_dialog.dialog) g_dialog = SearchDialogState{};
+    if (dialog != g_dialog.dialog) return;
+    g_findAllNext = g_dialog.findAll;
+    g_dialog = SearchDialogState{};
 }
 }  // namespace
 
@@ -132,12 +155,19 @@ const DialogHandlers& SearchDialogHandlers() {
                                                  .closed = SearchDialogClosed,
                                                  .key = SearchBoxKeyPressed,
                                                  .typed = SearchBoxTyped,
-                                                 .click = PictureHit};
+                                                 .click = PictureHit,
+                                                 .control = SearchDialogControl};
     return kHandlers;
 }
 
 void ShowSearchDialog(WindowHandle owner) {
+    g_findAllNext = false;
     RunDialog(dlgres::kSearchDialogLayout, owner, SearchDialogHandlers());
+    // The list opens over the main window once the Search dialog has gone.
+    if (g_findAllNext) {
+        g_findAllNext = false;
+        ShowFindAllResults(owner);
+    }
 }
 
 }  // namespace tavrel

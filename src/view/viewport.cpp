@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/commands.h"
+#include "app/history.h"
 #include "content/articles.h"
 #include "content/records.h"
 #include "platform/memory.h"
@@ -255,6 +256,7 @@ int SwitchArticle(std::uint16_t article, std::uint8_t* text, std::uint16_t topRo
     view->topRow = topRow;
     ClearLinkFocus();  // the ring belongs to the article left
     ClearSelection();  // and so does the selection
+    RecordArticleSwitch({before.lesson, before.topRow}, {g_app.Lesson, topRow});
     return 0;
 }
 

@@ -262,6 +262,8 @@ TEST(CommandTables, MenuAcceleratorsAndToolbarAgree) {
         {kCmdThisWeek, "&This Week\tCtrl+Home", {Key::Home, Modifiers::Control}},
         {kCmdSearch, "&Search\tAlt+F3", {Key::F3, Modifiers::Alt}},
         {kCmdSearchAgain, "Search A&gain\tF3", {Key::F3, Modifiers::None}},
+        {kCmdBack, "B&ack\tAlt+Left", {Key::Left, Modifiers::Alt}},
+        {kCmdForward, "&Forward\tAlt+Right", {Key::Right, Modifiers::Alt}},
     };
     for (const auto& s : shown) {
         const MenuItemSpec* item = FindMenuItem(s.command);
@@ -274,8 +276,8 @@ TEST(CommandTables, MenuAcceleratorsAndToolbarAgree) {
         EXPECT_TRUE(bound) << s.text;
     }
     EXPECT_EQ(kMainMenu[0].count, 11);
-    EXPECT_EQ(kMainMenu[1].count, 9);
-    EXPECT_EQ(kMainMenuCount, 4);  // our Notes and View menus after the two of menu 102
+    EXPECT_EQ(kMainMenu[1].count, 11);  // with our own Back and Forward
+    EXPECT_EQ(kMainMenuCount, 4);       // our Notes and View menus after the two of menu 102
 }
 
 }  // namespace

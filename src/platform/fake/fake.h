@@ -20,6 +20,7 @@
 #include "platform/printing.h"
 #include "platform/records.h"
 #include "platform/registry.h"
+#include "platform/result_list_controls.h"
 #include "platform/search_dialog_controls.h"
 #include "platform/single_instance.h"
 #include "platform/surface.h"
@@ -377,6 +378,8 @@ void Click(WindowHandle window, int x, int y, Modifiers modifiers = Modifiers::N
 // A left-button drag: down at (fromX, fromY), moved through the halfway point to (toX, toY), up.
 void Drag(WindowHandle window, int fromX, int fromY, int toX, int toY,
           Modifiers modifiers = Modifiers::None);
+// The mouse's back or forward button over the client area.
+void PressMouseButton(WindowHandle window, MouseButton button);
 // A command from the menu or the toolbar; what `command` answered.
 bool Choose(WindowHandle window, Command command);
 // The close box.
@@ -543,6 +546,27 @@ const SearchBoxRecord* SearchBoxRecordOf(WindowHandle box);
 // Answer of GetSearchDialogBaseUnits (default kDialogBaseUnits).
 void SetSearchDialogBaseUnits(int bx, int by);
 void SetScrollLock(bool on);
+
+// ---- result list -------------------------------------------------------------------------------
+// A dialog's result list and summary, as last handed over.
+
+struct ResultListRecord {
+    int listId = 0;
+    std::vector<ResultRow> rows;
+    int selected = -1;
+    bool focused = false;  // SelectResultRow gave the list the keyboard
+    std::u16string fontFace;
+    int fontHeight = 0;
+    std::u16string summary;
+};
+// Null for a dialog that was handed no rows, font or summary.
+const ResultListRecord* ResultListOf(WindowHandle dialog);
+// Selects a row as the list's keys or a click do; false (nothing changes) for a heading or a row
+// that is not there.
+bool PickResultRow(WindowHandle dialog, int row);
+void ResetResultLists();
+
+// ---- chooser -----------------------------------------------------------------------------------
 
 // Choose Section: what GetVerticalScrollBarWidth answers.
 inline constexpr int kScrollBarWidth = 17;

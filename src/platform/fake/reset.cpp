@@ -18,6 +18,7 @@ void Reset() {
     ResetSurfaceFake();
     ResetClipboard();
     ResetPrinting();
+    ResetResultLists();
     ResetDialogs();
     SetDesktopDark(false);
     SetNotesFilePath({});

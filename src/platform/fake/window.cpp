@@ -13,6 +13,7 @@ namespace tavrel {
 
 struct Menu {
     std::map<Command, bool> checked;
+    std::map<Command, bool> disabled;
 };
 
 struct Window {
@@ -184,6 +185,16 @@ void SetMenuItemChecked(MenuHandle menu, Command command, bool checked) {
     if (menu) menu->checked[command] = checked;
 }
 
+bool IsMenuItemEnabled(MenuHandle menu, Command command) {
+    if (menu == nullptr) return false;
+    auto it = menu->disabled.find(command);
+    return it == menu->disabled.end() || !it->second;
+}
+
+void SetMenuItemEnabled(MenuHandle menu, Command command, bool enabled) {
+    if (menu) menu->disabled[command] = !enabled;
+}
+
 int RunEventLoop(const Accelerator* accelerators, int count) {
     S().loopRan = true;
     S().accelerators.assign(accelerators, accelerators + (count > 0 ? count : 0));
@@ -262,6 +273,11 @@ void Drag(WindowHandle window, int fromX, int fromY, int toX, int toY, Modifiers
     if (h->drag) h->drag(window, (fromX + toX) / 2, (fromY + toY) / 2);
     if (h->drag) h->drag(window, toX, toY);
     if (h->release) h->release(window, toX, toY);
+}
+
+void PressMouseButton(WindowHandle window, MouseButton button) {
+    if (const MainWindowHandlers* h = HandlersOf(window); h && h->mouseButton)
+        h->mouseButton(window, button);
 }
 
 bool Choose(WindowHandle window, Command command) {

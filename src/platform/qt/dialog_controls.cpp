@@ -36,6 +36,7 @@
 #include "platform/qt/dialog_host.h"
 #include "platform/qt/qt_accessible.h"
 #include "platform/qt/qt_font.h"
+#include "platform/qt/qt_result_list.h"
 #include "platform/qt/qt_surface.h"
 #include "platform/qt/qt_window.h"
 #include "platform/surface.h"
@@ -369,6 +370,8 @@ class LayoutDialog : public HostDialog {
                 box->installEventFilter(this);
                 return box;
             }
+            case ControlKind::ResultList:
+                return MakeResultList(this, c.id);
         }
         return new QWidget(this);
     }
@@ -682,6 +685,7 @@ const bool g_registered = [] {
     qt::RegisterDialogRunner(kAboutDialogId, RunAboutDialog);
     qt::RegisterDialogRunner(kNoteDialogId, RunAboutDialog);  // plain layout dialogs
     qt::RegisterDialogRunner(kNotesListDialogId, RunAboutDialog);
+    qt::RegisterDialogRunner(kFindAllDialogId, RunAboutDialog);  // a plain layout dialog too
     return true;
 }();
 

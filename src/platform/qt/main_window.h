@@ -94,6 +94,7 @@ class MainWindow : public QWidget {
     void DeliverClick(int x, int y, Modifiers modifiers);
     void DeliverDrag(int x, int y);
     void DeliverRelease(int x, int y);
+    void DeliverMouseButton(MouseButton button);
     void DeliverCommand(Command command);
     // The reader's `destroyed`, then the widget goes away once the current event is done.
     void Destroy();
@@ -109,6 +110,8 @@ class MainWindow : public QWidget {
     std::vector<QAction*> ActionsFor(Command command) const;
     void SetMenuCheck(Command command, bool checked);
     bool MenuCheck(Command command) const;
+    void SetMenuEnabled(Command command, bool enabled);
+    bool MenuEnabled(Command command) const;
     void ForwardWheel(QWheelEvent* event);
 
   protected:

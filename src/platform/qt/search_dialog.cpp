@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 
 #include <cmath>
@@ -164,6 +165,13 @@ class SearchDialog : public HostDialog {
             } else if (c.kind == dlgres::ControlKind::StaticText) {
                 label_ = r;
                 labelText_ = QString::fromUtf16(c.text);
+            } else if (c.kind == dlgres::ControlKind::PushButton) {
+                // Find All: its mnemonic is its own access key; Enter stays the search's.
+                auto* button = new QPushButton(QString::fromUtf16(c.text), this);
+                button->setGeometry(r);
+                button->setAutoDefault(false);
+                const int id = c.id;
+                connect(button, &QPushButton::clicked, this, [this, id] { UseControl(id); });
             }
         }
     }

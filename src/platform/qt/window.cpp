@@ -210,6 +210,11 @@ void ViewWidget::showEvent(QShowEvent*) {
 }
 
 void ViewWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::BackButton || event->button() == Qt::ForwardButton) {
+        owner_->DeliverMouseButton(event->button() == Qt::BackButton ? MouseButton::Back
+                                                                     : MouseButton::Forward);
+        return;
+    }
     if (event->button() != Qt::LeftButton) return;
     const QPoint p = event->position().toPoint();
     if (p.x() < 0 || p.y() < 0) return;
@@ -332,6 +337,10 @@ void MainWindow::DeliverRelease(int x, int y) {
     Call(handlers_->release, x, y);
 }
 
+void MainWindow::DeliverMouseButton(MouseButton button) {
+    Call(handlers_->mouseButton, button);
+}
+
 void MainWindow::DeliverCommand(Command command) {
     if (destroyed_ || handlers_->command == nullptr) return;
     handlers_->command(HandleOf(this), command);  // an unknown command is simply not carried out
@@ -417,6 +426,15 @@ void MainWindow::SetMenuCheck(Command command, bool checked) {
         a->setCheckable(true);
         a->setChecked(checked);
     }
+}
+
+void MainWindow::SetMenuEnabled(Command command, bool enabled) {
+    for (QAction* a : ActionsFor(command)) a->setEnabled(enabled);
+}
+
+bool MainWindow::MenuEnabled(Command command) const {
+    const auto found = ActionsFor(command);
+    return !found.empty() && found.front()->isEnabled();
 }
 
 bool MainWindow::MenuCheck(Command command) const {
@@ -598,6 +616,15 @@ bool IsMenuItemChecked(MenuHandle menu, Command command) {
 
 void SetMenuItemChecked(MenuHandle menu, Command command, bool checked) {
     if (auto* main = reinterpret_cast<MainWindow*>(menu)) main->SetMenuCheck(command, checked);
+}
+
+bool IsMenuItemEnabled(MenuHandle menu, Command command) {
+    auto* main = reinterpret_cast<MainWindow*>(menu);
+    return main && main->MenuEnabled(command);
+}
+
+void SetMenuItemEnabled(MenuHandle menu, Command command, bool enabled) {
+    if (auto* main = reinterpret_cast<MainWindow*>(menu)) main->SetMenuEnabled(command, enabled);
 }
 
 int RunEventLoop(const Accelerator* accelerators, int count) {
