@@ -8,7 +8,6 @@
 
 #include "app/commands.h"
 #include "content/index_data.h"
-#include "platform/chooser_controls.h"
 #include "platform/memory.h"
 #include "platform/message_box.h"
 #include "platform/surface.h"
@@ -23,8 +22,8 @@ ChooserState g_chooser;
 
 void UpdateChooserScrollBar() {
     if (g_chooser.view == nullptr) return;
-    SetChooserScrollInfo(g_chooser.dialog, 0, g_chooser.view->maxTopLine, g_chooser.view->topLine,
-                         true);
+    SetDialogScrollInfo(g_chooser.dialog, 0, g_chooser.view->maxTopLine, g_chooser.view->topLine,
+                        true);
 }
 
 namespace {
@@ -199,7 +198,7 @@ void BuildIndexView() {
 
 bool ChooseArticleOpened(WindowHandle dialog, void*) {
     g_chooser.dialog = dialog;
-    g_chooser.dc = GetChooserSurface(dialog);
+    g_chooser.dc = GetControlSurface(dialog, kDialogClient);
     Rect client = GetClientRect(dialog);
     client.right -= GetVerticalScrollBarWidth();
     g_chooser.listRect = client;
@@ -241,7 +240,7 @@ void ChooseArticleCancel(WindowHandle dialog) {
 
 void ChooseArticleClosed(WindowHandle dialog) {
     SetAccessibleTreeSource(dialog, nullptr);
-    ReleaseChooserSurface(dialog, g_chooser.dc);
+    ReleaseControlSurface(dialog, g_chooser.dc);
     g_chooser.dc = nullptr;
     DestroyIndexView(g_chooser.view, true);
     g_chooser.view = nullptr;

@@ -72,43 +72,42 @@ void CheckForUpdates(WindowHandle owner) {
 // ---- link button -------------------------------------------------------------------------------
 
 void LinkButtonHover(WindowHandle dialog, int id) {
-    if (WindowHandle button = AboutControl(dialog, id)) SetHandCursor(button);
+    SetHandCursor(dialog, id);
 }
 
 namespace {
 FontHandle PrepareLinkButton(WindowHandle dialog) {
-    WindowHandle button = AboutControl(dialog, kIdLinkButton);
-    if (button == nullptr) return nullptr;
-    SurfaceHandle dc = AboutControlDC(button);
+    SurfaceHandle dc = GetControlSurface(dialog, kIdLinkButton);
+    if (dc == nullptr) return nullptr;
 
     FontDescription description;
-    const FontHandle current = AboutControlFont(button);
+    const FontHandle current = GetControlFont(dialog, kIdLinkButton);
     if (current == nullptr || !DescribeFont(current, &description)) {
-        AboutReleaseControlDC(button, dc);
+        ReleaseControlSurface(dialog, dc);
         return nullptr;
     }
     description.underline = true;
     description.weight = 800;
     const FontHandle font = CreateFontFrom(description);
     if (font == nullptr) {
-        AboutReleaseControlDC(button, dc);
+        ReleaseControlSurface(dialog, dc);
         return nullptr;
     }
 
     const FontHandle old = SelectFont(dc, font);
-    const std::u16string text = AboutControlText(button, kLinkTextLimit);
-    AboutSetControlFont(button, font, true);
+    const std::u16string text = GetControlText(dialog, kIdLinkButton, kLinkTextLimit);
+    SetControlFont(dialog, kIdLinkButton, font, true);
     Size extent{};
     MeasureText(dc, text.c_str(), static_cast<std::int32_t>(text.size()), &extent);
-    AboutResizeControl(button, extent.cx + 2 * EdgeWidth(), extent.cy + 2 * EdgeHeight());
+    ResizeControl(dialog, kIdLinkButton, extent.cx + 2 * EdgeWidth(), extent.cy + 2 * EdgeHeight());
     SelectFont(dc, old);
-    AboutReleaseControlDC(button, dc);
+    ReleaseControlSurface(dialog, dc);
     return font;
 }
 
 void DrawLinkButton(WindowHandle dialog, int controlId, SurfaceHandle surface, Rect item) {
     if (surface == nullptr || controlId != kIdLinkButton) return;
-    const std::u16string text = AboutControlText(AboutControl(dialog, controlId), kLinkTextLimit);
+    const std::u16string text = GetControlText(dialog, controlId, kLinkTextLimit);
     SetTextColor(surface, Rgb(0, 0, 0xFF));
     SetBkMode(surface, BkMode::Transparent);
     // Drawn from (0, edge height), clipped to the item; neither focus nor pressed state shows.
@@ -130,8 +129,7 @@ bool AboutOpened(WindowHandle dialog, void*) {
 void AboutEnd(WindowHandle dialog, int answer) {
     CloseDialog(dialog, answer);
     if (g_linkFont != nullptr) {
-        if (WindowHandle button = AboutControl(dialog, kIdLinkButton))
-            AboutSetControlFont(button, nullptr, false);
+        SetControlFont(dialog, kIdLinkButton, nullptr, false);
         DeleteFont(g_linkFont);
         g_linkFont = nullptr;
     }
@@ -144,7 +142,7 @@ void AboutCancel(WindowHandle dialog) {
 }
 
 void AboutControlUsed(WindowHandle dialog, int id) {
-    if (id == kIdLinkButton) OpenHomePage(AboutControl(dialog, kIdLinkButton));
+    if (id == kIdLinkButton) OpenHomePage(dialog);
 }
 }  // namespace
 

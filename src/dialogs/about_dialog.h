@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/about_dialog_controls.h"
 #include "platform/dialog.h"
 
 namespace tavrel {

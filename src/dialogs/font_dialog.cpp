@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/font_dialog_controls.h"
 #include "platform/memory.h"
 #include "resources/dialog_layout.h"
 #include "view/colours.h"
@@ -88,7 +87,7 @@ void SetPreviewText(WindowHandle dialog, std::int32_t base) {
     char16_t text[28];
     for (int i = 0; i < 27; ++i) text[i] = static_cast<char16_t>(base + 26 - i);
     text[27] = 0;
-    FontDialogSetText(dialog, kIdPreview, text);
+    SetControlText(dialog, kIdPreview, text);
 }
 }  // namespace
 
@@ -102,51 +101,50 @@ void InitFontDialog(WindowHandle dialog, FontSpec* fontSpec) {
     SetPreviewText(dialog, fontSpec->FontAsciiBase);
     // The letters as the page shows them: in its scheme's text colour on its ground.
     const ColourScheme& colours = ScreenColours();
-    FontDialogSetColours(dialog, kIdPreview, colours.text, colours.page);
-    FontDialogSetCheck(dialog, kIdBase224, fontSpec->FontAsciiBase == 224);
-    FontDialogSetCheck(dialog, kIdBase5D0, fontSpec->FontAsciiBase == 1488);
+    SetControlColours(dialog, kIdPreview, colours.text, colours.page);
+    SetCheck(dialog, kIdBase224, fontSpec->FontAsciiBase == 224);
+    SetCheck(dialog, kIdBase5D0, fontSpec->FontAsciiBase == 1488);
 
     for (const FontFace& face : EnumerateFontFaces())
         if (AddFace(face, face.hebrew ? kHebrewCharset : 0) == 0) break;
 
-    FontDialogListReset(dialog, kIdFaceList);
+    ListReset(dialog, kIdFaceList);
     for (const FaceNode* n = g_fontDialog.head; n != nullptr; n = n->next)
-        FontDialogListAdd(dialog, kIdFaceList, n->faceName);
-    FontDialogListSelectPrefix(dialog, kIdFaceList, fontSpec->FontName);
+        ListAdd(dialog, kIdFaceList, n->faceName);
+    ListSelectPrefix(dialog, kIdFaceList, fontSpec->FontName);
 
-    FontDialogListReset(dialog, kIdSizeList);
+    ListReset(dialog, kIdSizeList);
     const std::int32_t size = fontSpec->FontSize;
     bool placed = false;
     for (const std::int32_t tableSize : kFontSizeTable) {
         if (size != 0 && !placed && size < tableSize) {
-            FontDialogListAdd(dialog, kIdSizeList, DecimalText(size));
+            ListAdd(dialog, kIdSizeList, DecimalText(size));
             placed = true;
         }
         if (size == tableSize) placed = true;
-        FontDialogListAdd(dialog, kIdSizeList, DecimalText(tableSize));
+        ListAdd(dialog, kIdSizeList, DecimalText(tableSize));
     }
-    if (size != 0) FontDialogListSelectPrefix(dialog, kIdSizeList, DecimalText(size));
+    if (size != 0) ListSelectPrefix(dialog, kIdSizeList, DecimalText(size));
 
     // The list's focus notification runs the first preview.
-    FontDialogFocus(dialog, kIdFaceList);
+    FocusControl(dialog, kIdFaceList);
 }
 
 void UpdateFontChoice(WindowHandle dialog, int mode) {
     FontDialogState& s = g_fontDialog;
-    const int face = FontDialogListSelection(dialog, kIdFaceList);
-    if (face >= 0)
-        CopyFaceName(s.logFont.faceName, FontDialogListText(dialog, kIdFaceList, face).c_str());
-    const int sizeIndex = FontDialogListSelection(dialog, kIdSizeList);
+    const int face = ListSelection(dialog, kIdFaceList);
+    if (face >= 0) CopyFaceName(s.logFont.faceName, ListText(dialog, kIdFaceList, face).c_str());
+    const int sizeIndex = ListSelection(dialog, kIdSizeList);
     if (sizeIndex >= 0) {
         // Digits only ever stand in this list: each unit adds its value less 48, unchecked.
         std::int32_t height = 0;
-        for (const char16_t unit : FontDialogListText(dialog, kIdSizeList, sizeIndex))
+        for (const char16_t unit : ListText(dialog, kIdSizeList, sizeIndex))
             height = height * 10 + (static_cast<std::int32_t>(unit) - 48);
         s.logFont.height = height;
     }
     if (s.previewFont != nullptr) {
         // The edit must not keep drawing with a font that is gone.
-        FontDialogSetFont(dialog, kIdPreview, nullptr);
+        SetControlFont(dialog, kIdPreview, nullptr, true);
         DeleteFont(s.previewFont);
         s.previewFont = nullptr;
     }
@@ -155,9 +153,9 @@ void UpdateFontChoice(WindowHandle dialog, int mode) {
         for (const FaceNode* n = s.head; n != nullptr; n = n->next) {
             if (std::u16string_view(n->faceName) != std::u16string_view(s.logFont.faceName))
                 continue;
-            if (n->charset == kHebrewCharset && !FontDialogIsChecked(dialog, kIdBase5D0)) {
-                FontDialogSetCheck(dialog, kIdBase224, false);
-                FontDialogSetCheck(dialog, kIdBase5D0, true);
+            if (n->charset == kHebrewCharset && !IsChecked(dialog, kIdBase5D0)) {
+                SetCheck(dialog, kIdBase224, false);
+                SetCheck(dialog, kIdBase5D0, true);
                 SetPreviewText(dialog, 1488);
             }
             break;
@@ -168,9 +166,9 @@ void UpdateFontChoice(WindowHandle dialog, int mode) {
         FontSpec* fontSpec = s.fontSpec;
         if (fontSpec == nullptr) return;
         if (s.logFont.height != 0) fontSpec->FontSize = s.logFont.height;
-        if (FontDialogIsChecked(dialog, kIdBase224))
+        if (IsChecked(dialog, kIdBase224))
             fontSpec->FontAsciiBase = 224;
-        else if (FontDialogIsChecked(dialog, kIdBase5D0))
+        else if (IsChecked(dialog, kIdBase5D0))
             fontSpec->FontAsciiBase = 1488;
         if (s.logFont.faceName[0] != 0) CopyFaceName(fontSpec->FontName, s.logFont.faceName);
         return;
@@ -178,7 +176,7 @@ void UpdateFontChoice(WindowHandle dialog, int mode) {
 
     // The size number is the font's cell height in pixels, as the preview has always shown it.
     s.previewFont = CreateFont(s.logFont.faceName, s.logFont.height, 0);
-    FontDialogSetFont(dialog, kIdPreview, s.previewFont);
+    SetControlFont(dialog, kIdPreview, s.previewFont, true);
 }
 }  // namespace
 
@@ -222,7 +220,7 @@ void FontDialogControlUsed(WindowHandle dialog, int id) {
 
 void FontDialogClosed(WindowHandle dialog) {
     if (g_fontDialog.previewFont != nullptr) {
-        FontDialogSetFont(dialog, kIdPreview, nullptr);
+        SetControlFont(dialog, kIdPreview, nullptr, true);
         DeleteFont(g_fontDialog.previewFont);
     }
     g_fontDialog = FontDialogState{};

@@ -108,24 +108,25 @@ const char* PageSetupErrorText(std::uint32_t code) {
 // ---- StartPrintJob / FinishPrintJob -------------------------------------------------------------
 
 namespace {
-// Tells the user why the document's output file could not be written, when that is why a step
-// on `dc` failed; true when it did.
-bool TellOutputProblem(SurfaceHandle dc) {
-    PrintOutputProblem problem;
-    if (!GetPrintOutputProblem(dc, &problem)) return false;
-    const std::string text =
-        "\"" + problem.file + "\" could not be written: " + problem.reason + ".";
-    ShowMessageBox(g_app.mainWindow, text, "Error Printing", kMbOk);
-    return true;
+// Tells the user that a job that had started could not be completed: why its file could not be
+// written when that is the reason, else that the article was not printed to the end.
+void TellJobFailed(const PrintProblem& problem) {
+    if (problem.failure == PrintFailure::NotWritten) {
+        const std::string text =
+            "\"" + problem.file + "\" could not be written: " + problem.reason + ".";
+        ShowMessageBox(g_app.mainWindow, text, "Error Printing", kMbOk);
+        return;
+    }
+    ShowMessageBox(g_app.mainWindow, kPrintFailedText, "Error Printing", kMbOk);
 }
 
-// Runs the page-setup dialog from the stored margins and set-up block and makes the printer
-// surface with its document and first page started; null when the dialog was cancelled or
-// failed, or the printer, document or page could not be started. DevMode is stored as soon as
-// the dialog has ended with a block; the margins only once the job has started. A document that
-// cannot start because its file cannot be written says so; a printer that will not start a
+// Runs the page-setup dialog from the stored margins and set-up block and opens the print job,
+// its document and first page started; null when the dialog was cancelled or failed, or the
+// printer, document or page could not be started. DevMode is stored as soon as the dialog has
+// ended with a block; the margins only once the job has started. A printer that cannot be had
+// says so, and so does a document whose file cannot be written; a printer that will not start a
 // document or a page ends the command silently.
-SurfaceHandle StartPrintJob(const char16_t* documentName, PrintMargins* margins) {
+PrintJobHandle StartPrintJob(const char16_t* documentName, PrintMargins* margins) {
     PageSetup setup{};
     setup.owner = g_app.mainWindow;
     setup.margins.top =
@@ -159,19 +160,13 @@ SurfaceHandle StartPrintJob(const char16_t* documentName, PrintMargins* margins)
 
     KeepSetupBlock(setup.setupOut, setup.setupOutSize);
     WriteSettingBytes(u"DevMode", g_lastSetup.data, g_lastSetup.size);
-    SurfaceHandle dc = CreatePrinterSurface(g_lastSetup.data, g_lastSetup.size);
-    if (dc == nullptr) {
-        ShowMessageBox(g_app.mainWindow, "Printer Initialitazion failed!", "Error", kMbOk);
-        return nullptr;
-    }
-    if (StartPrintDocument(dc, documentName) <= 0) {
-        TellOutputProblem(dc);
-        DeletePrinterSurface(dc);
-        return nullptr;
-    }
-    if (StartPrintPage(dc) <= 0) {
-        AbortPrintDocument(dc);
-        DeletePrinterSurface(dc);
+    PrintProblem problem;
+    PrintJobHandle job = OpenPrintJob(g_lastSetup.data, g_lastSetup.size, documentName, &problem);
+    if (job == nullptr) {
+        if (problem.failure == PrintFailure::NoPrinter)
+            ShowMessageBox(g_app.mainWindow, "Printer Initialitazion failed!", "Error", kMbOk);
+        else if (problem.failure == PrintFailure::NotWritten)
+            TellJobFailed(problem);
         return nullptr;
     }
 
@@ -180,19 +175,19 @@ SurfaceHandle StartPrintJob(const char16_t* documentName, PrintMargins* margins)
     WriteSettingDword(u"PrintBottom", static_cast<std::uint32_t>(setup.margins.bottom));
     WriteSettingDword(u"PrintLeft", static_cast<std::uint32_t>(setup.margins.left));
     WriteSettingDword(u"PrintRight", static_cast<std::uint32_t>(setup.margins.right));
-    return dc;
+    return job;
 }
 
-// Ends the document (unless `failed`: the job was dropped) and releases the surface; nothing for
-// null. A job that failed or could not be completed says so: why its file could not be written
-// when that is the reason, else that the article was not printed to the end.
-void FinishPrintJob(SurfaceHandle dc, bool failed) {
-    if (dc == nullptr) return;
-    if (EndPrintDocument(dc) <= 0 || failed) {
-        if (!TellOutputProblem(dc))
-            ShowMessageBox(g_app.mainWindow, kPrintFailedText, "Error Printing", kMbOk);
+// Ends the document and releases the job; a job that `failed` (a page refused) is dropped
+// instead. Either failure says so.
+void FinishPrintJob(PrintJobHandle job, bool failed) {
+    if (failed) {
+        AbortPrintJob(job);
+        TellJobFailed(PrintProblem{});
+        return;
     }
-    DeletePrinterSurface(dc);
+    PrintProblem problem;
+    if (!ClosePrintJob(job, &problem)) TellJobFailed(problem);
 }
 }  // namespace
 
@@ -263,8 +258,9 @@ int PrintArticle(TextView* view) {
     print.font = view->font;
 
     PrintMargins margins{};
-    SurfaceHandle dc = StartPrintJob(kPrintDocumentName, &margins);
-    if (dc == nullptr) return 0;
+    PrintJobHandle job = StartPrintJob(kPrintDocumentName, &margins);
+    if (job == nullptr) return 0;
+    SurfaceHandle dc = PrintJobSurface(job);
     print.dc = dc;
 
     // The margins count from the edges of the printable area.
@@ -290,20 +286,15 @@ int PrintArticle(TextView* view) {
     while (print.rowsShown != 0) {
         DrawHeaderFooter(&print, headerHeight, footerHeight, page);
         print.startLine = print.nextLine;
-        if (EndPrintPage(dc) <= 0) {
+        if (!NextPrintPage(job)) {
             failed = true;
             break;
         }
         ++page;
-        if (StartPrintPage(dc) <= 0) {
-            failed = true;
-            break;
-        }
         RenderView(&print, false);
     }
 
-    if (failed) AbortPrintDocument(dc);
-    FinishPrintJob(dc, failed);
+    FinishPrintJob(job, failed);
     print.text = nullptr;
     DestroyTextView(&print, false);
     return 0;

@@ -5,7 +5,6 @@
 #include "notes/notes_json.h"
 #include "platform/dialog.h"
 #include "platform/file_dialog.h"
-#include "platform/font_dialog_controls.h"
 #include "platform/message_box.h"
 #include "platform/text_box_controls.h"
 #include "resources/dialog_layout.h"
@@ -112,24 +111,24 @@ void FillList(WindowHandle dialog) {
     std::vector<NoteRecord> notes;
     if (const NotesStore* store = ReadableNotes()) ListNotes(store, 0, &notes);
     g_list->notes = std::move(notes);
-    FontDialogListReset(dialog, dlgres::kIdNotesList);
+    ListReset(dialog, dlgres::kIdNotesList);
     for (const NoteRecord& n : g_list->notes) {
         const std::u16string entry =
             FromUtf8(ArticleTitle(n.article)) + u" \u2014 \u201C" + Shortened(n.passage, 48) +
             u"\u201D \u2014 " + Shortened(n.body, 48) + u" \u2014 " + FromUtf8(NoteDate(n.created));
-        FontDialogListAdd(dialog, dlgres::kIdNotesList, entry);
+        ListAdd(dialog, dlgres::kIdNotesList, entry);
     }
-    if (!g_list->notes.empty()) FontDialogListSelectPrefix(dialog, dlgres::kIdNotesList, u"");
+    if (!g_list->notes.empty()) ListSelectPrefix(dialog, dlgres::kIdNotesList, u"");
 }
 
 bool ListOpened(WindowHandle dialog, void* context) {
     g_list = static_cast<ListDialog*>(context);
     FillList(dialog);
-    FontDialogFocus(dialog, dlgres::kIdNotesList);
+    FocusControl(dialog, dlgres::kIdNotesList);
     return false;
 }
 void ListOk(WindowHandle dialog) {
-    const int at = FontDialogListSelection(dialog, dlgres::kIdNotesList);
+    const int at = ListSelection(dialog, dlgres::kIdNotesList);
     if (at < 0 || at >= static_cast<int>(g_list->notes.size())) return;
     g_list->chosen = g_list->notes[static_cast<std::size_t>(at)].id;
     CloseDialog(dialog, kIdOk);

@@ -7,8 +7,14 @@
 // with CloseDialog. When it has ended, `closed` runs once, and RunDialog returns the answer.
 // Coordinates are the dialog's client coordinates in pixels. A handler left null is an event
 // the dialog does not listen to.
+//
+// Sections: handlers | runner | controls | lists and radio buttons | surface and scroll bar
 #pragma once
 
+#include <cstdint>
+#include <string>
+
+#include "platform/dialog_units.h"
 #include "platform/handles.h"
 #include "platform/input.h"
 
@@ -53,5 +59,62 @@ int RunDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
               const DialogHandlers& handlers, void* context = nullptr);
 // Ends the dialog with `answer` (kIdOk, kIdCancel); later input no longer reaches its handlers.
 void CloseDialog(WindowHandle dialog, int answer);
+
+// ---- controls ----------------------------------------------------------------------------------
+// A control is named by its dialog and its layout id. A call on a control the dialog does not
+// have does nothing and answers its "nothing" value; changes made here call no handler.
+
+// A button's caption or an edit's text, at most `limit` units.
+std::u16string GetControlText(WindowHandle dialog, int id, int limit);
+void SetControlText(WindowHandle dialog, int id, const std::u16string& text);
+// The font the control draws its text in: its own (not owned by it; its owner deletes it after
+// the control no longer uses it), else the dialog's (an owner-drawn button's), else null.
+FontHandle GetControlFont(WindowHandle dialog, int id);
+// The control draws in `font` from now on (null: the dialog's); repainted when `redraw`.
+void SetControlFont(WindowHandle dialog, int id, FontHandle font, bool redraw);
+// The colours a text box (the font preview) draws its text in, on its ground.
+void SetControlColours(WindowHandle dialog, int id, ColorRef text, ColorRef ground);
+// Gives the control the keyboard focus; a list reports it to `control` (see below).
+void FocusControl(WindowHandle dialog, int id);
+// Resizes the control, keeping its place and stacking order, and shows it.
+void ResizeControl(WindowHandle dialog, int id, std::int32_t width, std::int32_t height);
+// Shows the hand cursor while the mouse is over the control.
+void SetHandCursor(WindowHandle dialog, int id);
+
+// The dialog base units of the dialog's font.
+DialogBaseUnits GetDialogBaseUnits(WindowHandle dialog);
+// The widths of a three-dimensional edge (SM_CXEDGE, SM_CYEDGE) and of a vertical scroll bar.
+std::int32_t EdgeWidth();
+std::int32_t EdgeHeight();
+int GetVerticalScrollBarWidth();
+
+// ---- lists and radio buttons -------------------------------------------------------------------
+// Lists keep their entries as the layout says (a sorted list without regard to case); indexes
+// count from 0 and -1 means "none". A list calls `control` with its id when the user changes its
+// selection, double-clicks it, or when it gains or loses the keyboard focus.
+
+void ListReset(WindowHandle dialog, int id);
+// Adds an entry (in its sorted place in a sorted list, else at the end); its index.
+int ListAdd(WindowHandle dialog, int id, const std::u16string& text);
+// Selects the first entry whose text begins with `prefix`, ignoring case (an empty prefix
+// matches the first entry); its index, or -1 with the selection left as it was.
+int ListSelectPrefix(WindowHandle dialog, int id, const std::u16string& prefix);
+int ListSelection(WindowHandle dialog, int id);
+// The text of entry `index`; empty when there is no such entry.
+std::u16string ListText(WindowHandle dialog, int id, int index);
+
+bool IsChecked(WindowHandle dialog, int id);
+void SetCheck(WindowHandle dialog, int id, bool checked);
+
+// ---- surface and scroll bar --------------------------------------------------------------------
+
+// The id that names the dialog's own client area.
+inline constexpr int kDialogClient = 0;
+// A surface on the control (kDialogClient: the dialog's client area, where what is drawn shows
+// at once) for measuring and drawing; given back with ReleaseControlSurface.
+SurfaceHandle GetControlSurface(WindowHandle dialog, int id);
+void ReleaseControlSurface(WindowHandle dialog, SurfaceHandle surface);
+// The dialog's own vertical scroll bar: range and thumb position (no page size).
+void SetDialogScrollInfo(WindowHandle dialog, int minimum, int maximum, int position, bool redraw);
 
 }  // namespace tavrel

@@ -23,6 +23,17 @@ FontHandle CreateFont(const char16_t* face, std::int32_t height, std::int32_t we
 // Deleting a font still selected into a surface releases it when it is selected out. Accepts null.
 void DeleteFont(FontHandle font);
 
+// A font's description, enough to make a variant of it.
+struct FontDescription {
+    std::u16string face;
+    std::int32_t height;  // as CreateFont's
+    std::int32_t weight;
+    bool underline;
+};
+bool DescribeFont(FontHandle font, FontDescription* out);
+// Null when the font cannot be made.
+FontHandle CreateFontFrom(const FontDescription& description);
+
 struct FontFace {
     std::u16string name;
     bool hebrew;  // the face has the Hebrew letters

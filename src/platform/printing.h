@@ -1,15 +1,14 @@
-// Printing family: the page-setup dialog, the printer surface and the document and page steps.
+// Printing family: the page-setup dialog and print jobs.
 //
-// A print job runs in this order: PageSetupDialog (the user picks the printer, its set-up and the
-// four margins), CreatePrinterSurface from the set-up block the dialog gave back, then
-// StartPrintDocument, StartPrintPage, drawing, EndPrintPage, ... , EndPrintDocument (or
-// AbortPrintDocument), DeletePrinterSurface. The printer surface is an ordinary surface
-// (platform/surface.h) in device pixels with its origin at the top-left corner of the printable
-// area: LOGPIXELSX/Y are the printer's resolution, HORZRES/VERTRES the printable size.
+// A print runs in this order: PageSetupDialog (the user picks the printer, its set-up and the
+// four margins), OpenPrintJob on the set-up block the dialog gave back (its document started and
+// its first page begun), drawing on PrintJobSurface, NextPrintPage, drawing, ..., then
+// ClosePrintJob (or AbortPrintJob). The job's surface is an ordinary surface (platform/surface.h)
+// in device pixels with its origin at the top-left corner of the printable area: LOGPIXELSX/Y
+// are the printer's resolution, HORZRES/VERTRES the printable size.
 //
-// Only pages that were ended are printed: a page begun with StartPrintPage and never ended (the
-// document ends or is aborted first) is dropped, and a document without an ended page prints
-// nothing at all.
+// Only pages that were ended are printed: the page still begun when the job closes is dropped,
+// and a job without an ended page prints nothing at all (and writes no file).
 //
 // The set-up block is an opaque byte record of the platform's own (its layout is documented where
 // each platform parses it); the reader only stores it and hands it back.
@@ -75,28 +74,35 @@ enum : std::uint32_t {
     kCdErrDialogFailure = 0xFFFF,
 };
 
-// A surface on the printer the set-up block names, with the block's choices applied; null when
-// the printer cannot be reached or the block names no usable output.
-SurfaceHandle CreatePrinterSurface(const void* setup, std::uint32_t size);
-// Ends a document still open (as AbortPrintDocument) and releases the surface. Null is ignored.
-void DeletePrinterSurface(SurfaceHandle dc);
+struct PrintJobState;
+using PrintJobHandle = PrintJobState*;
 
-// The document and page steps; each returns a value above 0 on success, 0 or less on failure.
-int StartPrintDocument(SurfaceHandle dc, const char16_t* documentName);
-int StartPrintPage(SurfaceHandle dc);
-int EndPrintPage(SurfaceHandle dc);
-// Prints the ended pages; a page still begun is dropped.
-int EndPrintDocument(SurfaceHandle dc);
-// Drops the document: nothing of it is printed.
-void AbortPrintDocument(SurfaceHandle dc);
-
-// Why a document step on `dc` failed when its output is a file that could not be written: the
-// file's name and the reason, in UTF-8 and in words for the user. False when no step failed so
-// (a printer's failure has no such reason).
-struct PrintOutputProblem {
-    std::string file;
-    std::string reason;
+// Why a job could not open or be completed.
+enum class PrintFailure {
+    None,
+    NoPrinter,   // the set-up block names no printer that can be reached, or no usable output
+    Refused,     // the printer refused the document or a page
+    NotWritten,  // the output file could not be written: `file` and `reason` say why
 };
-bool GetPrintOutputProblem(SurfaceHandle dc, PrintOutputProblem* problem);
+struct PrintProblem {
+    PrintFailure failure = PrintFailure::None;
+    std::string file;    // UTF-8
+    std::string reason;  // in words for the user
+};
+
+// A job on the printer the set-up block names, with the block's choices applied, its document
+// named `documentName` and its first page begun; null with the reason in `problem` (optional).
+PrintJobHandle OpenPrintJob(const void* setup, std::uint32_t size, const char16_t* documentName,
+                            PrintProblem* problem);
+// The surface of the page begun; the job's, valid until the job is closed or aborted.
+SurfaceHandle PrintJobSurface(PrintJobHandle job);
+// Ends the page (it will print) and begins the next one; false when the printer refused either
+// step: the job can then only be aborted.
+bool NextPrintPage(PrintJobHandle job);
+// Ends the document and releases the job: the ended pages print, the page still begun is dropped.
+// False when the document could not be completed, with the reason in `problem` (optional).
+bool ClosePrintJob(PrintJobHandle job, PrintProblem* problem);
+// Drops the document (nothing of it prints) and releases the job. Null is ignored.
+void AbortPrintJob(PrintJobHandle job);
 
 }  // namespace tavrel

@@ -1,4 +1,4 @@
-// Search-dialog family: what the Search dialog's handlers need from its window and controls.
+// The Search dialog's own controls, beyond the dialog family (platform/dialog.h).
 //
 // The dialog (layout resources/dialog_layout.h) holds the search box and the alphabet picture.
 // The box is a widget of the platform's own that keeps no text of its own: the reader's handlers
@@ -9,12 +9,9 @@
 
 #include <cstdint>
 
-#include "platform/dialog_units.h"
 #include "platform/handles.h"
 
 namespace tavrel {
-
-DialogBaseUnits GetSearchDialogBaseUnits(WindowHandle dialog);
 
 // The alphabet picture as the reader hands it: `height` rows top to bottom, `stride` bytes a row,
 // the leftmost pixel in the lowest bit, a set bit black; its top-left corner at (x, y) in the

@@ -100,7 +100,7 @@ bool SearchDialogOpened(WindowHandle dialog, void*) {
     g_dialog = SearchDialogState{};
     g_dialog.dialog = dialog;
     g_dialog.box = GetSearchBox(dialog);
-    g_dialog.units = GetSearchDialogBaseUnits(dialog);
+    g_dialog.units = GetDialogBaseUnits(dialog);
     SetSearchPicture(dialog, LetterPicture(g_dialog.units));
     LoadSearchBox(g_dialog.text);  // the pattern in stored order, all selected
     if (g_dialog.box) {

@@ -379,40 +379,46 @@ TYPED_TEST(PlatformContract, DialogStaysOpenUntilAHandlerClosesIt) {
 // -------------------------------------------------------------------------------------
 
 // A job of `pages` pages, each with a line of text, then one page begun and never ended, as the
-// reader leaves its last page; the document ended, or aborted when `abort`.
-void PrintPages(SurfaceHandle dc, int pages, bool abort) {
-    ASSERT_GT(StartPrintDocument(dc, u"contract"), 0);
-    EXPECT_EQ(StartPrintDocument(dc, u"again"), 0) << "one document a surface";
+// reader leaves its last page; the job closed, or aborted when `abort`.
+void PrintPages(PrintJobHandle job, int pages, bool abort) {
     for (int page = 0; page < pages; ++page) {
-        ASSERT_GT(StartPrintPage(dc), 0);
-        EXPECT_EQ(StartPrintPage(dc), 0) << "one page at a time";
-        DrawText(dc, u"abc", 3, Rect{0, 0, 2000, 200}, kDtSingleLine);
-        ASSERT_GT(EndPrintPage(dc), 0);
+        DrawText(PrintJobSurface(job), u"abc", 3, Rect{0, 0, 2000, 200}, kDtSingleLine);
+        ASSERT_TRUE(NextPrintPage(job));
     }
-    ASSERT_GT(StartPrintPage(dc), 0);
     if (abort) {
-        AbortPrintDocument(dc);
-        EXPECT_EQ(EndPrintDocument(dc), 0) << "an aborted document cannot be ended";
+        AbortPrintJob(job);
     } else {
-        EXPECT_GT(EndPrintDocument(dc), 0);
+        PrintProblem problem;
+        EXPECT_TRUE(ClosePrintJob(job, &problem));
+        EXPECT_EQ(problem.failure, PrintFailure::None);
     }
-    EXPECT_EQ(StartPrintPage(dc), 0) << "the document is over";
-    DeletePrinterSurface(dc);
 }
 
-TYPED_TEST(PlatformContract, PrinterSurfaceHasAResolutionAndAPrintableArea) {
-    SurfaceHandle dc = this->side_.MakePrinterSurface();
-    ASSERT_NE(dc, nullptr);
+TYPED_TEST(PlatformContract, PrintJobSurfaceHasAResolutionAndAPrintableArea) {
+    PrintJobHandle job = this->side_.OpenJob();
+    ASSERT_NE(job, nullptr);
+    SurfaceHandle dc = PrintJobSurface(job);
     EXPECT_GE(GetDeviceCaps(dc, DeviceCap::LogPixelsX), 300);
     EXPECT_EQ(GetDeviceCaps(dc, DeviceCap::LogPixelsY), GetDeviceCaps(dc, DeviceCap::LogPixelsX));
     // Some inches of paper across and down.
     EXPECT_GT(GetDeviceCaps(dc, DeviceCap::HorzRes), 5 * GetDeviceCaps(dc, DeviceCap::LogPixelsX));
     EXPECT_GT(GetDeviceCaps(dc, DeviceCap::VertRes), GetDeviceCaps(dc, DeviceCap::HorzRes));
-    DeletePrinterSurface(dc);
-    EXPECT_EQ(CreatePrinterSurface(nullptr, 0), nullptr);
+    EXPECT_TRUE(NextPrintPage(job));
+    EXPECT_EQ(PrintJobSurface(job), dc) << "one surface for every page";
+    AbortPrintJob(job);
 }
 
-TYPED_TEST(PlatformContract, OnlyEndedPagesPrintAndAnAbortedDocumentPrintsNothing) {
+TYPED_TEST(PlatformContract, PrintJobWithoutAPrinterOrAJobDoesNothing) {
+    PrintProblem problem;
+    EXPECT_EQ(OpenPrintJob(nullptr, 0, u"contract", &problem), nullptr);
+    EXPECT_EQ(problem.failure, PrintFailure::NoPrinter);
+    EXPECT_EQ(PrintJobSurface(nullptr), nullptr);
+    EXPECT_FALSE(NextPrintPage(nullptr));
+    EXPECT_FALSE(ClosePrintJob(nullptr, nullptr));
+    AbortPrintJob(nullptr);
+}
+
+TYPED_TEST(PlatformContract, OnlyEndedPagesPrintAndAnAbortedJobPrintsNothing) {
     const struct {
         const char* name;
         int pages;
@@ -424,9 +430,9 @@ TYPED_TEST(PlatformContract, OnlyEndedPagesPrintAndAnAbortedDocumentPrintsNothin
         {"aborted after a page", 1, true, 0},
     };
     for (const auto& row : rows) {
-        SurfaceHandle dc = this->side_.MakePrinterSurface();
-        ASSERT_NE(dc, nullptr) << row.name;
-        PrintPages(dc, row.pages, row.abort);
+        PrintJobHandle job = this->side_.OpenJob();
+        ASSERT_NE(job, nullptr) << row.name;
+        PrintPages(job, row.pages, row.abort);
         EXPECT_EQ(this->side_.PrintedPages(), row.printed) << row.name;
     }
 }

@@ -97,7 +97,7 @@ void DriveTheDialog(QDialog* dialog, const std::u16string& expected) {
     EXPECT_EQ(BoxText(), u"");
 
     // Cell 1, the top band's rightmost cell, inserts alef; Backspace takes it away again.
-    const DialogBaseUnits u = GetSearchDialogBaseUnits(qt::HandleOf(dialog));
+    const DialogBaseUnits u = GetDialogBaseUnits(qt::HandleOf(dialog));
     const PicturePoint corner = PictureCorner(u.bx, u.by);
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(corner.x + 145, corner.y + 12));
     EXPECT_EQ(BoxText(), u"\u05D0");

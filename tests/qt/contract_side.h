@@ -74,9 +74,9 @@ struct ContractSide {
         return names;
     }
 
-    // Printing: a surface on "Print to PDF file" (the page-setup dialog answered by its hook), and
+    // Printing: a job on "Print to PDF file" (the page-setup dialog answered by its hook), and
     // the pages of the file the last job wrote (0 when it wrote none).
-    SurfaceHandle MakePrinterSurface() {
+    PrintJobHandle OpenJob() {
         pdf_ = dir_->filePath(QStringLiteral("contract.pdf"));
         QFile::remove(pdf_);
         const QString file = pdf_;
@@ -93,9 +93,9 @@ struct ContractSide {
         const bool ok = PageSetupDialog(&setup);
         qt::SetPageSetupHook({});
         if (!ok) return nullptr;
-        SurfaceHandle dc = CreatePrinterSurface(setup.setupOut, setup.setupOutSize);
+        PrintJobHandle job = OpenPrintJob(setup.setupOut, setup.setupOutSize, u"contract", nullptr);
         RtFree(setup.setupOut);
-        return dc;
+        return job;
     }
     int PrintedPages() {
         if (!QFile::exists(pdf_)) return 0;

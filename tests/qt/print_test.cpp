@@ -333,10 +333,10 @@ TEST_F(QtPrintTest, FullDiskLeavesNoPartialPdf) {
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old");
     }
-    SurfaceHandle dc = CreatePrinterSurface(setup.setupOut, setup.setupOutSize);
+    PrintJobHandle job = OpenPrintJob(setup.setupOut, setup.setupOutSize, u"test", nullptr);
     RtFree(setup.setupOut);
-    ASSERT_NE(dc, nullptr);
-    ASSERT_GT(StartPrintDocument(dc, u"test"), 0);
+    ASSERT_NE(job, nullptr);
+    SurfaceHandle dc = PrintJobSurface(job);
 
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -346,22 +346,20 @@ TEST_F(QtPrintTest, FullDiskLeavesNoPartialPdf) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     FontHandle font = CreateFont(u"David CLM", -200, kFontWeightNormal);
     FontHandle kept = SelectFont(dc, font);
-    int result = 1;
-    for (int page = 0; page < 3 && result > 0; ++page) {
-        result = StartPrintPage(dc);
+    bool next = true;
+    for (int page = 0; page < 3 && next; ++page) {
         for (int row = 0; row < 20; ++row)
             DrawText(dc, u"\u05D0\u05D1\u05D2 abc 123", 11,
                      Rect{0, row * 250, 8000, row * 250 + 250}, kDtSingleLine);
-        if (result > 0) result = EndPrintPage(dc);
+        next = NextPrintPage(job);
     }
-    const int ended = EndPrintDocument(dc);
+    SelectFont(dc, kept);
+    const bool ended = ClosePrintJob(job, nullptr);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
-    SelectFont(dc, kept);
     DeleteFont(font);
-    DeletePrinterSurface(dc);
 
-    EXPECT_LE(ended, 0) << "the document could not be completed";
+    EXPECT_FALSE(ended) << "the document could not be completed";
     QFile old(pdf_);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("old"));
@@ -531,17 +529,13 @@ TEST_F(QtPrintTest, PdfFileThatCannotBeWrittenIsRefusedWithTheReason) {
     setup.margins = {1000, 1000, 1000, 1000};
     ASSERT_TRUE(PageSetupDialog(&setup));
     ASSERT_TRUE(QDir(folder).removeRecursively());
-    SurfaceHandle dc = CreatePrinterSurface(setup.setupOut, setup.setupOutSize);
+    PrintProblem why;
+    EXPECT_EQ(OpenPrintJob(setup.setupOut, setup.setupOutSize, u"test", &why), nullptr);
     RtFree(setup.setupOut);
-    ASSERT_NE(dc, nullptr);
-    PrintOutputProblem why;
-    EXPECT_FALSE(GetPrintOutputProblem(dc, &why)) << "nothing failed yet";
-    EXPECT_LE(StartPrintDocument(dc, u"test"), 0);
-    ASSERT_TRUE(GetPrintOutputProblem(dc, &why));
+    EXPECT_EQ(why.failure, PrintFailure::NotWritten);
     EXPECT_EQ(QString::fromStdString(why.file), missing);
     EXPECT_EQ(QString::fromStdString(why.reason),
               QStringLiteral("the folder \"%1\" does not exist").arg(folder));
-    DeletePrinterSurface(dc);
     EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
@@ -559,10 +553,10 @@ TEST_F(QtPrintTest, DamagedSetupBlocksFallBackToTheDefaults) {
     ASSERT_GE(good.size(), 20u);
     EXPECT_EQ(std::string(good.begin(), good.begin() + 4), "TVPS");
 
-    SurfaceHandle dc = CreatePrinterSurface(good.data(), std::uint32_t(good.size()));
-    ASSERT_NE(dc, nullptr) << "the block as given back makes a printer";
-    EXPECT_EQ(GetDeviceCaps(dc, DeviceCap::LogPixelsX), 1200);
-    DeletePrinterSurface(dc);
+    PrintJobHandle job = OpenPrintJob(good.data(), std::uint32_t(good.size()), u"test", nullptr);
+    ASSERT_NE(job, nullptr) << "the block as given back makes a printer";
+    EXPECT_EQ(GetDeviceCaps(PrintJobSurface(job), DeviceCap::LogPixelsX), 1200);
+    AbortPrintJob(job);
 
     auto changed = [&](std::size_t at, std::uint8_t value) {
         std::vector<std::uint8_t> b = good;
@@ -595,7 +589,8 @@ TEST_F(QtPrintTest, DamagedSetupBlocksFallBackToTheDefaults) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        EXPECT_EQ(CreatePrinterSurface(r.block.data(), std::uint32_t(r.block.size())), nullptr);
+        EXPECT_EQ(OpenPrintJob(r.block.data(), std::uint32_t(r.block.size()), u"test", nullptr),
+                  nullptr);
         QString offered;
         qt::SetPageSetupHook([&](QDialog* box) {
             offered = box->findChild<QLineEdit*>(QStringLiteral("file"))->text();

@@ -38,15 +38,13 @@ class AboutDialogTest : public ::testing::Test {
         fake::ResetWindowHost();  // frees the windows' surfaces
     }
     // Runs the box, its link button made in the dialog's font (or none), with `whileOpen` given
-    // the dialog and the button; the answer.
-    int Run(std::function<void(WindowHandle, WindowHandle)> whileOpen, bool buttonHasFont = true,
+    // the dialog; the answer.
+    int Run(std::function<void(WindowHandle)> whileOpen, bool buttonHasFont = true,
             const DialogHandlers& handlers = AboutDialogHandlers()) {
         if (buttonHasFont && !dialogFont_)
             dialogFont_ = CreateFont(u"Dialog Sans", 13, kFontWeightNormal);
         fake::SetDialogControlFont(buttonHasFont ? dialogFont_ : nullptr);
-        fake::WhileDialogOpen(kAboutDialogId, [&](WindowHandle dialog) {
-            whileOpen(dialog, AboutControl(dialog, kIdLinkButton));
-        });
+        fake::WhileDialogOpen(kAboutDialogId, [&](WindowHandle dialog) { whileOpen(dialog); });
         return RunDialog(kAboutDialogLayout, owner_, handlers);
     }
 
@@ -68,7 +66,7 @@ TEST_F(AboutDialogTest, UpdateCheckThroughTheMenuCommand) {
 }
 
 TEST_F(AboutDialogTest, LinkOpensTheHomePageAndKeepsTheBoxOpen) {
-    const int answer = Run([](WindowHandle dialog, WindowHandle) {
+    const int answer = Run([](WindowHandle dialog) {
         fake::UseControl(dialog, kIdLinkButton);
         ASSERT_EQ(fake::OpenedAddresses().size(), 1u);
         EXPECT_EQ(fake::OpenedAddresses()[0], kHome);
@@ -87,7 +85,7 @@ TEST_F(AboutDialogTest, EscEnterAndCloseEndTheBoxAndDeleteTheLinkFont) {
     for (const bool ok : {true, false}) {
         SCOPED_TRACE(ok ? "Enter" : "Esc");
         fake::ResetDialogs();
-        const int answer = Run([ok](WindowHandle dialog, WindowHandle) {
+        const int answer = Run([ok](WindowHandle dialog) {
             ASSERT_NE(g_linkFont, nullptr);
             ok ? fake::PressOk(dialog) : fake::PressCancel(dialog);
             EXPECT_TRUE(fake::DialogEnded(dialog));
@@ -102,9 +100,9 @@ TEST_F(AboutDialogTest, EscEnterAndCloseEndTheBoxAndDeleteTheLinkFont) {
 }
 
 TEST_F(AboutDialogTest, LinkButtonTakesABoldUnderlinedFontAndFitsItsText) {
-    Run([](WindowHandle dialog, WindowHandle button) {
+    Run([](WindowHandle dialog) {
         ASSERT_NE(g_linkFont, nullptr);
-        EXPECT_EQ(fake::ButtonFont(button), g_linkFont);
+        EXPECT_EQ(GetControlFont(dialog, kIdLinkButton), g_linkFont);
         EXPECT_TRUE(fake::IsUnderlined(g_linkFont));
         const fake::FontInfo info = fake::FontInfoOf(g_linkFont);
         EXPECT_EQ(info.weight, 800);
@@ -112,8 +110,8 @@ TEST_F(AboutDialogTest, LinkButtonTakesABoldUnderlinedFontAndFitsItsText) {
         EXPECT_EQ(info.height, 13);
         // Fake metrics: 8 px a character, the cell height of the font.
         const std::int32_t chars = static_cast<std::int32_t>(kMakerWebAddress.size() - 1);
-        EXPECT_EQ(fake::ControlSize(button).cx, chars * 8 + 2 * fake::kEdge);
-        EXPECT_EQ(fake::ControlSize(button).cy, 13 + 2 * fake::kEdge);
+        EXPECT_EQ(fake::ControlSize(dialog, kIdLinkButton).cx, chars * 8 + 2 * fake::kEdge);
+        EXPECT_EQ(fake::ControlSize(dialog, kIdLinkButton).cy, 13 + 2 * fake::kEdge);
         EXPECT_EQ(fake::SurfacesHeld(), 0);
         fake::PressCancel(dialog);
     });
@@ -125,12 +123,12 @@ TEST_F(AboutDialogTest, WithoutAFontTheButtonKeepsItsSizeButStillShowsTheHand) {
         fake::ResetDialogs();
         if (fontFails) fake::FailNextFontFrom();
         Run(
-            [](WindowHandle dialog, WindowHandle button) {
+            [](WindowHandle dialog) {
                 EXPECT_EQ(g_linkFont, nullptr);
-                EXPECT_EQ(fake::ControlSize(button).cx, 0) << "not resized";
+                EXPECT_EQ(fake::ControlSize(dialog, kIdLinkButton).cx, 0) << "not resized";
                 EXPECT_EQ(fake::SurfacesHeld(), 0);
-                fake::HoverOver(button);
-                EXPECT_TRUE(fake::HandCursorShown(button));
+                fake::HoverOver(dialog, kIdLinkButton);
+                EXPECT_TRUE(fake::HandCursorShown(dialog, kIdLinkButton));
                 fake::UseControl(dialog, kIdLinkButton);
                 fake::PressCancel(dialog);
             },
@@ -142,23 +140,23 @@ TEST_F(AboutDialogTest, WithoutAFontTheButtonKeepsItsSizeButStillShowsTheHand) {
 }
 
 TEST_F(AboutDialogTest, HandOverTheLinkTheArrowWithoutTheReadersHoverHandler) {
-    Run([](WindowHandle, WindowHandle button) {
-        fake::HoverOver(button);
-        EXPECT_TRUE(fake::HandCursorShown(button));
+    Run([](WindowHandle dialog) {
+        fake::HoverOver(dialog, kIdLinkButton);
+        EXPECT_TRUE(fake::HandCursorShown(dialog, kIdLinkButton));
     });
     // Without the reader's handler the host answers the mouse with the arrow.
     DialogHandlers noHover = AboutDialogHandlers();
     noHover.hover = nullptr;
     Run(
-        [](WindowHandle, WindowHandle button) {
-            fake::HoverOver(button);
-            EXPECT_FALSE(fake::HandCursorShown(button));
+        [](WindowHandle dialog) {
+            fake::HoverOver(dialog, kIdLinkButton);
+            EXPECT_FALSE(fake::HandCursorShown(dialog, kIdLinkButton));
         },
         true, noHover);
 }
 
 TEST_F(AboutDialogTest, LinkIsDrawnBlueAndTransparentBelowTheEdge) {
-    Run([](WindowHandle dialog, WindowHandle) {
+    Run([](WindowHandle dialog) {
         SurfaceHandle dc = fake::CreateSurface();
         fake::DrawControl(dialog, kIdLinkButton, dc, Rect{0, 0, 120, 17});
         const auto texts = fake::TextCalls(dc);

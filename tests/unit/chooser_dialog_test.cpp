@@ -8,7 +8,6 @@
 #include "chooser/choose_dialog.h"
 #include "chooser/index_focus.h"
 #include "content/index_data.h"
-#include "platform/chooser_controls.h"
 #include "platform/fake/fake.h"
 #include "platform/memory.h"
 #include "platform/message_box.h"

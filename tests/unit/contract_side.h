@@ -35,10 +35,11 @@ struct ContractSide {
         return names;
     }
 
-    // Printing: a printer surface from the page-setup block, and the pages the last job printed.
-    SurfaceHandle MakePrinterSurface() {
-        return CreatePrinterSurface(fake::kDefaultSetupBlock.data(),
-                                    static_cast<std::uint32_t>(fake::kDefaultSetupBlock.size()));
+    // Printing: a job on the page-setup block, and the pages the last job printed.
+    PrintJobHandle OpenJob() {
+        return OpenPrintJob(fake::kDefaultSetupBlock.data(),
+                            static_cast<std::uint32_t>(fake::kDefaultSetupBlock.size()),
+                            u"contract", nullptr);
     }
     int PrintedPages() {
         const auto& jobs = fake::PrintJobs();

@@ -10,7 +10,6 @@
 #include "app/commands.h"
 #include "dialogs/font_dialog.h"
 #include "platform/fake/fake.h"
-#include "platform/font_dialog_controls.h"
 #include "resources/dialog_layout.h"
 
 namespace tavrel {
@@ -56,7 +55,7 @@ class FontDialogTest : public ::testing::Test {
         return ShowFontDialog(owner_, &spec_);
     }
     std::u16string SelectedFace() {
-        return FontDialogListText(dialog_, kIdFaceList, fake::ListSelection(dialog_, kIdFaceList));
+        return ListText(dialog_, kIdFaceList, ListSelection(dialog_, kIdFaceList));
     }
     static std::u16string Letters(std::int32_t base) {
         std::u16string s;
@@ -78,7 +77,7 @@ TEST_F(FontDialogTest, FaceListIsCaseBlindSortedAndSelectsTheStoredFaceByPrefix)
         EXPECT_EQ(SelectedFace(), u"Frank Hebrew");
         EXPECT_EQ(fake::FocusedControl(dialog_), kIdFaceList);
         // The focus change previewed the selection at once, at the size number as cell height.
-        const fake::FontInfo preview = fake::FontInfoOf(fake::ControlFont(dialog_, kIdPreview));
+        const fake::FontInfo preview = fake::FontInfoOf(GetControlFont(dialog_, kIdPreview));
         EXPECT_EQ(preview.face, u"Frank Hebrew");
         EXPECT_EQ(preview.height, 12);
         EXPECT_EQ(preview.weight, 0);
@@ -123,9 +122,9 @@ TEST_F(FontDialogTest, SizeListHoldsTheTableAndAStoredSizeInItsPlace) {
                                 std::u16string(s.begin(), s.end()));
             }
             EXPECT_EQ(fake::ListEntries(dialog_, kIdSizeList), expected);
-            const int sel = fake::ListSelection(dialog_, kIdSizeList);
+            const int sel = ListSelection(dialog_, kIdSizeList);
             if (c.selected)
-                EXPECT_EQ(FontDialogListText(dialog_, kIdSizeList, sel), c.selected);
+                EXPECT_EQ(ListText(dialog_, kIdSizeList, sel), c.selected);
             else
                 EXPECT_EQ(sel, -1);
             fake::PressCancel(dialog_);
@@ -186,7 +185,7 @@ TEST_F(FontDialogTest, HebrewFaceSwitchesToTheUnicodeBaseOtherFacesDoNot) {
         EXPECT_FALSE(fake::IsControlChecked(dialog_, kIdBase224));
         EXPECT_TRUE(fake::IsControlChecked(dialog_, kIdBase5D0));
         EXPECT_EQ(fake::ControlText(dialog_, kIdPreview), Letters(1488));
-        EXPECT_EQ(fake::FontInfoOf(fake::ControlFont(dialog_, kIdPreview)).face, u"David");
+        EXPECT_EQ(fake::FontInfoOf(GetControlFont(dialog_, kIdPreview)).face, u"David");
     });
 }
 
@@ -199,7 +198,7 @@ TEST_F(FontDialogTest, OkStoresFaceSizeAndBaseCancelLeavesThemAlone) {
             fake::ClickListEntry(dialog_, kIdFaceList, 0);  // arial
             fake::ClickListEntry(dialog_, kIdSizeList, 8);  // 24
             fake::ClickRadio(dialog_, kIdBase224, {kIdBase5D0});
-            EXPECT_EQ(fake::FontInfoOf(fake::ControlFont(dialog_, kIdPreview)).height, 24);
+            EXPECT_EQ(fake::FontInfoOf(GetControlFont(dialog_, kIdPreview)).height, 24);
             ok ? fake::PressOk(dialog_) : fake::PressCancel(dialog_);
             EXPECT_EQ(g_fontDialog.head, nullptr) << "the face list is freed";
         });
@@ -230,7 +229,7 @@ TEST_F(FontDialogTest, CancelKeepsThePreviewFontForTheDialogsEndToDelete) {
         EXPECT_EQ(fake::LiveFontCount(), live);
     });
     EXPECT_EQ(fake::LiveFontCount(), live - 1);
-    EXPECT_EQ(fake::ControlFont(dialog_, kIdPreview), nullptr) << "the edit no longer uses it";
+    EXPECT_EQ(GetControlFont(dialog_, kIdPreview), nullptr) << "the edit no longer uses it";
 }
 
 TEST_F(FontDialogTest, FacesComeInBlocksOfTwentyFiveAndAFailedBlockStopsQuietly) {

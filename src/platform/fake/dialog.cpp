@@ -8,22 +8,18 @@
 // drivers (PressOk, Press, Type, ...) call the same handlers the Qt classes call, and, as there,
 // input no longer reaches them once the dialog has ended.
 //
-// Sections: state | runner | drivers | Choose Font controls | About controls | search box |
-// chooser
+// Sections: state | runner | controls | lists and radio buttons | search box | drivers
 #include <algorithm>
 #include <deque>
 #include <map>
 #include <set>
 #include <utility>
 
-#include "platform/about_dialog_controls.h"
-#include "platform/chooser_controls.h"
 #include "platform/dialog.h"
-#include "platform/dialog_units.h"
 #include "platform/fake/fake.h"
 #include "platform/fake/gdi_objects.h"
 #include "platform/file_dialog.h"
-#include "platform/font_dialog_controls.h"
+#include "platform/fonts.h"
 #include "platform/search_dialog_controls.h"
 #include "platform/text_box_controls.h"
 #include "resources/dialog_layout.h"
@@ -48,22 +44,16 @@ struct OpenDialog {
     std::map<int, std::u16string> texts;
     std::map<int, FontHandle> fonts;
     std::map<int, std::pair<ColorRef, ColorRef>> colours;  // text, ground
+    std::map<int, WindowHandle> windows;                   // the owner-drawn buttons' own windows
+    std::map<int, Size> sizes;                             // as last resized
+    std::set<int> hand;                                    // the controls that show the hand cursor
     int focus = 0;
     WindowHandle box = nullptr;
-};
-struct Button {
-    WindowHandle dialog = nullptr;
-    int id = 0;
-    std::u16string caption;
-    FontHandle font = nullptr;
-    Size size{};
-    bool hand = false;
 };
 struct DialogState {
     std::map<int, std::deque<std::function<void(WindowHandle)>>> scripts;
     std::vector<fake::DialogRun> runs;
     std::map<WindowHandle, OpenDialog> dialogs;
-    std::map<WindowHandle, Button> buttons;  // by the button's window
     std::map<WindowHandle, fake::SearchBoxRecord> boxes;
     std::set<const Font*> underlined;
     bool failFontFrom = false;
@@ -108,8 +98,11 @@ void MakeControls(WindowHandle dialog, const dlgres::DialogLayout& layout) {
         const dlgres::ControlLayout& c = layout.controls[i];
         if (c.kind == dlgres::ControlKind::ListBox)
             D(dialog).lists[c.id].sorted = (c.style & dlgres::kSorted) != 0;
-        if (c.kind == dlgres::ControlKind::OwnerButton)
-            S().buttons[fake::MakeChildWindow(dialog)] = {dialog, c.id, c.text, S().controlFont};
+        if (c.kind == dlgres::ControlKind::OwnerButton) {
+            D(dialog).windows[c.id] = fake::MakeChildWindow(dialog);
+            D(dialog).texts[c.id] = c.text;
+            D(dialog).fonts[c.id] = S().controlFont;
+        }
         if (c.kind == dlgres::ControlKind::SearchBox) {
             D(dialog).box = fake::MakeChildWindow(dialog);
             S().boxes[D(dialog).box] = {};
@@ -161,62 +154,25 @@ void CloseDialog(WindowHandle dialog, int answer) {
     d->answer = answer;
 }
 
-// ---- Choose Font controls ----------------------------------------------------------------------
+// ---- controls ----------------------------------------------------------------------------------
 
-void FontDialogListReset(WindowHandle dialog, int id) {
-    List& l = D(dialog).lists[id];
-    l.entries.clear();
-    l.selection = -1;
+std::u16string GetControlText(WindowHandle dialog, int id, int limit) {
+    return D(dialog).texts[id].substr(0, static_cast<std::size_t>(std::max(0, limit)));
 }
-
-int FontDialogListAdd(WindowHandle dialog, int id, const std::u16string& text) {
-    List& l = D(dialog).lists[id];
-    auto at = l.entries.end();
-    if (l.sorted) {
-        const std::u16string key = Lower(text);
-        at = std::upper_bound(
-            l.entries.begin(), l.entries.end(), key,
-            [](const std::u16string& k, const std::u16string& e) { return k < Lower(e); });
-    }
-    return static_cast<int>(l.entries.insert(at, text) - l.entries.begin());
+void SetControlText(WindowHandle dialog, int id, const std::u16string& text) {
+    D(dialog).texts[id] = text;
 }
-
-int FontDialogListSelectPrefix(WindowHandle dialog, int id, const std::u16string& prefix) {
-    List& l = D(dialog).lists[id];
-    const std::u16string p = Lower(prefix);
-    for (std::size_t i = 0; i < l.entries.size(); ++i)
-        if (Lower(l.entries[i]).compare(0, p.size(), p) == 0)
-            return l.selection = static_cast<int>(i);
-    return -1;
+FontHandle GetControlFont(WindowHandle dialog, int id) {
+    return D(dialog).fonts[id];
 }
-
-int FontDialogListSelection(WindowHandle dialog, int id) {
-    return D(dialog).lists[id].selection;
-}
-
-std::u16string FontDialogListText(WindowHandle dialog, int id, int index) {
-    const List& l = D(dialog).lists[id];
-    if (index < 0 || index >= static_cast<int>(l.entries.size())) return {};
-    return l.entries[static_cast<std::size_t>(index)];
-}
-
-bool FontDialogIsChecked(WindowHandle dialog, int id) {
-    return D(dialog).checks[id];
-}
-void FontDialogSetCheck(WindowHandle dialog, int id, bool checked) {
-    D(dialog).checks[id] = checked;
-}
-void FontDialogSetText(WindowHandle dialog, int id, const char16_t* text) {
-    D(dialog).texts[id] = text ? text : u"";
-}
-void FontDialogSetFont(WindowHandle dialog, int id, FontHandle font) {
+void SetControlFont(WindowHandle dialog, int id, FontHandle font, bool) {
     D(dialog).fonts[id] = font;
 }
-void FontDialogSetColours(WindowHandle dialog, int id, ColorRef text, ColorRef ground) {
+void SetControlColours(WindowHandle dialog, int id, ColorRef text, ColorRef ground) {
     D(dialog).colours[id] = {text, ground};
 }
 
-void FontDialogFocus(WindowHandle dialog, int id) {
+void FocusControl(WindowHandle dialog, int id) {
     OpenDialog& d = D(dialog);
     const int old = d.focus;
     if (old == id) return;
@@ -259,30 +215,39 @@ const std::vector<FileAskRecord>& FileAsks() {
 }
 }  // namespace fake
 
-// ---- About controls ----------------------------------------------------------------------------
+// ---- controls ----------------------------------------------------------------------------------
 
-WindowHandle AboutControl(WindowHandle dialog, int id) {
-    for (auto& [window, b] : S().buttons)
-        if (b.dialog == dialog && b.id == id) return window;
-    return nullptr;
+void ResizeControl(WindowHandle dialog, int id, std::int32_t width, std::int32_t height) {
+    D(dialog).sizes[id] = {width, height};
 }
-SurfaceHandle AboutControlDC(WindowHandle control) {
-    return fake::TakeControlSurface(control);
+void SetHandCursor(WindowHandle dialog, int id) {
+    D(dialog).hand.insert(id);
 }
-void AboutReleaseControlDC(WindowHandle, SurfaceHandle surface) {
+
+DialogBaseUnits GetDialogBaseUnits(WindowHandle) {
+    return S().units;
+}
+std::int32_t EdgeWidth() {
+    return fake::kEdge;
+}
+std::int32_t EdgeHeight() {
+    return fake::kEdge;
+}
+int GetVerticalScrollBarWidth() {
+    return fake::kScrollBarWidth;
+}
+
+SurfaceHandle GetControlSurface(WindowHandle dialog, int id) {
+    if (id == kDialogClient) return fake::TakeControlSurface(dialog);
+    OpenDialog* d = Present(dialog);
+    if (d == nullptr || !d->windows.count(id)) return nullptr;
+    return fake::TakeControlSurface(d->windows[id]);
+}
+void ReleaseControlSurface(WindowHandle, SurfaceHandle surface) {
     fake::GiveBackControlSurface(surface);
 }
-FontHandle AboutControlFont(WindowHandle control) {
-    return S().buttons[control].font;
-}
-void AboutSetControlFont(WindowHandle control, FontHandle font, bool) {
-    S().buttons[control].font = font;
-}
-std::u16string AboutControlText(WindowHandle control, int limit) {
-    return S().buttons[control].caption.substr(0, static_cast<std::size_t>(std::max(0, limit)));
-}
-void AboutResizeControl(WindowHandle control, std::int32_t width, std::int32_t height) {
-    S().buttons[control].size = {width, height};
+void SetDialogScrollInfo(WindowHandle dialog, int minimum, int maximum, int position, bool redraw) {
+    SetVerticalScrollInfo(dialog, minimum, maximum, position, redraw);
 }
 
 bool DescribeFont(FontHandle font, FontDescription* out) {
@@ -297,21 +262,54 @@ FontHandle CreateFontFrom(const FontDescription& d) {
     return f;
 }
 
-std::int32_t EdgeWidth() {
-    return fake::kEdge;
+// ---- lists and radio buttons -------------------------------------------------------------------
+
+void ListReset(WindowHandle dialog, int id) {
+    List& l = D(dialog).lists[id];
+    l.entries.clear();
+    l.selection = -1;
 }
-std::int32_t EdgeHeight() {
-    return fake::kEdge;
+
+int ListAdd(WindowHandle dialog, int id, const std::u16string& text) {
+    List& l = D(dialog).lists[id];
+    auto at = l.entries.end();
+    if (l.sorted) {
+        const std::u16string key = Lower(text);
+        at = std::upper_bound(
+            l.entries.begin(), l.entries.end(), key,
+            [](const std::u16string& k, const std::u16string& e) { return k < Lower(e); });
+    }
+    return static_cast<int>(l.entries.insert(at, text) - l.entries.begin());
 }
-void SetHandCursor(WindowHandle control) {
-    S().buttons[control].hand = true;
+
+int ListSelectPrefix(WindowHandle dialog, int id, const std::u16string& prefix) {
+    List& l = D(dialog).lists[id];
+    const std::u16string p = Lower(prefix);
+    for (std::size_t i = 0; i < l.entries.size(); ++i)
+        if (Lower(l.entries[i]).compare(0, p.size(), p) == 0)
+            return l.selection = static_cast<int>(i);
+    return -1;
+}
+
+int ListSelection(WindowHandle dialog, int id) {
+    return D(dialog).lists[id].selection;
+}
+
+std::u16string ListText(WindowHandle dialog, int id, int index) {
+    const List& l = D(dialog).lists[id];
+    if (index < 0 || index >= static_cast<int>(l.entries.size())) return {};
+    return l.entries[static_cast<std::size_t>(index)];
+}
+
+bool IsChecked(WindowHandle dialog, int id) {
+    return D(dialog).checks[id];
+}
+void SetCheck(WindowHandle dialog, int id, bool checked) {
+    D(dialog).checks[id] = checked;
 }
 
 // ---- search box --------------------------------------------------------------------------------
 
-DialogBaseUnits GetSearchDialogBaseUnits(WindowHandle) {
-    return S().units;
-}
 WindowHandle GetSearchBox(WindowHandle dialog) {
     const OpenDialog* d = Present(dialog);
     return d ? d->box : nullptr;
@@ -337,22 +335,6 @@ void ShowSearchBoxState(WindowHandle box, const char16_t* text, int length, int 
 }
 bool ScrollLockOn() {
     return S().scrollLock;
-}
-
-// ---- chooser -----------------------------------------------------------------------------------
-
-int GetVerticalScrollBarWidth() {
-    return fake::kScrollBarWidth;
-}
-SurfaceHandle GetChooserSurface(WindowHandle dialog) {
-    return fake::TakeControlSurface(dialog);
-}
-void ReleaseChooserSurface(WindowHandle, SurfaceHandle surface) {
-    fake::GiveBackControlSurface(surface);
-}
-void SetChooserScrollInfo(WindowHandle dialog, int minimum, int maximum, int position,
-                          bool redraw) {
-    SetVerticalScrollInfo(dialog, minimum, maximum, position, redraw);
 }
 
 namespace fake {
@@ -423,11 +405,8 @@ void DrawControl(WindowHandle dialog, int id, SurfaceHandle surface, Rect box) {
 std::vector<std::u16string> ListEntries(WindowHandle dialog, int id) {
     return D(dialog).lists[id].entries;
 }
-int ListSelection(WindowHandle dialog, int id) {
-    return D(dialog).lists[id].selection;
-}
 void ClickListEntry(WindowHandle dialog, int id, int index) {
-    FontDialogFocus(dialog, id);
+    FocusControl(dialog, id);
     D(dialog).lists[id].selection = index;
     UseControl(dialog, id);
 }
@@ -442,29 +421,22 @@ bool IsControlChecked(WindowHandle dialog, int id) {
 std::u16string ControlText(WindowHandle dialog, int id) {
     return D(dialog).texts[id];
 }
-FontHandle ControlFont(WindowHandle dialog, int id) {
-    return D(dialog).fonts[id];
-}
 int FocusedControl(WindowHandle dialog) {
     return D(dialog).focus;
 }
 
-void HoverOver(WindowHandle control) {
-    Button& b = S().buttons[control];
-    OpenDialog* d = Present(b.dialog);
+void HoverOver(WindowHandle dialog, int id) {
+    OpenDialog* d = Present(dialog);
     if (d && d->handlers.hover)
-        d->handlers.hover(b.dialog, b.id);
+        d->handlers.hover(dialog, id);
     else
-        b.hand = false;  // the arrow
+        D(dialog).hand.erase(id);  // the arrow
 }
-Size ControlSize(WindowHandle control) {
-    return S().buttons[control].size;
+Size ControlSize(WindowHandle dialog, int id) {
+    return D(dialog).sizes[id];
 }
-bool HandCursorShown(WindowHandle control) {
-    return S().buttons[control].hand;
-}
-FontHandle ButtonFont(WindowHandle control) {
-    return S().buttons[control].font;
+bool HandCursorShown(WindowHandle dialog, int id) {
+    return D(dialog).hand.count(id) > 0;
 }
 void FailNextFontFrom() {
     S().failFontFrom = true;

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/about_dialog_controls.h"
-#include "platform/chooser_controls.h"
 #include "platform/clipboard.h"
 #include "platform/dialog.h"
 #include "platform/dialog_units.h"
@@ -497,14 +495,12 @@ void DrawControl(WindowHandle dialog, int id, SurfaceHandle surface, Rect box);
 
 // Choose Font: the lists (the layout's sorted ones in case-blind order), buttons, texts, fonts.
 std::vector<std::u16string> ListEntries(WindowHandle dialog, int id);
-int ListSelection(WindowHandle dialog, int id);
 // Selects an entry as a click would: the list takes the focus, then its selection changes.
 void ClickListEntry(WindowHandle dialog, int id, int index);
 // Clicks an automatic radio button: it becomes checked, `others` unchecked, then the handler.
 void ClickRadio(WindowHandle dialog, int id, std::vector<int> others);
 bool IsControlChecked(WindowHandle dialog, int id);
 std::u16string ControlText(WindowHandle dialog, int id);
-FontHandle ControlFont(WindowHandle dialog, int id);
 // The user types `text` into a text box of an open dialog (ControlText reads it back).
 void EnterText(WindowHandle dialog, int id, const std::u16string& text);
 // The file dialog: answers in order (an empty one, or none left, is Cancel), and what it was
@@ -519,12 +515,11 @@ void AnswerFileDialog(const std::string& path);
 const std::vector<FileAskRecord>& FileAsks();
 int FocusedControl(WindowHandle dialog);
 
-// About: the mouse moving over the link button (without a hover handler: the arrow), its size,
-// the cursor shown and its font.
-void HoverOver(WindowHandle control);
-Size ControlSize(WindowHandle control);
-bool HandCursorShown(WindowHandle control);
-FontHandle ButtonFont(WindowHandle control);
+// About: the mouse moving over the link button (without a hover handler: the arrow), its size
+// and the cursor shown (its font is GetControlFont's).
+void HoverOver(WindowHandle dialog, int id);
+Size ControlSize(WindowHandle dialog, int id);
+bool HandCursorShown(WindowHandle dialog, int id);
 // The next CreateFontFrom fails.
 void FailNextFontFrom();
 bool IsUnderlined(FontHandle font);
@@ -543,7 +538,7 @@ struct SearchBoxRecord {
 };
 // Null for a window that is no search box.
 const SearchBoxRecord* SearchBoxRecordOf(WindowHandle box);
-// Answer of GetSearchDialogBaseUnits (default kDialogBaseUnits).
+// Answer of GetDialogBaseUnits (default kDialogBaseUnits).
 void SetSearchDialogBaseUnits(int bx, int by);
 void SetScrollLock(bool on);
 

@@ -1,11 +1,14 @@
-// Fake printing family: scripted page-setup answers and recorded print jobs on fake surfaces.
+// Fake printing family: scripted page-setup answers and recorded print jobs on fake surfaces (the
+// printer steps under the shared print job, platform/shared/print/).
 #include <cstring>
 #include <deque>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/fake/fake.h"
 #include "platform/memory.h"
 #include "platform/printing.h"
+#include "platform/shared/print/printer_steps.h"
 
 namespace tavrel {
 namespace {
@@ -18,7 +21,7 @@ struct Printer {
     bool failEndDoc = false;
     int failStartPageFrom = 0;
     int failEndPageFrom = 0;
-    PrintOutputProblem outputProblem;  // given for a failed document step when its file is set
+    PrintProblem outputProblem;  // given for a failed document step when its file is set
 };
 
 struct LiveJob {
@@ -96,6 +99,8 @@ std::uint32_t PageSetupError() {
     return S().error;
 }
 
+namespace printer {
+
 SurfaceHandle CreatePrinterSurface(const void* setup, std::uint32_t size) {
     if (S().printer.failCreate || setup == nullptr) return nullptr;
     SurfaceHandle dc = fake::CreateSurface(S().printer.dpi, S().printer.width, S().printer.height);
@@ -169,7 +174,7 @@ int EndPrintDocument(SurfaceHandle dc) {
     return 0;
 }
 
-bool GetPrintOutputProblem(SurfaceHandle dc, PrintOutputProblem* problem) {
+bool GetPrintOutputProblem(SurfaceHandle dc, PrintProblem* problem) {
     const LiveJob* job = JobOf(dc);
     if (job == nullptr || !job->documentFailed || S().printer.outputProblem.file.empty())
         return false;
@@ -198,6 +203,8 @@ void DeletePrinterSurface(SurfaceHandle dc) {
     S().live.erase(dc);
     fake::DestroySurface(dc);
 }
+
+}  // namespace printer
 
 namespace fake {
 
@@ -229,7 +236,7 @@ void FailEndDocument(bool fail) {
     S().printer.failEndDoc = fail;
 }
 void SetPrintOutputProblem(const std::string& file, const std::string& reason) {
-    S().printer.outputProblem = {file, reason};
+    S().printer.outputProblem = {PrintFailure::NotWritten, file, reason};
 }
 void FailStartPageFrom(int n) {
     S().printer.failStartPageFrom = n;
@@ -245,7 +252,10 @@ int LivePrinterSurfaces() {
 }
 void ResetPrinting() {
     for (auto& [dc, job] : S().live) fake::DestroySurface(dc);
-    S() = State{};
+    // Swapped with a fresh state rather than assigned from a temporary, which an optimising GCC
+    // takes for a read of uninitialised strings.
+    State fresh;
+    std::swap(S(), fresh);
 }
 
 }  // namespace fake

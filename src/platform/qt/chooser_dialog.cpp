@@ -4,7 +4,7 @@
 // clicks, each to its handler) and shows the image; the reader (chooser/choose_dialog.cpp)
 // decides everything.
 //
-// Sections: dialog class | chooser controls | runner
+// Sections: dialog class | runner
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -18,7 +18,6 @@
 
 #include <algorithm>
 
-#include "platform/chooser_controls.h"
 #include "platform/message_box.h"
 #include "platform/qt/dialog_host.h"
 #include "platform/qt/main_window.h"
@@ -48,8 +47,10 @@ class ChooserDialog : public HostDialog {
     }
     ~ChooserDialog() override { DestroySurface(surface_); }
 
-    SurfaceHandle surface() const { return surface_; }
-    QScrollBar* scrollBar() const { return bar_; }
+    SurfaceHandle ControlSurface(int id) override {
+        return id == kDialogClient ? surface_ : nullptr;
+    }
+    QScrollBar* ScrollBar() const override { return bar_; }
 
     void Initialised(bool) override {
         // The placement inside the opening resized a window not shown yet, which announces
@@ -123,45 +124,15 @@ class ChooserDialog : public HostDialog {
     bool initialised_ = false;
 };
 
-ChooserDialog* ChooserOf(WindowHandle dialog) {
-    return dynamic_cast<ChooserDialog*>(WidgetOf(dialog));
-}
-
 // ---- runner ------------------------------------------------------------------------------------
 
-int RunChooser(const dlgres::DialogLayout& layout, WindowHandle owner,
-               const DialogHandlers& handlers, void* context) {
+}  // namespace
+
+int RunChooserDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
+                     const DialogHandlers& handlers, void* context) {
     ChooserDialog dialog(layout, WidgetOf(owner), handlers);
     return RunModal(dialog, context);
 }
-
-const bool g_registered = [] {
-    RegisterDialogRunner(kChooseDialogId, RunChooser);
-    return true;
-}();
-
-}  // namespace
 }  // namespace qt
-
-// ---- chooser controls --------------------------------------------------------------------------
-
-int GetVerticalScrollBarWidth() {
-    return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-}
-
-SurfaceHandle GetChooserSurface(WindowHandle dialog) {
-    qt::ChooserDialog* d = qt::ChooserOf(dialog);
-    return d ? d->surface() : nullptr;
-}
-
-void ReleaseChooserSurface(WindowHandle, SurfaceHandle) {
-    // The surface lives as long as the dialog.
-}
-
-void SetChooserScrollInfo(WindowHandle dialog, int minimum, int maximum, int position,
-                          bool redraw) {
-    if (qt::ChooserDialog* d = qt::ChooserOf(dialog))
-        qt::SetScrollBarRange(d->scrollBar(), minimum, maximum, position, redraw);
-}
 
 }  // namespace tavrel

@@ -1,8 +1,9 @@
 // The Choose Font and About dialogs on Qt: a QDialog built from the layout data, whose controls
 // forward what happens to them to the reader's dialog handlers and draw what they say; and the
-// controls families (platform/font_dialog_controls.h, platform/about_dialog_controls.h).
+// controls services of platform/dialog.h that reach a control's own widget (text, font, lists,
+// radio buttons).
 //
-// Sections: layout dialog | Choose Font controls | About controls | runners
+// Sections: layout dialog | controls | lists and radio buttons | runners
 //
 // Dialog units become pixels through the dialog host (the application's font). Every control
 // carries its id as the "tavrelId" property; a handle of a control is its QWidget. The dialog opens
@@ -30,8 +31,6 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "platform/about_dialog_controls.h"
-#include "platform/font_dialog_controls.h"
 #include "platform/fonts.h"
 #include "platform/qt/dialog_host.h"
 #include "platform/qt/qt_accessible.h"
@@ -212,11 +211,7 @@ class LayoutDialog : public HostDialog {
         if (afterInit) afterInit(this);
     }
 
-    QWidget* Control(int id) const {
-        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (w->property(kIdProperty).toInt() == id) return w;
-        return nullptr;
-    }
+    SurfaceHandle ControlSurface(int id) override;
 
     // Esc and the close box: the handler decides, as with a Cancel button.
     void reject() override { Cancel(); }
@@ -398,30 +393,116 @@ void OwnerButton::Hover() {
     if (!dialog_->Hover(id_)) setCursor(Qt::ArrowCursor);
 }
 
-LayoutDialog* DialogOf(WindowHandle dialog) {
-    return dynamic_cast<LayoutDialog*>(WidgetOf(dialog));
-}
 template <typename T>
 T* ControlOf(WindowHandle dialog, int id) {
-    LayoutDialog* d = DialogOf(dialog);
+    auto* d = dynamic_cast<HostDialog*>(WidgetOf(dialog));
     return d ? dynamic_cast<T*>(d->Control(id)) : nullptr;
+}
+
+SurfaceHandle LayoutDialog::ControlSurface(int id) {
+    auto* button = dynamic_cast<OwnerButton*>(Control(id));
+    return button ? button->MeasureSurface() : nullptr;
+}
+
+// The dialog font as a reader font, one per button: what the button draws in until told otherwise.
+FontHandle DialogFontOf(OwnerButton* b) {
+    auto* existing = b->findChild<QObject*>(QStringLiteral("tavrelDialogFont"));
+    if (existing) return reinterpret_cast<FontHandle>(existing->property("font").value<void*>());
+    const QFont f = b->parentWidget() ? b->parentWidget()->font() : QApplication::font();
+    const int pixels =
+        f.pixelSize() > 0 ? f.pixelSize() : qRound(f.pointSizeF() * b->logicalDpiY() / 72.0);
+    const std::u16string face = f.family().toStdU16String();
+    FontHandle font = CreateFont(face.c_str(), -pixels, kFontWeightNormal);
+    auto* holder = new QObject(b);
+    holder->setObjectName(QStringLiteral("tavrelDialogFont"));
+    holder->setProperty("font", QVariant::fromValue<void*>(font));
+    QObject::connect(holder, &QObject::destroyed, [font] { DeleteFont(font); });
+    return font;
 }
 
 }  // namespace
 }  // namespace qt
 
-// ---- Choose Font controls ----------------------------------------------------------------------
+// ---- controls ----------------------------------------------------------------------------------
 
 using qt::ControlOf;
 
-void FontDialogListReset(WindowHandle dialog, int id) {
+std::u16string GetControlText(WindowHandle dialog, int id, int limit) {
+    QString text;
+    if (auto* button = ControlOf<QAbstractButton>(dialog, id))
+        text = button->text();
+    else if (auto* box = ControlOf<qt::PreviewBox>(dialog, id))
+        text = QString::fromStdU16String(box->text);
+    return text.left(std::max(0, limit)).toStdU16String();
+}
+
+void SetControlText(WindowHandle dialog, int id, const std::u16string& text) {
+    if (auto* button = ControlOf<QAbstractButton>(dialog, id)) {
+        button->setText(QString::fromStdU16String(text));
+        return;
+    }
+    auto* box = ControlOf<qt::PreviewBox>(dialog, id);
+    if (!box) return;
+    box->text = text;
+    box->setProperty("tavrelText", QString::fromStdU16String(box->text));  // for tests
+    qt::SetAccessibleReadingText(box, QString::fromStdU16String(box->text), false, -1, 0, 0,
+                                 box->name);
+    box->update();
+}
+
+FontHandle GetControlFont(WindowHandle dialog, int id) {
+    if (auto* button = ControlOf<qt::OwnerButton>(dialog, id))
+        return button->font ? button->font : qt::DialogFontOf(button);
+    auto* box = ControlOf<qt::PreviewBox>(dialog, id);
+    return box ? box->font : nullptr;
+}
+
+void SetControlFont(WindowHandle dialog, int id, FontHandle font, bool redraw) {
+    QWidget* w = nullptr;
+    if (auto* button = ControlOf<qt::OwnerButton>(dialog, id)) {
+        button->font = font;
+        w = button;
+    } else if (auto* box = ControlOf<qt::PreviewBox>(dialog, id)) {
+        box->font = font;
+        box->setProperty("tavrelFace", font ? font->face : QString());  // for tests
+        w = box;
+    }
+    if (w && redraw) w->update();
+}
+
+void SetControlColours(WindowHandle dialog, int id, ColorRef text, ColorRef ground) {
+    auto* box = ControlOf<qt::PreviewBox>(dialog, id);
+    if (!box) return;
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Text, QColor(text & 0xFF, (text >> 8) & 0xFF, (text >> 16) & 0xFF));
+    palette.setColor(QPalette::Base,
+                     QColor(ground & 0xFF, (ground >> 8) & 0xFF, (ground >> 16) & 0xFF));
+    box->setPalette(palette);
+    box->update();
+}
+
+bool DescribeFont(FontHandle font, FontDescription* out) {
+    if (!font || !out) return false;
+    *out = {font->face.toStdU16String(), font->height, font->weight, font->underline};
+    return true;
+}
+
+FontHandle CreateFontFrom(const FontDescription& d) {
+    FontHandle f = CreateFont(d.face.c_str(), d.height, d.weight);
+    if (f) f->underline = d.underline;
+    return f;
+}
+
+// ---- lists and radio buttons -------------------------------------------------------------------
+
+void ListReset(WindowHandle dialog, int id) {
     if (auto* list = ControlOf<QListWidget>(dialog, id)) {
         const QSignalBlocker block(list);
         list->clear();
     }
 }
 
-int FontDialogListAdd(WindowHandle dialog, int id, const std::u16string& text) {
+int ListAdd(WindowHandle dialog, int id, const std::u16string& text) {
     auto* list = ControlOf<QListWidget>(dialog, id);
     if (!list) return -1;
     const QSignalBlocker block(list);
@@ -437,7 +518,7 @@ int FontDialogListAdd(WindowHandle dialog, int id, const std::u16string& text) {
     return at;
 }
 
-int FontDialogListSelectPrefix(WindowHandle dialog, int id, const std::u16string& prefix) {
+int ListSelectPrefix(WindowHandle dialog, int id, const std::u16string& prefix) {
     auto* list = ControlOf<QListWidget>(dialog, id);
     if (!list) return -1;
     const QString p = QString::fromStdU16String(prefix);
@@ -452,25 +533,25 @@ int FontDialogListSelectPrefix(WindowHandle dialog, int id, const std::u16string
     return -1;
 }
 
-int FontDialogListSelection(WindowHandle dialog, int id) {
+int ListSelection(WindowHandle dialog, int id) {
     auto* list = ControlOf<QListWidget>(dialog, id);
     if (!list) return -1;
     const auto selected = list->selectedItems();
     return selected.isEmpty() ? -1 : list->row(selected.first());
 }
 
-std::u16string FontDialogListText(WindowHandle dialog, int id, int index) {
+std::u16string ListText(WindowHandle dialog, int id, int index) {
     auto* list = ControlOf<QListWidget>(dialog, id);
     if (!list || index < 0 || index >= list->count()) return {};
     return list->item(index)->text().toStdU16String();
 }
 
-bool FontDialogIsChecked(WindowHandle dialog, int id) {
+bool IsChecked(WindowHandle dialog, int id) {
     auto* radio = ControlOf<QRadioButton>(dialog, id);
     return radio && radio->isChecked();
 }
 
-void FontDialogSetCheck(WindowHandle dialog, int id, bool checked) {
+void SetCheck(WindowHandle dialog, int id, bool checked) {
     auto* radio = ControlOf<QRadioButton>(dialog, id);
     if (!radio) return;
     // Auto-exclusive buttons refuse to be unchecked by hand; the reader may leave both unchecked.
@@ -478,129 +559,6 @@ void FontDialogSetCheck(WindowHandle dialog, int id, bool checked) {
     radio->setAutoExclusive(false);
     radio->setChecked(checked);
     radio->setAutoExclusive(true);
-}
-
-void FontDialogSetText(WindowHandle dialog, int id, const char16_t* text) {
-    auto* box = ControlOf<qt::PreviewBox>(dialog, id);
-    if (!box) return;
-    box->text = text ? text : u"";
-    box->setProperty("tavrelText", QString::fromStdU16String(box->text));  // for tests
-    qt::SetAccessibleReadingText(box, QString::fromStdU16String(box->text), false, -1, 0, 0,
-                                 box->name);
-    box->update();
-}
-
-void FontDialogSetFont(WindowHandle dialog, int id, FontHandle font) {
-    auto* box = ControlOf<qt::PreviewBox>(dialog, id);
-    if (!box) return;
-    box->font = font;
-    box->setProperty("tavrelFace", font ? font->face : QString());  // for tests
-    box->update();
-}
-
-void FontDialogSetColours(WindowHandle dialog, int id, ColorRef text, ColorRef ground) {
-    auto* box = ControlOf<qt::PreviewBox>(dialog, id);
-    if (!box) return;
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Text, QColor(text & 0xFF, (text >> 8) & 0xFF, (text >> 16) & 0xFF));
-    palette.setColor(QPalette::Base,
-                     QColor(ground & 0xFF, (ground >> 8) & 0xFF, (ground >> 16) & 0xFF));
-    box->setPalette(palette);
-    box->update();
-}
-
-void FontDialogFocus(WindowHandle dialog, int id) {
-    qt::LayoutDialog* d = qt::DialogOf(dialog);
-    QWidget* w = d ? d->Control(id) : nullptr;
-    if (!w) return;
-    w->setFocus(Qt::OtherFocusReason);
-}
-
-// ---- About controls ----------------------------------------------------------------------------
-
-namespace {
-qt::OwnerButton* ButtonOf(WindowHandle control) {
-    return dynamic_cast<qt::OwnerButton*>(qt::WidgetOf(control));
-}
-// The dialog font as a reader font, one per button: what the button draws in until told otherwise.
-FontHandle DialogFontOf(qt::OwnerButton* b) {
-    auto* existing = b->findChild<QObject*>(QStringLiteral("tavrelDialogFont"));
-    if (existing) return reinterpret_cast<FontHandle>(existing->property("font").value<void*>());
-    const QFont f = b->parentWidget() ? b->parentWidget()->font() : QApplication::font();
-    const int pixels =
-        f.pixelSize() > 0 ? f.pixelSize() : qRound(f.pointSizeF() * b->logicalDpiY() / 72.0);
-    const std::u16string face = f.family().toStdU16String();
-    FontHandle font = CreateFont(face.c_str(), -pixels, kFontWeightNormal);
-    auto* holder = new QObject(b);
-    holder->setObjectName(QStringLiteral("tavrelDialogFont"));
-    holder->setProperty("font", QVariant::fromValue<void*>(font));
-    QObject::connect(holder, &QObject::destroyed, [font] { DeleteFont(font); });
-    return font;
-}
-}  // namespace
-
-WindowHandle AboutControl(WindowHandle dialog, int id) {
-    qt::LayoutDialog* d = qt::DialogOf(dialog);
-    return d ? qt::HandleOf(d->Control(id)) : nullptr;
-}
-
-SurfaceHandle AboutControlDC(WindowHandle control) {
-    qt::OwnerButton* b = ButtonOf(control);
-    return b ? b->MeasureSurface() : nullptr;
-}
-
-void AboutReleaseControlDC(WindowHandle, SurfaceHandle) {
-    // The measuring surface lives as long as the button.
-}
-
-FontHandle AboutControlFont(WindowHandle control) {
-    qt::OwnerButton* b = ButtonOf(control);
-    if (!b) return nullptr;
-    return b->font ? b->font : DialogFontOf(b);
-}
-
-void AboutSetControlFont(WindowHandle control, FontHandle font, bool redraw) {
-    qt::OwnerButton* b = ButtonOf(control);
-    if (!b) return;
-    b->font = font;
-    if (redraw) b->update();
-}
-
-std::u16string AboutControlText(WindowHandle control, int limit) {
-    QWidget* w = qt::WidgetOf(control);
-    auto* button = qobject_cast<QAbstractButton*>(w);
-    if (!button) return {};
-    return button->text().left(std::max(0, limit)).toStdU16String();
-}
-
-void AboutResizeControl(WindowHandle control, std::int32_t width, std::int32_t height) {
-    QWidget* w = qt::WidgetOf(control);
-    if (!w) return;
-    w->resize(std::max(0, width), std::max(0, height));
-    w->show();
-}
-
-bool DescribeFont(FontHandle font, FontDescription* out) {
-    if (!font || !out) return false;
-    *out = {font->face.toStdU16String(), font->height, font->weight, font->underline};
-    return true;
-}
-
-FontHandle CreateFontFrom(const FontDescription& d) {
-    FontHandle f = CreateFont(d.face.c_str(), d.height, d.weight);
-    if (f) f->underline = d.underline;
-    return f;
-}
-
-std::int32_t EdgeWidth() {
-    return 2;
-}
-std::int32_t EdgeHeight() {
-    return 2;
-}
-
-void SetHandCursor(WindowHandle control) {
-    if (QWidget* w = qt::WidgetOf(control)) w->setCursor(Qt::PointingHandCursor);
 }
 
 // ---- runners -----------------------------------------------------------------------------------
@@ -660,36 +618,15 @@ void FitFontDialogLists(qt::LayoutDialog* dialog) {
     dialog->setFixedSize(right + margin, dialog->height());
 }
 
-int RunLayoutDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
-                    const DialogHandlers& handlers, void* context,
-                    void (*afterInit)(qt::LayoutDialog*) = nullptr) {
+}  // namespace
+
+int qt::RunLayoutDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
+                        const DialogHandlers& handlers, void* context) {
     qt::LayoutDialog dialog(layout, qt::WidgetOf(owner), handlers);
-    dialog.afterInit = afterInit;
+    if (layout.id == kFontDialogId) dialog.afterInit = FitFontDialogLists;
     return qt::RunModal(dialog, context);
 }
 
-int RunFontDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
-                  const DialogHandlers& handlers, void* context) {
-    return RunLayoutDialog(layout, owner, handlers, context, FitFontDialogLists);
-}
-// The dialogs that are their layout and nothing more (About, the notes' dialogs).
-int RunAboutDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
-                   const DialogHandlers& handlers, void* context) {
-    return RunLayoutDialog(layout, owner, handlers, context);
-}
-
-// This file is linked whenever the reader's dialogs are (they call its controls), so the
-// runners are registered before any of them can open.
-const bool g_registered = [] {
-    qt::RegisterDialogRunner(kFontDialogId, RunFontDialog);
-    qt::RegisterDialogRunner(kAboutDialogId, RunAboutDialog);
-    qt::RegisterDialogRunner(kNoteDialogId, RunAboutDialog);  // plain layout dialogs
-    qt::RegisterDialogRunner(kNotesListDialogId, RunAboutDialog);
-    qt::RegisterDialogRunner(kFindAllDialogId, RunAboutDialog);  // a plain layout dialog too
-    return true;
-}();
-
-}  // namespace
 // ---- text boxes --------------------------------------------------------------------------------
 
 void TextBoxSetText(WindowHandle dialog, int id, const std::u16string& text) {

@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -33,6 +35,12 @@ void RegisterDialogRunner(int dialogId, DialogRunner runner) {
 int DialogResult(const QDialog* dialog) {
     const QVariant v = dialog ? dialog->property(kResultProperty) : QVariant();
     return v.isValid() ? v.toInt() : 0;
+}
+
+QWidget* HostDialog::Control(int id) const {
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->property("tavrelId").toInt() == id) return w;
+    return nullptr;
 }
 
 DialogBaseUnits BaseUnitsOf(const QFont& font) {
@@ -192,8 +200,26 @@ int RunModal(HostDialog& dialog, void* context) {
 
 int RunDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
               const DialogHandlers& handlers, void* context) {
-    const qt::DialogRunner runner = qt::Runners().value(layout.id, nullptr);
-    if (!runner) return -1;
+    qt::DialogRunner runner = qt::Runners().value(layout.id, nullptr);
+    if (!runner) {
+        switch (layout.id) {
+            case kAboutDialogId:
+            case kFontDialogId:
+            case kNoteDialogId:  // the dialogs that are their layout and nothing more
+            case kNotesListDialogId:
+            case kFindAllDialogId:
+                runner = qt::RunLayoutDialog;
+                break;
+            case kChooseDialogId:
+                runner = qt::RunChooserDialog;
+                break;
+            case kSearchDialogId:
+                runner = qt::RunSearchDialog;
+                break;
+            default:
+                return -1;
+        }
+    }
     return runner(layout, owner, handlers, context);
 }
 
@@ -202,6 +228,62 @@ void CloseDialog(WindowHandle dialog, int answer) {
     if (!d) return;
     d->setProperty(qt::kResultProperty, answer);
     d->done(answer);
+}
+
+// ---- services shared by every dialog -----------------------------------------------------------
+
+namespace {
+qt::HostDialog* HostOf(WindowHandle dialog) {
+    return dynamic_cast<qt::HostDialog*>(qt::WidgetOf(dialog));
+}
+}  // namespace
+
+DialogBaseUnits GetDialogBaseUnits(WindowHandle dialog) {
+    qt::HostDialog* d = HostOf(dialog);
+    return d ? d->units() : qt::BaseUnitsOf(QApplication::font());
+}
+
+std::int32_t EdgeWidth() {
+    return 2;
+}
+std::int32_t EdgeHeight() {
+    return 2;
+}
+int GetVerticalScrollBarWidth() {
+    return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+void FocusControl(WindowHandle dialog, int id) {
+    qt::HostDialog* d = HostOf(dialog);
+    if (QWidget* w = d ? d->Control(id) : nullptr) w->setFocus(Qt::OtherFocusReason);
+}
+
+void ResizeControl(WindowHandle dialog, int id, std::int32_t width, std::int32_t height) {
+    qt::HostDialog* d = HostOf(dialog);
+    QWidget* w = d ? d->Control(id) : nullptr;
+    if (!w) return;
+    w->resize(std::max(0, width), std::max(0, height));
+    w->show();
+}
+
+void SetHandCursor(WindowHandle dialog, int id) {
+    qt::HostDialog* d = HostOf(dialog);
+    if (QWidget* w = d ? d->Control(id) : nullptr) w->setCursor(Qt::PointingHandCursor);
+}
+
+SurfaceHandle GetControlSurface(WindowHandle dialog, int id) {
+    qt::HostDialog* d = HostOf(dialog);
+    return d ? d->ControlSurface(id) : nullptr;
+}
+
+void ReleaseControlSurface(WindowHandle, SurfaceHandle) {
+    // Each surface lives as long as its control.
+}
+
+void SetDialogScrollInfo(WindowHandle dialog, int minimum, int maximum, int position, bool redraw) {
+    qt::HostDialog* d = HostOf(dialog);
+    if (QScrollBar* bar = d ? d->ScrollBar() : nullptr)
+        qt::SetScrollBarRange(bar, minimum, maximum, position, redraw);
 }
 
 }  // namespace tavrel

@@ -1,15 +1,17 @@
 // Modal dialogs on Qt (Qt side only): the one host every reader dialog is built on.
 //
-// RunDialog(layout, owner, handlers, context) runs the runner registered for the layout's id: it
-// builds the HostDialog for that layout around the reader's handlers and hands it to RunModal,
-// which returns the answer given to CloseDialog. A layout without a runner fails with -1. The
-// dialog classes register their runners once, before the event loop starts (from their own Qt
-// source, through a static registration object). The classes only turn Qt's events into the
-// handlers' typed calls (through the HostDialog members below) and draw.
+// RunDialog(layout, owner, handlers, context) runs the runner of the layout's id: it builds the
+// HostDialog for that layout around the reader's handlers and hands it to RunModal, which
+// returns the answer given to CloseDialog. The reader's dialogs are named below, each runner in
+// its dialog class's own source; a test may register a runner for a layout of its own. A layout
+// without a runner fails with -1. The classes only turn Qt's events into the handlers' typed
+// calls (through the HostDialog members below) and draw.
 #pragma once
 
 #include <QDialog>
 #include <QRect>
+
+class QScrollBar;
 
 #include "platform/dialog.h"
 #include "platform/dialog_units.h"
@@ -20,6 +22,14 @@ namespace tavrel::qt {
 using DialogRunner = int (*)(const dlgres::DialogLayout& layout, WindowHandle owner,
                              const DialogHandlers& handlers, void* context);
 void RegisterDialogRunner(int dialogId, DialogRunner runner);
+
+// The reader's dialogs: About and Choose Font (built from their layouts), Choose Section, Search.
+int RunLayoutDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
+                    const DialogHandlers& handlers, void* context);
+int RunChooserDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
+                     const DialogHandlers& handlers, void* context);
+int RunSearchDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
+                    const DialogHandlers& handlers, void* context);
 
 // What CloseDialog stored for `dialog` (0 when it was closed otherwise).
 int DialogResult(const QDialog* dialog);
@@ -53,6 +63,13 @@ class HostDialog : public QDialog {
     DialogBaseUnits units() const { return units_; }
     // A rectangle of the layout, in pixels.
     QRect Place(int x, int y, int width, int height) const;
+
+    // The control with the layout id `id` (every control carries it as its "tavrelId"), or null.
+    QWidget* Control(int id) const;
+    // What the controls services (platform/dialog.h) reach: a control's measuring surface (id
+    // kDialogClient: the client area's) and the dialog's own scroll bar; none by default.
+    virtual SurfaceHandle ControlSurface(int) { return nullptr; }
+    virtual QScrollBar* ScrollBar() const { return nullptr; }
 
     // Centred on the owner's window, frames included (on the screen without an owner).
     void Centre();

@@ -81,43 +81,29 @@ std::uint32_t PageSetupError() {
     return m ? m->pageSetupError() : kCdErrInitialization;
 }
 
-SurfaceHandle CreatePrinterSurface(const void* setup, std::uint32_t size) {
+PrintJobHandle OpenPrintJob(const void* setup, std::uint32_t size, const char16_t* documentName,
+                            PrintProblem* problem) {
     const qt::PrintModule* m = Module();
-    return m ? m->createPrinterSurface(setup, size) : nullptr;
+    if (m) return m->openPrintJob(setup, size, documentName, problem);
+    if (problem) *problem = {PrintFailure::NoPrinter, {}, {}};
+    return nullptr;
 }
 
-void DeletePrinterSurface(SurfaceHandle dc) {
-    if (dc == nullptr) return;
-    if (const qt::PrintModule* m = Module()) m->deletePrinterSurface(dc);
+// A job exists only where the module was loaded.
+SurfaceHandle PrintJobSurface(PrintJobHandle job) {
+    return job ? Module()->printJobSurface(job) : nullptr;
 }
 
-int StartPrintDocument(SurfaceHandle dc, const char16_t* documentName) {
-    const qt::PrintModule* m = Module();
-    return m ? m->startPrintDocument(dc, documentName) : 0;
+bool NextPrintPage(PrintJobHandle job) {
+    return job && Module()->nextPrintPage(job);
 }
 
-int StartPrintPage(SurfaceHandle dc) {
-    const qt::PrintModule* m = Module();
-    return m ? m->startPrintPage(dc) : 0;
+bool ClosePrintJob(PrintJobHandle job, PrintProblem* problem) {
+    return job && Module()->closePrintJob(job, problem);
 }
 
-int EndPrintPage(SurfaceHandle dc) {
-    const qt::PrintModule* m = Module();
-    return m ? m->endPrintPage(dc) : 0;
-}
-
-int EndPrintDocument(SurfaceHandle dc) {
-    const qt::PrintModule* m = Module();
-    return m ? m->endPrintDocument(dc) : 0;
-}
-
-void AbortPrintDocument(SurfaceHandle dc) {
-    if (const qt::PrintModule* m = Module()) m->abortPrintDocument(dc);
-}
-
-bool GetPrintOutputProblem(SurfaceHandle dc, PrintOutputProblem* problem) {
-    const qt::PrintModule* m = Module();
-    return m != nullptr && m->getPrintOutputProblem(dc, problem);
+void AbortPrintJob(PrintJobHandle job) {
+    if (job) Module()->abortPrintJob(job);
 }
 
 namespace qt {

@@ -233,8 +233,13 @@ SearchDialog* DialogOf(WindowHandle dialog) {
     return dynamic_cast<SearchDialog*>(WidgetOf(dialog));
 }
 
-// ---- runner
-// ----------------------------------------------------------------------------------------
+SearchBoxWidget* BoxOf(WindowHandle box) {
+    return dynamic_cast<SearchBoxWidget*>(WidgetOf(box));
+}
+
+}  // namespace
+
+// ---- runner ------------------------------------------------------------------------------------
 
 int RunSearchDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
                     const DialogHandlers& handlers, void* context) {
@@ -242,24 +247,9 @@ int RunSearchDialog(const dlgres::DialogLayout& layout, WindowHandle owner,
     return RunModal(dialog, context);
 }
 
-const struct Registration {
-    Registration() { RegisterDialogRunner(kSearchDialogId, RunSearchDialog); }
-} g_registration;
-
-SearchBoxWidget* BoxOf(WindowHandle box) {
-    return dynamic_cast<SearchBoxWidget*>(WidgetOf(box));
-}
-
-}  // namespace
 }  // namespace qt
 
-// ---- family functions
-// ------------------------------------------------------------------------------
-
-DialogBaseUnits GetSearchDialogBaseUnits(WindowHandle dialog) {
-    qt::SearchDialog* d = qt::DialogOf(dialog);
-    return d ? d->units() : qt::BaseUnitsOf(qt::LayoutFont(dlgres::kSearchDialogLayout));
-}
+// ---- the search box ----------------------------------------------------------------------------
 
 WindowHandle GetSearchBox(WindowHandle dialog) {
     qt::SearchDialog* d = qt::DialogOf(dialog);

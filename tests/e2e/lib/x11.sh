@@ -71,7 +71,8 @@ start_reader() {
   done
   [ -n "$READER_WIN" ] || fail "no window appeared"
   # Give it the keyboard, as clicking into it would (there is no window manager to do it).
-  xdotool windowfocus --sync "$READER_WIN"
+  # (--sync has no bound of its own: a reader that never takes the focus would hold the test.)
+  timeout 10 xdotool windowfocus --sync "$READER_WIN" || fail "the window did not take the focus"
   sleep 0.5
 }
 

@@ -35,9 +35,9 @@ extern "C" __attribute__((visibility("default"))) const tavrel::qt::PrintModule*
     if (host == nullptr || host->version != qt::kPrintModuleVersion) return nullptr;
     g_host = host;
     static const qt::PrintModule module = {
-        qt::kPrintModuleVersion, PageSetupDialog,    PageSetupError,        CreatePrinterSurface,
-        DeletePrinterSurface,    StartPrintDocument, StartPrintPage,        EndPrintPage,
-        EndPrintDocument,        AbortPrintDocument, GetPrintOutputProblem, qt::SetPageSetupHook,
+        qt::kPrintModuleVersion, PageSetupDialog, PageSetupError, OpenPrintJob,
+        PrintJobSurface,         NextPrintPage,   ClosePrintJob,  AbortPrintJob,
+        qt::SetPageSetupHook,
     };
     return &module;
 }

@@ -23,7 +23,7 @@ class QPainter;
 namespace tavrel::qt {
 
 // Raised whenever either table changes, so that a module of another build is refused.
-inline constexpr std::uint32_t kPrintModuleVersion = 2;
+inline constexpr std::uint32_t kPrintModuleVersion = 3;
 
 // The program's services the module calls (the surface over the printer, the run-time
 // allocator, so that a set-up block the module allocates is released by the program's RtFree).
@@ -40,14 +40,12 @@ struct PrintModule {
     std::uint32_t version;
     bool (*pageSetupDialog)(PageSetup* setup);
     std::uint32_t (*pageSetupError)();
-    SurfaceHandle (*createPrinterSurface)(const void* setup, std::uint32_t size);
-    void (*deletePrinterSurface)(SurfaceHandle dc);
-    int (*startPrintDocument)(SurfaceHandle dc, const char16_t* documentName);
-    int (*startPrintPage)(SurfaceHandle dc);
-    int (*endPrintPage)(SurfaceHandle dc);
-    int (*endPrintDocument)(SurfaceHandle dc);
-    void (*abortPrintDocument)(SurfaceHandle dc);
-    bool (*getPrintOutputProblem)(SurfaceHandle dc, PrintOutputProblem* problem);
+    PrintJobHandle (*openPrintJob)(const void* setup, std::uint32_t size,
+                                   const char16_t* documentName, PrintProblem* problem);
+    SurfaceHandle (*printJobSurface)(PrintJobHandle job);
+    bool (*nextPrintPage)(PrintJobHandle job);
+    bool (*closePrintJob)(PrintJobHandle job, PrintProblem* problem);
+    void (*abortPrintJob)(PrintJobHandle job);
     void (*setPageSetupHook)(std::function<void(QDialog*)> hook);
 };
 

@@ -1,5 +1,6 @@
-// Printing family on QPrinter: our page-setup dialog, the set-up block, and print jobs whose
-// pages are recorded and only reach the printer once they are ended.
+// Printing family on QPrinter: our page-setup dialog, the set-up block, and the printer steps
+// under the print job (platform/shared/print/) whose pages only reach the printer once they are
+// ended.
 //
 // Sections: the set-up block (layout and parser); the page-setup dialog; print jobs.
 //
@@ -52,6 +53,7 @@
 #include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_surface.h"
 #include "platform/qt/qt_window.h"
+#include "platform/shared/print/printer_steps.h"
 
 namespace tavrel {
 namespace {
@@ -553,6 +555,8 @@ std::uint32_t PageSetupError() {
     return g_setupError;
 }
 
+namespace printer {
+
 SurfaceHandle CreatePrinterSurface(const void* setup, std::uint32_t size) {
     Choices c;
     if (!ParseBlock(setup, size, &c)) return nullptr;
@@ -636,10 +640,11 @@ int EndPrintDocument(SurfaceHandle dc) {
     return ok ? 1 : 0;
 }
 
-bool GetPrintOutputProblem(SurfaceHandle dc, PrintOutputProblem* problem) {
+bool GetPrintOutputProblem(SurfaceHandle dc, PrintProblem* problem) {
     const Job* job = JobOf(dc);
     if (job == nullptr || job->problem.isEmpty()) return false;
-    if (problem) *problem = {job->file.toStdString(), job->problem.toStdString()};
+    if (problem)
+        *problem = {PrintFailure::NotWritten, job->file.toStdString(), job->problem.toStdString()};
     return true;
 }
 
@@ -663,6 +668,8 @@ void DeletePrinterSurface(SurfaceHandle dc) {
     qt::DestroySurface(dc);
     Jobs().erase(dc);
 }
+
+}  // namespace printer
 
 namespace qt {
 void SetPageSetupHook(std::function<void(QDialog*)> hook) {
