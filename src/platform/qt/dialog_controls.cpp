@@ -482,6 +482,17 @@ void SetControlFont(WindowHandle dialog, int id, FontHandle font, bool redraw) {
     if (w && redraw) w->update();
 }
 
+void SetControlColours(WindowHandle dialog, int id, ColorRef text, ColorRef ground) {
+    auto* box = ControlOf<qt::PreviewBox>(dialog, id);
+    if (!box) return;
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Text, QColor(text & 0xFF, (text >> 8) & 0xFF, (text >> 16) & 0xFF));
+    palette.setColor(QPalette::Base,
+                     QColor(ground & 0xFF, (ground >> 8) & 0xFF, (ground >> 16) & 0xFF));
+    box->setPalette(palette);
+    box->update();
+}
+
 bool DescribeFont(FontHandle font, FontDescription* out) {
     if (!font || !out) return false;
     *out = {font->face.toStdU16String(), font->height, font->weight, font->underline};

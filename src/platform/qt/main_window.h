@@ -96,7 +96,7 @@ class MainWindow : public QWidget {
     void DeliverPaint();
     // The key handler, and for F1 the help handler after it; Key::None goes nowhere.
     void DeliverKey(KeyPress press);
-    void DeliverWheel(int delta);
+    void DeliverWheel(int delta, Modifiers modifiers);
     void DeliverScroll(Scroll action, int position);
     // The left button: down (with the modifiers held), moved while held, up.
     void DeliverClick(int x, int y, Modifiers modifiers);

@@ -143,10 +143,12 @@ class SearchBoxWidget : public QWidget {
 
 QImage PictureImage(const SearchPicture& picture) {
     QImage image(picture.width, picture.height, QImage::Format_RGB32);
+    auto rgb = [](ColorRef c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
+    const QRgb ink = rgb(picture.ink), paper = rgb(picture.paper);
     for (int y = 0; y < picture.height; ++y) {
         const std::uint8_t* row = picture.bits + y * picture.stride;
         for (int x = 0; x < picture.width; ++x)
-            image.setPixel(x, y, (row[x / 8] >> (x % 8)) & 1 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+            image.setPixel(x, y, (row[x / 8] >> (x % 8)) & 1 ? ink : paper);
     }
     return image;
 }

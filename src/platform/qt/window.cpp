@@ -54,6 +54,10 @@ constexpr KeyPair kKeys[] = {
     {Qt::Key_PageDown, Key::PageDown},
     {Qt::Key_Home, Key::Home},
     {Qt::Key_End, Key::End},
+    {Qt::Key_Plus, Key::Plus},
+    {Qt::Key_Minus, Key::Minus},
+    {Qt::Key_Equal, Key::Equal},
+    {Qt::Key_0, Key::Digit0},
 };
 
 Key KeyOf(int qtKey) {
@@ -317,8 +321,8 @@ void MainWindow::DeliverKey(KeyPress press) {
     if (press.key == Key::F1) Call(handlers_->help);
 }
 
-void MainWindow::DeliverWheel(int delta) {
-    Call(handlers_->wheel, delta);
+void MainWindow::DeliverWheel(int delta, Modifiers modifiers) {
+    Call(handlers_->wheel, delta, modifiers);
 }
 
 void MainWindow::DeliverScroll(Scroll action, int position) {
@@ -382,7 +386,9 @@ void MainWindow::BuildMenu() {
             // themselves are the accelerators, so the action holds no shortcut of its own.
             QAction* action = menu->addAction(Translate(kMenuContext, item.text));
             const Command command = item.command;
-            const bool checkable = command == kCmdReverse || command == kCmdBookmark;
+            const bool checkable = command == kCmdReverse || command == kCmdBookmark ||
+                                   command == kCmdPageFollowDesktop || command == kCmdPageLight ||
+                                   command == kCmdPageDark;
             action->setCheckable(checkable);
             connect(action, &QAction::triggered, this, [this, action, command](bool checked) {
                 // Only SetMenuItemChecked changes a check mark: undo the toggle Qt just made.
@@ -443,7 +449,7 @@ bool MainWindow::MenuCheck(Command command) const {
 void MainWindow::ForwardWheel(QWheelEvent* event) {
     const int delta = event->angleDelta().y();
     if (delta == 0) return;
-    DeliverWheel(delta);
+    DeliverWheel(delta, ModifiersOf(event->modifiers()));
     event->accept();
 }
 
@@ -498,6 +504,10 @@ void MainWindow::wheelEvent(QWheelEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if ((event->type() == QEvent::PaletteChange ||
+         event->type() == QEvent::ApplicationPaletteChange) &&
+        !destroyed_)
+        Call(handlers_->paletteChanged);
     if (event->type() != QEvent::WindowStateChange || destroyed_) return;
     const bool minimized = isMinimized();
     if (minimized && !minimized_) view_->SendMinimized();
@@ -634,6 +644,18 @@ int RunEventLoop(const Accelerator* accelerators, int count) {
     // The exit sequence ran before the loop (memory ran out during the start): end at once.
     if (const std::optional<int> code = qt::TakeQuitAskedBeforeLoop()) return *code;
     return QApplication::exec();
+}
+
+void SetFullScreen(WindowHandle window, bool fullScreen) {
+    MainWindow* main = MainWindowOf(window);
+    if (main == nullptr || main->isFullScreen() == fullScreen) return;
+    // Only the full-screen bit changes: a maximised window comes back maximised.
+    main->setWindowState(main->windowState() ^ Qt::WindowFullScreen);
+}
+
+bool IsFullScreen(WindowHandle window) {
+    MainWindow* main = MainWindowOf(window);
+    return main != nullptr && main->isFullScreen();
 }
 
 WindowHandle GetParent(WindowHandle window) {
