@@ -3,7 +3,7 @@
 # metainfo, each in its XDG place under CMAKE_INSTALL_PREFIX.
 set(TAVREL_DATA_DIR ${PROJECT_SOURCE_DIR}/data)
 
-install(FILES ${TAVREL_DATA_DIR}/tavrel-33.desktop
+install(FILES ${TAVREL_DATA_DIR}/com.korvane.tavrel33.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # The metainfo carries the version of the build.
 configure_file(${TAVREL_DATA_DIR}/com.korvane.tavrel33.metainfo.xml.in

@@ -2,10 +2,13 @@
 #include "app/commands.h"
 
 #include "app/history.h"
+#include "app/page_colours.h"
+#include "app/zoom.h"
 #include "export/clipboard.h"
 #include "notes/notes.h"
 #include "resources/menu.h"
 #include "settings/bookmarks.h"
+#include "view/colours.h"
 #include "view/render.h"
 #include "view/selection.h"
 #include "view/text_view.h"
@@ -63,7 +66,31 @@ int DispatchCommand(WindowHandle mainWindow, Command command) {
             return 0;
         case kCmdFont:
             // Cancel leaves the view's fonts and layout as they were.
-            if (ShowFontDialog(mainWindow, &g_app.font) == 1) SetViewFont(g_app.view, &g_app.font);
+            if (ShowFontDialog(mainWindow, &g_app.font) == 1) {
+                RememberNormalFontSize(g_app.font.FontSize);
+                SetViewFont(g_app.view, &g_app.font);
+            }
+            return 0;
+        case kCmdTextLarger:
+            StepTextSize(mainWindow, 1);
+            return 0;
+        case kCmdTextSmaller:
+            StepTextSize(mainWindow, -1);
+            return 0;
+        case kCmdTextNormal:
+            ResetTextSize(mainWindow);
+            return 0;
+        case kCmdFullScreen:
+            ToggleFullScreen(mainWindow);
+            return 0;
+        case kCmdPageFollowDesktop:
+            ChoosePageColours(mainWindow, kPageFollowDesktop);
+            return 0;
+        case kCmdPageLight:
+            ChoosePageColours(mainWindow, kPageLight);
+            return 0;
+        case kCmdPageDark:
+            ChoosePageColours(mainWindow, kPageDark);
             return 0;
         case kCmdCopy:
         case kCmdAppend:

@@ -1,7 +1,6 @@
 // Entry point of the reader: the one file that starts Qt.
 //
-// It makes the application object, names the program for the desktop (the window class of X11,
-// WM_CLASS, is "Tavrel - 33"; the desktop file is tavrel-33.desktop), and hands over to the
+// It makes the application object, names the program for the desktop, and hands over to the
 // reader's start-up sequence, which returns the process's exit code. SIGTERM, SIGHUP, SIGINT and
 // the session manager's quit request close the main window as its close button does; running out
 // of memory anywhere ends as the checked allocator's failure does (app/out_of_memory.h); losing
@@ -15,9 +14,11 @@
 #include <exception>
 #include <thread>
 
+#include "app/main_window.h"
 #include "app/out_of_memory.h"
 #include "app/reader_main.h"
 #include "platform/qt/qt_session.h"
+#include "platform/qt/qt_translate.h"
 #include "platform/window_placement.h"
 
 namespace {
@@ -52,10 +53,15 @@ int main(int argc, char** argv) {
     // Qt's own event dispatcher, not GLib's: GLib ends the process on any failed allocation,
     // which would leave no way to the orderly shutdown.
     qputenv("QT_NO_GLIB", "1");
+    // The application name is what a screen reader calls the program. The desktop matches a
+    // window to its menu entry by the entry's name, the component id: the desktop file name,
+    // which is the Wayland app id and the class of X11's WM_CLASS (platform/qt sets that).
     QApplication::setApplicationName(QStringLiteral("Tavrel - 33"));
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
-    QApplication::setDesktopFileName(QStringLiteral("tavrel-33"));
+    QApplication::setDesktopFileName(QString::fromLatin1(tavrel::kDesktopId));
     QApplication app(argc, argv);
+    // English unless the locale asks for a language the reader is translated into.
+    tavrel::qt::LoadTranslations();
     // The program ends when the reader posts its quit message, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     // Qt's raster engine hands large blended fills (the scroll bar's gradients) to the global

@@ -4,7 +4,9 @@
 
 #include "app/commands.h"
 #include "app/history.h"
+#include "app/page_colours.h"
 #include "app/pointer.h"
+#include "app/zoom.h"
 #include "content/articles.h"
 #include "content/reading_order.h"
 #include "notes/notes.h"
@@ -15,6 +17,7 @@
 #include "settings/autosave.h"
 #include "settings/settings_store.h"
 #include "view/accessible_text.h"
+#include "view/colours.h"
 #include "view/link_focus.h"
 #include "view/render.h"
 #include "view/selection.h"
@@ -104,7 +107,12 @@ bool OnKeyDown(WindowHandle window, KeyPress press) {
     return true;
 }
 
-void OnMouseWheel(WindowHandle window, int delta) {
+void OnMouseWheel(WindowHandle window, int delta, Modifiers modifiers) {
+    // Ctrl+wheel changes the text size, as in other readers; the wheel alone scrolls.
+    if (Has(modifiers, Modifiers::Control)) {
+        ZoomWheel(window, delta);
+        return;
+    }
     if ((delta < 0) != (g_wheelRemainder < 0)) g_wheelRemainder = 0;
     g_wheelRemainder += delta;
     // A turn toward the user (negative delta) moves forward; truncation keeps the part of a notch.
@@ -165,6 +173,7 @@ bool OnCreate(WindowHandle window) {
         [](char16_t* text, std::size_t length) { ToReadingOrder(text, length); });
     UpdateReverseCheck(window, kCheckSet);
     UpdateBookmarkCheck(window, kCheckSet);
+    UpdatePageColoursChecks(window);
     ResetHistory();  // this window's session starts with nowhere to go back to
     return true;
 }
@@ -184,6 +193,10 @@ void OnDestroy(WindowHandle window) {
 }
 
 void OnPaint(WindowHandle window, SurfaceHandle surface) {
+    // The platform erased the surface white; a page of another colour is laid first, also
+    // beside and under the toolbar.
+    const ColorRef page = SchemeOr(g_app.view ? g_app.view->colours : nullptr).page;
+    if (page != Rgb(255, 255, 255)) FillWithColour(surface, GetClientRect(window), page);
     PaintView(surface, window, kPaintAll);
 }
 
@@ -197,6 +210,12 @@ void OnMouseButton(WindowHandle window, MouseButton button) {
 
 void OnLButtonDown(WindowHandle window, int x, int y, Modifiers modifiers) {
     PointerDown(window, x, y, modifiers);
+}
+
+// The desktop's palette changed (a dark theme turned on or off): the page follows it when the
+// user left it to the desktop.
+void OnPaletteChanged(WindowHandle window) {
+    ApplyScreenColours(window);
 }
 
 }  // namespace
@@ -216,10 +235,12 @@ const MainWindowHandlers kMainWindowHandlers = {
     .command = OnCommand,
     .help = OnHelp,
     .mouseButton = OnMouseButton,
+    .paletteChanged = OnPaletteChanged,
 };
 
 void ResetWheelRemainder() {
     g_wheelRemainder = 0;
+    ResetZoomWheel();
 }
 
 MainWindowSpec RegisterMainClass() {
@@ -261,6 +282,7 @@ WindowHandle CreateMainWindow(int showState) {
     if (!TakeSingleInstance()) return nullptr;
 
     LoadSettings();
+    RememberNormalFontSize(g_app.font.FontSize);
     SelectArticle(0, false);
     ResetWheelRemainder();
     WindowHandle window = OpenMainWindow(RegisterMainClass());
@@ -277,6 +299,7 @@ WindowHandle CreateMainWindow(int showState) {
     if (g_app.font.FontName[0] == 0) {
         // First run: the font dialog, then its FontSpec, whatever the dialog returned.
         ShowFontDialog(window, &g_app.font);
+        RememberNormalFontSize(g_app.font.FontSize);
         SetViewFont(g_app.view, &g_app.font);
     }
     return window;

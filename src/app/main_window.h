@@ -15,6 +15,9 @@ namespace tavrel {
 
 // Window class and title; a second start finds the running reader by both.
 inline constexpr const char* kMainClassName = "Tavrel - 33";
+// The AppStream component id: the desktop entry's name (com.korvane.tavrel33.desktop), which the
+// desktop's window class and app id must match for the menu entry to own the window.
+inline constexpr const char* kDesktopId = "com.korvane.tavrel33";
 
 // The main window's class and style: icon 101, menu 102, the main window's handlers, a vertical
 // scroll bar when Flags bit 6 or 7 is set, on the left with bit 7.

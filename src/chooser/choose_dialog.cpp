@@ -13,6 +13,7 @@
 #include "platform/surface.h"
 #include "platform/window_placement.h"
 #include "resources/dialog_layout.h"
+#include "view/colours.h"
 #include "view/render.h"
 
 namespace tavrel {
@@ -27,9 +28,12 @@ void UpdateChooserScrollBar() {
 
 namespace {
 
+// The dialog's whole client area in the list's page colour.
 void FillClientWhite(SurfaceHandle dc) {
     if (dc == nullptr || g_chooser.dialog == nullptr) return;
-    FillRect(dc, GetClientRect(g_chooser.dialog), GetStockBrush(StockBrush::White));
+    const IndexView* view = g_chooser.view;
+    FillWithColour(dc, GetClientRect(g_chooser.dialog),
+                   SchemeOr(view ? view->colours : nullptr).page);
 }
 
 // Relays the list out for the new client size, keeping what was visible and expanded.
@@ -184,6 +188,7 @@ Point MinimumClientSize(const IndexView* view) {
 void BuildIndexView() {
     std::uint8_t* data = LoadIndexData();
     g_chooser.view = CreateIndexView(g_chooser.dc, &g_chooser.listRect, g_chooser.font, 100);
+    if (g_chooser.view) g_chooser.view->colours = &ScreenColours();
     // The view owns the data once it is laid out; rejected or unused data is released here.
     LayoutIndex(g_chooser.view, data, false);
     if (g_chooser.view == nullptr || g_chooser.view->text != data) RtFree(data);

@@ -12,6 +12,7 @@
 #include "platform/fonts.h"
 #include "platform/memory.h"
 #include "settings/checked_alloc.h"
+#include "view/colours.h"
 #include "view/layout.h"
 #include "view/render.h"
 
@@ -85,7 +86,8 @@ FontHandle SelectIndexFont(IndexView* view, std::uint16_t key) {
         node = made;
     }
     if (key & kIndexFontSetColour)
-        SetTextColor(view->dc, (key & 0x0C) == 0x0C ? Rgb(0, 0, 255) : Rgb(0, 0, 0));
+        SetTextColor(view->dc, (key & 0x0C) == 0x0C ? SchemeOr(view->colours).large
+                                                    : SchemeOr(view->colours).text);
     return SelectFont(view->dc, node->font);
 }
 
@@ -272,9 +274,10 @@ void DrawEntryIcon(IndexView* view, const IndexLine* line, std::int32_t y) {
     if (bitmap == nullptr) return;
     const std::int32_t x = line->x + line->width + 4;
     const std::int32_t d = (std::int32_t(line->height) - kIconSize) / 2;
-    // Black on white, whatever colour the title is drawn in.
-    const ColorRef text = SetTextColor(view->dc, Rgb(0, 0, 0));
-    const ColorRef back = SetBkColor(view->dc, Rgb(255, 255, 255));
+    // In the text colour on the page (black on white), whatever colour the title is drawn in.
+    const ColourScheme& colours = SchemeOr(view->colours);
+    const ColorRef text = SetTextColor(view->dc, colours.text);
+    const ColorRef back = SetBkColor(view->dc, colours.page);
     DrawBitmap(view->dc, bitmap, x, d > 0 ? y + d : y, kIconSize, kIconSize);
     SetTextColor(view->dc, text);
     SetBkColor(view->dc, back);
@@ -290,12 +293,16 @@ int PaintIndex(IndexView* view, bool erase) {
     IndexLine* p = FirstShown(view);
 
     SurfaceHandle dc = view->dc;
+    const ColourScheme& colours = SchemeOr(view->colours);
     const ColorRef colour = GetTextColor(dc);
+    const ColorRef back = SetBkColor(dc, colours.page);  // the ground of the titles' cells
     const std::int32_t base = g_app.font.FontAsciiBase;  // the titles are Hebrew
     FontHandle previous = SelectIndexFont(view, p->kind + kIndexFontSetColour);
     std::uint8_t currentKind = p->kind;
     if (erase)
-        FillViewRect(dc, view->left, view->top, view->width, view->height, StockBrush::White);
+        FillWithColour(
+            dc, Rect{view->left, view->top, view->left + view->width, view->top + view->height},
+            colours.page);
 
     std::uint16_t lastId = 0;
     const IndexLine* focused = view->focusEntry > 0 ? view->lines + view->focusEntry - 1 : nullptr;
@@ -328,11 +335,12 @@ int PaintIndex(IndexView* view, bool erase) {
     }
     if (ringed) {  // the keyboard focus: a frame around the entry's title and icon
         BrushHandle oldBrush = SelectBrush(dc, GetStockBrush(StockBrush::Hollow));
-        DrawFrame(dc, ring, kColourBlue, 1);
+        DrawFrame(dc, ring, colours.large, 1);
         SelectBrush(dc, oldBrush);
     }
     SelectFont(dc, previous);
     SetTextColor(dc, colour);
+    SetBkColor(dc, back);
     return 0;
 }
 

@@ -19,6 +19,8 @@
 
 namespace tavrel {
 
+struct ColourScheme;  // view/colours.h
+
 // One line of one entry's title. The table ends with an all-zero entry (kind 0).
 struct IndexLine {
     std::uint16_t offset;  // in text, of the line's first stored byte
@@ -49,6 +51,7 @@ struct IndexView {
     // 1 + the table index of the first line of the entry with the keyboard focus (drawn with a
     // ring by every paint); 0: none.
     std::int32_t focusEntry;
+    const ColourScheme* colours;  // the list's colours (view/colours.h); null: light
 };
 
 inline constexpr std::int32_t kIndentPerLevel = 13;

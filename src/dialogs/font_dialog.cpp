@@ -8,6 +8,7 @@
 
 #include "platform/memory.h"
 #include "resources/dialog_layout.h"
+#include "view/colours.h"
 
 namespace tavrel {
 
@@ -98,6 +99,9 @@ void InitFontDialog(WindowHandle dialog, FontSpec* fontSpec) {
     g_fontDialog.fontSpec = fontSpec;
     if (fontSpec->FontAsciiBase == 0) fontSpec->FontAsciiBase = 1488;
     SetPreviewText(dialog, fontSpec->FontAsciiBase);
+    // The letters as the page shows them: in its scheme's text colour on its ground.
+    const ColourScheme& colours = ScreenColours();
+    SetControlColours(dialog, kIdPreview, colours.text, colours.page);
     SetCheck(dialog, kIdBase224, fontSpec->FontAsciiBase == 224);
     SetCheck(dialog, kIdBase5D0, fontSpec->FontAsciiBase == 1488);
 

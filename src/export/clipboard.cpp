@@ -134,6 +134,42 @@ void* ReadClipboardCopy(ClipKind kind, std::size_t* length, ClipRead* status) {
 }
 
 namespace {
+// The clipboard's own Unicode text (whole units, freed with RtFree) followed by `text`, in one
+// new buffer of `*units` units; null when memory runs out. When `append` is false, or the
+// clipboard holds no Unicode text, it is `text` alone. `*status` says how the read went.
+char16_t* JoinToClipboardText(const char16_t* text, bool append, std::size_t* units,
+                              ClipRead* status) {
+    std::size_t oldLength = 0;
+    void* old = nullptr;
+    *status = ClipRead::kNoData;
+    if (append) old = ReadClipboardCopy(ClipKind::Text, &oldLength, status);
+    std::size_t n = 0;
+    while (text[n] != 0) ++n;
+    const std::size_t oldUnits = oldLength / 2;
+    auto* joined = static_cast<char16_t*>(RtAlloc(2 * (oldUnits + n) + 2));
+    if (joined != nullptr) {
+        if (oldUnits) std::memcpy(joined, old, 2 * oldUnits);
+        // No separator: the old text's own last line break, if any, is the only one.
+        std::memcpy(joined + oldUnits, text, 2 * n);
+        *units = oldUnits + n;
+    }
+    RtFree(old);
+    return joined;
+}
+}  // namespace
+
+void PutRtfBesideText(const char* rtf, std::size_t size, const char16_t* text, bool append) {
+    ClipRead status;
+    std::size_t units = 0;
+    // A clipboard whose text cannot be read gives no old text to keep: the plain form then holds
+    // the new article alone.
+    char16_t* plain = JoinToClipboardText(text, append, &units, &status);
+    const ClipData data[] = {{ClipKind::Rtf, rtf, size}, {ClipKind::Text, plain, 2 * units}};
+    PutClipboardKinds(data, plain ? 2 : 1);
+    RtFree(plain);
+}
+
+namespace {
 // The text (ending in a 0 unit) onto the clipboard as Unicode text, after the clipboard's own
 // Unicode text when `append`; or, when FontAsciiBase is above 256, as RTF through PutRtf.
 void PutUnicodeText(const char16_t* text, bool append) {
@@ -141,31 +177,17 @@ void PutUnicodeText(const char16_t* text, bool append) {
         PutRtf(text, append);
         return;
     }
-    std::size_t oldLength = 0;
-    void* old = nullptr;
-    if (append) {
-        // Only a clipboard without Unicode text makes an Append a Copy: one that cannot be
-        // read, or memory running out, ends the command with the clipboard as it was.
-        ClipRead status;
-        old = ReadClipboardCopy(ClipKind::Text, &oldLength, &status);
-        if (status == ClipRead::kNotOpened || status == ClipRead::kOutOfMemory) return;
-    }
-    std::size_t n = 0;
-    while (text[n] != 0) ++n;
-
-    // The old text's whole units, then the new text, in one buffer handed over at once.
-    const std::size_t oldUnits = oldLength / 2;
-    auto* units = static_cast<char16_t*>(RtAlloc(2 * (oldUnits + n) + 2));
-    if (units == nullptr) {
-        RtFree(old);
+    // Only a clipboard without Unicode text makes an Append a Copy: one that cannot be read, or
+    // memory running out, ends the command with the clipboard as it was.
+    ClipRead status;
+    std::size_t units = 0;
+    char16_t* joined = JoinToClipboardText(text, append, &units, &status);
+    if (status == ClipRead::kNotOpened || status == ClipRead::kOutOfMemory || joined == nullptr) {
+        RtFree(joined);
         return;
     }
-    if (oldUnits) std::memcpy(units, old, 2 * oldUnits);
-    // No separator: the old text's own last line break, if any, is the only one.
-    std::memcpy(units + oldUnits, text, 2 * n);
-    RtFree(old);
-    PutClipboard(ClipKind::Text, units, 2 * (oldUnits + n));
-    RtFree(units);
+    PutClipboard(ClipKind::Text, joined, 2 * units);
+    RtFree(joined);
 }
 }  // namespace
 

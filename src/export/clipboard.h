@@ -1,5 +1,6 @@
 // Copy and Append: the whole article of the main view onto the clipboard as plain UTF-16 text,
-// or, with the Unicode letter base (FontAsciiBase above 256), as RTF (export/rtf_writer.h).
+// or, with the Unicode letter base (FontAsciiBase above 256), as RTF (export/rtf_writer.h) with
+// the same text in reading order beside it as plain text, for programs that take no RTF.
 //
 // The article's items become one line each, in this order: a special item (rule or link) is a run
 // of dashes, a Latin item its indent in spaces and then its bytes, a Hebrew item its converted
@@ -54,6 +55,13 @@ enum class ClipRead { kCopied, kNoData, kNotOpened, kOutOfMemory };
 // the first 0 byte (never past what the clipboard held). Null when the clipboard is busy, holds no
 // such data or the copy cannot be allocated; `status` tells which (kNotOpened: busy).
 void* ReadClipboardCopy(ClipKind kind, std::size_t* length, ClipRead* status = nullptr);
+
+// The RTF document of a Copy or Append at the Unicode base onto the clipboard, and beside it the
+// same article as plain text (`text`, ending in a 0 unit, in the RTF's order), so that a terminal
+// or a plain editor pastes it too. With `append` the plain text follows the clipboard's own plain
+// text, as an Append with an 8-bit base does. Without memory for the plain text the RTF goes
+// alone.
+void PutRtfBesideText(const char* rtf, std::size_t size, const char16_t* text, bool append);
 
 // Copy (append false) or Append of the view's whole article. -1 when there is no view or no
 // text; 0 otherwise, whatever reached the clipboard.

@@ -285,7 +285,7 @@ void PutRtf(const char16_t* text, bool append) {
 
     FreeOldContent(&old);
     RtFree(body);
-    PutClipboard(ClipKind::Rtf, out, w.pos);
+    PutRtfBesideText(out, w.pos, text, append);
     RtFree(out);
 }
 

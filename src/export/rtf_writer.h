@@ -59,9 +59,9 @@ std::size_t FormatRtfBody(const char16_t* text, char* out);
 // out. `length`, when given, receives the bytes before the 0.
 char* BuildRtfBody(const char16_t* text, std::size_t* length = nullptr);
 
-// The document onto the clipboard under "Rich Text Format" alone; Append joins it to the RTF the
-// clipboard holds, or to its plain text when it holds no RTF (a clipboard with neither gives the
-// Copy document).
+// The document onto the clipboard under "Rich Text Format", with the same text beside it as plain
+// text (PutRtfBesideText); Append joins it to the RTF the clipboard holds, or to its plain text
+// when it holds no RTF (a clipboard with neither gives the Copy document).
 void PutRtf(const char16_t* text, bool append);
 
 }  // namespace tavrel

@@ -27,6 +27,16 @@ enum class ClipAccess : std::uint8_t {
 // Replaces the clipboard's whole content by `size` bytes of `kind` (Text: whole UTF-16 units,
 // no terminator needed). Busy leaves the old content.
 ClipAccess PutClipboard(ClipKind kind, const void* bytes, std::size_t size);
+// One kind of data of a put that offers several at once.
+struct ClipData {
+    ClipKind kind;
+    const void* bytes;
+    std::size_t size;
+};
+// Replaces the clipboard's whole content by `count` kinds at once (each kind at most once), the
+// same content in different forms: a program that pastes takes the form it prefers. Busy leaves
+// the old content.
+ClipAccess PutClipboardKinds(const ClipData* data, int count);
 // Empties the clipboard.
 ClipAccess ClearClipboard();
 // The bytes the clipboard holds of `kind` into `out` (Text: UTF-16 units, two bytes each),

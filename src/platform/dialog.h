@@ -72,6 +72,8 @@ void SetControlText(WindowHandle dialog, int id, const std::u16string& text);
 FontHandle GetControlFont(WindowHandle dialog, int id);
 // The control draws in `font` from now on (null: the dialog's); repainted when `redraw`.
 void SetControlFont(WindowHandle dialog, int id, FontHandle font, bool redraw);
+// The colours a text box (the font preview) draws its text in, on its ground.
+void SetControlColours(WindowHandle dialog, int id, ColorRef text, ColorRef ground);
 // Gives the control the keyboard focus; a list reports it to `control` (see below).
 void FocusControl(WindowHandle dialog, int id);
 // Resizes the control, keeping its place and stacking order, and shows it.

@@ -68,6 +68,11 @@ enum class Key : std::uint8_t {
     X,
     Y,
     Z,
+    // Keys of the text size: plus and minus (main keyboard or keypad), equal, the digit 0.
+    Plus,
+    Minus,
+    Equal,
+    Digit0,
 };
 
 // The letter key for 'A' ... 'Z' (either case); Key::None for anything else.

@@ -20,6 +20,8 @@ struct SearchPicture {
     const std::uint8_t* bits;
     int width, height, stride;
     int x, y;
+    ColorRef ink = Rgb(0, 0, 0);  // the letters, on
+    ColorRef paper = Rgb(255, 255, 255);
 };
 // The dialog shows `picture` (the bits stay the reader's and must outlive the dialog).
 void SetSearchPicture(WindowHandle dialog, const SearchPicture& picture);

@@ -32,8 +32,8 @@ struct MainWindowHandlers {
     void (*paint)(WindowHandle window, SurfaceHandle surface);
     // A key pressed in the window that no accelerator took; false: not one of the reader's.
     bool (*key)(WindowHandle window, KeyPress press);
-    // The wheel turned: kWheelNotch a notch, negative toward the user.
-    void (*wheel)(WindowHandle window, int delta);
+    // The wheel turned: kWheelNotch a notch, negative toward the user, with these modifiers held.
+    void (*wheel)(WindowHandle window, int delta, Modifiers modifiers);
     // The scroll bar asks for `action`; `position` is the thumb's for ThumbTrack and ThumbPosition.
     // The bar itself stays where SetVerticalScrollInfo last put it.
     void (*scroll)(WindowHandle window, Scroll action, int position);
@@ -50,6 +50,8 @@ struct MainWindowHandlers {
     void (*help)(WindowHandle window);
     // The mouse's back or forward button went down over the client area.
     void (*mouseButton)(WindowHandle window, MouseButton button) = nullptr;
+    // The desktop's palette changed (DesktopIsDark may answer otherwise now).
+    void (*paletteChanged)(WindowHandle window) = nullptr;
 };
 
 // Wheel deltas come in notches of this size.
@@ -88,7 +90,8 @@ void SetVerticalScrollInfo(WindowHandle window, int minimum, int maximum, int po
 struct ToolbarButton {
     int image;
     Command command;
-    const char* name = nullptr;  // the button's accessible name
+    const char* name = nullptr;     // the button's accessible name
+    const char* tooltip = nullptr;  // shown while the mouse rests on it: the name and its key
 };
 WindowHandle CreateToolbar(WindowHandle parent, int controlId, int bitmapId,
                            const ToolbarButton* buttons, int count);
@@ -118,6 +121,10 @@ struct Accelerator {
 // Runs the event loop until PostQuitMessage (platform/message_loop.h), with `accelerators` bound
 // on every main window. Returns the quit code.
 int RunEventLoop(const Accelerator* accelerators, int count);
+
+// Full screen: the window covers its screen without frame (true), or is back as it was (false).
+void SetFullScreen(WindowHandle window, bool fullScreen);
+bool IsFullScreen(WindowHandle window);
 
 // The window's parent or owner (null at the top).
 WindowHandle GetParent(WindowHandle window);

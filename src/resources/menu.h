@@ -41,6 +41,14 @@ inline constexpr Command kCmdBack{150};
 inline constexpr Command kCmdForward{151};
 inline constexpr Command kCmdAddNote{152};  // Ctrl+M
 inline constexpr Command kCmdNotes{153};
+// The View menu, our own beyond menu 102: text size, full screen and the page's colours.
+inline constexpr Command kCmdTextLarger{160};
+inline constexpr Command kCmdTextSmaller{161};
+inline constexpr Command kCmdTextNormal{162};
+inline constexpr Command kCmdFullScreen{163};
+inline constexpr Command kCmdPageFollowDesktop{164};
+inline constexpr Command kCmdPageLight{165};
+inline constexpr Command kCmdPageDark{166};
 
 inline constexpr int kMainMenuId = 102;
 inline constexpr int kAcceleratorTableId = 3;
@@ -93,14 +101,30 @@ inline constexpr MenuItemSpec kNotesMenuItems[] = {
     {"&Notes\u2026", kCmdNotes},
 };
 
-// Menu 102, the menu bar of the main window, left to right.
+// The View menu: the text size in steps (the same keys as in other readers), full screen, and
+// whether the page follows the desktop's colours or stays light or dark. The three page items
+// carry check marks, one of them set.
+inline constexpr MenuItemSpec kViewMenuItems[] = {
+    {"&Larger Text\tCtrl++", kCmdTextLarger},
+    {"&Smaller Text\tCtrl+-", kCmdTextSmaller},
+    {"&Normal Size\tCtrl+0", kCmdTextNormal},
+    {nullptr, Command{}},
+    {"&Full Screen\tF11", kCmdFullScreen},
+    {nullptr, Command{}},
+    {"Page Follows the &Desktop", kCmdPageFollowDesktop},
+    {"Li&ght Page", kCmdPageLight},
+    {"Dar&k Page", kCmdPageDark},
+};
+
+// Menu 102, the menu bar of the main window, left to right, then our Notes and View menus.
 inline constexpr MenuPopupSpec kMainMenu[] = {
     {"&File", kFileMenuItems, static_cast<int>(sizeof kFileMenuItems / sizeof kFileMenuItems[0])},
     {"&Go", kGoMenuItems, static_cast<int>(sizeof kGoMenuItems / sizeof kGoMenuItems[0])},
     {"&Notes", kNotesMenuItems,
      static_cast<int>(sizeof kNotesMenuItems / sizeof kNotesMenuItems[0])},
+    {"&View", kViewMenuItems, static_cast<int>(sizeof kViewMenuItems / sizeof kViewMenuItems[0])},
 };
-inline constexpr int kMainMenuCount = 3;
+inline constexpr int kMainMenuCount = 4;
 
 // Accelerator table 3, in the order stored. No entry flashes the menu. Ctrl+Q ends the program,
 // as the menu says beside "E&xit".
@@ -121,22 +145,29 @@ inline constexpr Accelerator kAccelerators[] = {
     {{Key::Right, Modifiers::Alt}, kCmdForward},
     {{Key::M, Modifiers::Control}, kCmdAddNote},
     {{Key::Q, Modifiers::Control}, kCmdExit},
+    // Beyond table 3, on keys no entry above takes: the keys of other readers.
+    {{Key::Plus, Modifiers::Control}, kCmdTextLarger},
+    {{Key::Equal, Modifiers::Control}, kCmdTextLarger},
+    {{Key::Minus, Modifiers::Control}, kCmdTextSmaller},
+    {{Key::Digit0, Modifiers::Control}, kCmdTextNormal},
+    {{Key::G, Modifiers::Control}, kCmdSearchAgain},
+    {{Key::F11, Modifiers::None}, kCmdFullScreen},
 };
 inline constexpr int kAcceleratorCount =
     static_cast<int>(sizeof kAccelerators / sizeof kAccelerators[0]);
 
 // The toolbar's seven push buttons, left to right: image in bitmap 114 and command. Every button
-// is enabled, without text, data or tooltip.
-// Each button carries its command's name: what a screen reader says of it (the toolbar shows no
-// tooltips).
+// is enabled, without text or data. Each carries its command's name, what a screen reader says
+// of it, and a tooltip naming the key that does the same, so that a new user learns both from
+// the 16-pixel image.
 inline constexpr ToolbarButton kToolbarButtons[] = {
-    {0, kCmdPreviousArticle, "Previous Article"},
-    {1, kCmdThisWeek, "This Week"},
-    {2, kCmdNextArticle, "Next Article"},
-    {3, kCmdFont, "Font"},
-    {4, kCmdSearch, "Search"},
-    {5, kCmdSearchAgain, "Search Again"},
-    {6, kCmdChooseArticleTool, "Choose Article"},
+    {0, kCmdPreviousArticle, "Previous Article", "Previous Article (Left)"},
+    {1, kCmdThisWeek, "This Week", "This Week (Ctrl+Home)"},
+    {2, kCmdNextArticle, "Next Article", "Next Article (Right)"},
+    {3, kCmdFont, "Font", "Font (Ctrl+F)"},
+    {4, kCmdSearch, "Search", "Search (Alt+F3)"},
+    {5, kCmdSearchAgain, "Search Again", "Search Again (F3)"},
+    {6, kCmdChooseArticleTool, "Choose Article", "Choose Article (Ctrl+D)"},
 };
 inline constexpr int kToolbarButtonCount = 7;
 

@@ -10,6 +10,7 @@
 #include "search/key_map.h"
 #include "search/matcher.h"
 #include "settings/app_state.h"
+#include "view/colours.h"
 
 namespace tavrel {
 namespace {
@@ -27,8 +28,10 @@ struct SearchDialogState {
 // Bitmap 119 where the click arithmetic (PictureHitCell) puts it for these base units.
 SearchPicture LetterPicture(DialogBaseUnits units) {
     const PicturePoint corner = PictureCorner(units.bx, units.by);
-    return {kLetterPictureBits,   kPictureWidth, kPictureHeight,
-            kLetterPictureStride, corner.x,      corner.y};
+    // Drawn as the page is: the scheme's text colour on its ground.
+    const ColourScheme& colours = ScreenColours();
+    return {kLetterPictureBits, kPictureWidth, kPictureHeight, kLetterPictureStride,
+            corner.x,           corner.y,      colours.text,   colours.page};
 }
 SearchDialogState g_dialog;
 

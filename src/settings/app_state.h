@@ -57,6 +57,7 @@ struct AppState {
     std::uint16_t bookmarkCount;
     std::uint16_t* bookmarks;   // ArticleNumbers in marking order, then a 0; or null
     std::uint32_t promptFlags;  // bit 0: do not ask before removing a bookmark
+    std::uint32_t PageColours;  // the page's colours: 0 follow the desktop, 1 light, 2 dark
 };
 
 // The process's one AppState.

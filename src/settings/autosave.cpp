@@ -17,8 +17,9 @@ namespace tavrel {
 namespace {
 
 constexpr const char16_t* kSettingNames[kSettingCount] = {
-    u"SearchString", u"FontName",       u"FontSize",         u"FontAsciiBase", u"LastPosition",
-    u"Flags",        u"PreviousLesson", u"PreviousPosition", u"Lesson",        u"Bookmarks"};
+    u"SearchString", u"FontName",  u"FontSize",       u"FontAsciiBase",
+    u"LastPosition", u"Flags",     u"PreviousLesson", u"PreviousPosition",
+    u"Lesson",       u"Bookmarks", u"PageColours"};
 constexpr const char16_t* kPlacementNames[5] = {u"Top", u"Left", u"Width", u"Height", u"showCmd"};
 constexpr int kShowNormal = 1;
 
@@ -86,6 +87,10 @@ Values Current() {
     if (has(kSettingPreviousPosition)) v[kSettingPreviousPosition] = Dword(g_app.PreviousPosition);
     if (has(kSettingLesson) && g_app.Lesson != 0) v[kSettingLesson] = Dword(g_app.Lesson);
     if (has(kSettingBookmarks)) v[kSettingBookmarks] = {true, kRegBinary, StoredBookmarks()};
+    // The page's colours once chosen (following the desktop, 0, is not written until then).
+    if (has(kSettingPageColours) &&
+        (g_app.PageColours != 0 || g.stored[kSettingPageColours].present))
+        v[kSettingPageColours] = Dword(g_app.PageColours);
     return v;
 }
 

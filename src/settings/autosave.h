@@ -38,6 +38,7 @@ enum Setting : int {
     kSettingPreviousPosition,
     kSettingLesson,
     kSettingBookmarks,
+    kSettingPageColours,
     kSettingCount,
 };
 constexpr std::uint32_t SettingBit(Setting s) {

@@ -275,6 +275,7 @@ void LoadSettings() {
         {u"PreviousLesson", 0, SettingBit(kSettingPreviousLesson)},
         {u"PreviousPosition", 0, SettingBit(kSettingPreviousPosition)},
         {u"Lesson", 0, SettingBit(kSettingLesson)},
+        {u"PageColours", 0, SettingBit(kSettingPageColours)},
     };
     std::uint32_t values[std::size(kDwords)];
     for (std::size_t i = 0; i < std::size(kDwords); ++i)
@@ -287,6 +288,7 @@ void LoadSettings() {
     g_app.PreviousLesson = std::uint16_t(values[4]);
     g_app.PreviousPosition = std::uint16_t(values[5]);
     g_app.Lesson = std::uint16_t(values[6]);
+    g_app.PageColours = values[7];
 
     for (int k = 0; k < 3; ++k) g_app.chooserImages[k] = LoadChooserImage(201 + k);
 

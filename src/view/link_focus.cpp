@@ -5,6 +5,7 @@
 
 #include "content/article_format.h"
 #include "settings/app_state.h"
+#include "view/colours.h"
 #include "view/render.h"
 #include "view/viewport.h"
 
@@ -209,7 +210,7 @@ void DrawLinkFocusRing(TextView* view) {
     // Inside the rounded box, clear of the caption: a pixel in from the box's top and bottom.
     Rect ring{box.left + 2, box.top + 1, box.right - 2, box.bottom - 1};
     BrushHandle oldBrush = SelectBrush(view->dc, GetStockBrush(StockBrush::Hollow));
-    DrawFrame(view->dc, ring, kColourRed, 1);
+    DrawFrame(view->dc, ring, SchemeOr(view->colours).focusRing, 1);
     SelectBrush(view->dc, oldBrush);
 }
 

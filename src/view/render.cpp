@@ -10,6 +10,7 @@
 #include "content/article_format.h"
 #include "platform/surface.h"
 #include "settings/app_state.h"
+#include "view/colours.h"
 #include "view/layout.h"
 #include "view/link_focus.h"
 #include "view/selection.h"
@@ -45,6 +46,17 @@ std::int32_t DrawRunColored(SurfaceHandle dc, const std::uint8_t* bytes, std::in
 void FillViewRect(SurfaceHandle dc, std::int32_t left, std::int32_t top, std::int32_t width,
                   std::int32_t height, StockBrush brush) {
     FillRect(dc, Rect{left, top, left + width, top + height}, GetStockBrush(brush));
+}
+
+void FillWithColour(SurfaceHandle dc, const Rect& box, ColorRef colour) {
+    if (colour == Rgb(255, 255, 255)) {
+        FillRect(dc, box, GetStockBrush(StockBrush::White));
+        return;
+    }
+    if (BrushHandle brush = CreateSolidBrush(colour)) {
+        FillRect(dc, box, brush);
+        DeleteBrush(brush);
+    }
 }
 
 namespace {
@@ -173,7 +185,10 @@ int RenderView(TextView* view, bool erase) {
     std::int32_t y = top.y;
     std::int32_t heightLeft = top.heightLeft;
 
+    const ColourScheme& colours = SchemeOr(view->colours);
     const ColorRef oldColour = GetTextColor(dc);
+    // Text cells are filled with the background colour: the page's.
+    const ColorRef oldBack = SetBkColor(dc, colours.page);
     std::uint16_t key = IsSpecialItem(line->attr) ? 1 : line->attr;
     FontHandle oldFont = SelectViewFont(view, key | kFontKeySetColour);
     key &= 0x1F;
@@ -181,18 +196,29 @@ int RenderView(TextView* view, bool erase) {
     if (erase) {
         const std::int32_t side = ScreenPixels(dc, kLinkBoxSide);
         const std::int32_t above = ScreenPixels(dc, kLinkBoxAbove);
-        FillViewRect(dc, view->left - side, view->top - above, view->width + 2 * side,
-                     view->height + above + ScreenPixels(dc, kLinkBoxBelow), StockBrush::White);
+        const std::int32_t left = view->left - side, top = view->top - above;
+        FillWithColour(dc,
+                       Rect{left, top, left + view->width + 2 * side,
+                            top + view->height + above + ScreenPixels(dc, kLinkBoxBelow)},
+                       colours.page);
     }
+    // Rules in the text colour, link boxes outlined in their own (a pen that cannot be made
+    // leaves the surface's).
+    BrushHandle ruleBrush = colours.text == Rgb(0, 0, 0) ? GetStockBrush(StockBrush::Black)
+                                                         : CreateSolidBrush(colours.text);
+    PenHandle rulePen = CreatePen(colours.text, 0);
+    PenHandle boxPen = CreatePen(colours.linkBox, 0);
     int spots = 0;
     if (view->linkSpots) view->linkSpots[0].line = nullptr;
     int lastBox = -1;
 
     for (; line->attr != 0 && line->height <= heightLeft; ++line) {
         if (IsSpecialItem(line->attr) && line->link == 0) {
-            BrushHandle oldBrush = SelectBrush(dc, GetStockBrush(StockBrush::Black));
+            BrushHandle oldBrush = SelectBrush(dc, ruleBrush);
+            PenHandle oldPen = SelectPen(dc, rulePen);
             const std::int32_t mid = y + line->height / 2;
             Rectangle(dc, line->x, mid, line->x + line->width, mid + 1);
+            SelectPen(dc, oldPen);
             SelectBrush(dc, oldBrush);
         } else if (IsSpecialItem(line->attr)) {
             if (IsHiddenLink(view, *line)) continue;  // neither drawn nor given space
@@ -213,12 +239,14 @@ int RenderView(TextView* view, bool erase) {
                     left -= next->height * RowsOf(*next);
                 }
                 BrushHandle oldBrush = SelectBrush(dc, GetStockBrush(StockBrush::Hollow));
+                PenHandle oldPen = SelectPen(dc, boxPen);
                 const std::int32_t side = ScreenPixels(dc, kLinkBoxSide);
                 const std::int32_t corner = ScreenPixels(dc, 6);
                 RoundRect(dc, line->x - side, y - ScreenPixels(dc, kLinkBoxAbove),
                           line->x + line->width + side,
                           bottomY + bottom->height + ScreenPixels(dc, kLinkBoxBelow), corner,
                           corner);
+                SelectPen(dc, oldPen);
                 SelectBrush(dc, oldBrush);
                 lastBox = line->link;
             }
@@ -240,8 +268,12 @@ int RenderView(TextView* view, bool erase) {
         }
     }
 
+    DeletePen(boxPen);
+    DeletePen(rulePen);
+    DeleteBrush(ruleBrush);
     SelectFont(dc, oldFont);
     SetTextColor(dc, oldColour);
+    SetBkColor(dc, oldBack);
     DrawLinkFocusRing(view);
     DrawPassages(view);
     if (view->markStart != 0 || view->markEnd != 0) return RenderMark(view);
@@ -252,6 +284,25 @@ int RenderView(TextView* view, bool erase) {
 // ---- RenderMark --------------------------------------------------------------------------------
 
 namespace {
+// A highlighted run in the scheme's highlight colours, with the edge that sets it off from the
+// page around it.
+void DrawMarked(TextView* view, const std::uint8_t* bytes, std::int32_t count,
+                std::int32_t letterBase, bool reverse, std::int32_t x, std::int32_t y,
+                std::int32_t w, std::int32_t h) {
+    const ColourScheme& colours = SchemeOr(view->colours);
+    DrawRunColored(view->dc, bytes, count, letterBase, reverse, x, y, w, h, colours.markText,
+                   colours.markGround);
+    if (colours.markEdge == colours.markGround) return;
+    PenHandle pen = CreatePen(colours.markEdge, 0);
+    if (pen == nullptr) return;
+    PenHandle oldPen = SelectPen(view->dc, pen);
+    BrushHandle oldBrush = SelectBrush(view->dc, GetStockBrush(StockBrush::Hollow));
+    Rectangle(view->dc, x, y, x + w, y + h);
+    SelectBrush(view->dc, oldBrush);
+    SelectPen(view->dc, oldPen);
+    DeletePen(pen);
+}
+
 // The highlighted part of `count` characters at `run` (a pointer into `text`), converted with
 // `letterBase` and `reverse`, drawn from x, blue on yellow, shifted right by the width of the
 // characters drawn left of it: those before markStart, or with `reverse` in a Hebrew run those
@@ -284,8 +335,7 @@ void DrawMarkSegment(TextView* view, const std::uint8_t* text, const std::uint8_
     char16_t* chars = ConvertRun(run + begin, nullptr, &g_convBuffer, marked, letterBase, reverse);
     Size size;
     if (chars == nullptr || !MeasureText(dc, chars, marked, &size)) return;
-    DrawRunColored(dc, run + begin, marked, letterBase, reverse, x + skip, y, size.cx, size.cy,
-                   kColourBlue, kColourYellow);
+    DrawMarked(view, run + begin, marked, letterBase, reverse, x + skip, y, size.cx, size.cy);
 }
 }  // namespace
 
@@ -320,9 +370,9 @@ int RenderMark(TextView* view) {
                 std::int32_t markerWidth = line->markerWidth;
                 const std::uint8_t* marker = HebrewMarker(text, *line, markerLength);
                 MeasureFit(dc, marker, base, markerWidth, markerLength);
-                DrawRunColored(dc, marker, markerLength, base, reverse,
-                               line->x + line->width - markerWidth + line->markerWidth, y,
-                               markerWidth, line->height, kColourBlue, kColourYellow);
+                DrawMarked(view, marker, markerLength, base, reverse,
+                           line->x + line->width - markerWidth + line->markerWidth, y, markerWidth,
+                           line->height);
                 DrawMarkSegment(view, text, text + line->offset, line->length, base, reverse,
                                 line->x, y);
             } else {
@@ -446,19 +496,20 @@ int DrawTitleBox(TextView* view) {
     box.top = view->top + view->height - rows * th - 12;
     box.bottom = view->top + view->height - 2;
 
-    DrawFrame(dc, box, kColourRed, 2);
-    DrawFrame(dc, box, kColourWhite, 1);
-    DrawFrame(dc, box, kColourBlue, 2);
-    if (BrushHandle yellow = CreateSolidBrush(kColourYellow)) {
-        FillRect(dc, box, yellow);
-        DeleteBrush(yellow);
+    const ColourScheme& colours = SchemeOr(view->colours);
+    DrawFrame(dc, box, colours.titleFrame[0], 2);
+    DrawFrame(dc, box, colours.titleFrame[1], 1);
+    DrawFrame(dc, box, colours.titleFrame[2], 2);
+    if (BrushHandle ground = CreateSolidBrush(colours.titleGround)) {
+        FillRect(dc, box, ground);
+        DeleteBrush(ground);
     }
     std::int32_t y = box.top;
     for (const TitleRecord& part : parts) {
         if (part.bytes == nullptr) continue;
         DrawRunColored(dc, part.bytes, part.length, baseOf(part), ReverseOn(),
                        box.left + (box.right - box.left - part.width) / 2, y, part.width, th,
-                       kColourRed, kColourYellow);
+                       colours.titleText, colours.titleGround);
         y += th;
     }
     SelectFont(dc, oldFont);

@@ -62,6 +62,8 @@ std::int32_t DrawRunColored(SurfaceHandle dc, const std::uint8_t* bytes, std::in
 // n nested one-pixel rectangles in `colour`, each filled with the selected brush; the box shrinks
 // by n on every side (also when the pen cannot be made and nothing is drawn).
 void DrawFrame(SurfaceHandle dc, Rect& box, ColorRef colour, int n);
+// Fills the box with a solid colour (white with the stock brush).
+void FillWithColour(SurfaceHandle dc, const Rect& box, ColorRef colour);
 // Fills the box (left, top, width, height) with a stock brush.
 void FillViewRect(SurfaceHandle dc, std::int32_t left, std::int32_t top, std::int32_t width,
                   std::int32_t height, StockBrush brush);

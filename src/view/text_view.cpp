@@ -6,6 +6,7 @@
 #include "platform/fonts.h"
 #include "platform/memory.h"
 #include "platform/surface.h"
+#include "view/colours.h"
 #include "view/layout.h"
 #include "view/render.h"
 
@@ -36,11 +37,13 @@ void CreateViewFont(const TextView* view, FontNode* node) {
                             (node->key & 0x08) ? kFontWeightBold : kFontWeightNormal);
 }
 
-// The colour text of font key `key` is drawn in: blue for large bold, navy for small, else black.
-ColorRef KeyTextColour(std::uint16_t key) {
-    if ((key & 0x0C) == 0x0C) return kColourBlue;
-    if (key & 0x02) return kColourNavy;
-    return kColourBlack;
+// The colour text of font key `key` is drawn in: the scheme's large (blue) for large bold, small
+// (navy) for small, else its text colour (black).
+ColorRef KeyTextColour(const TextView* view, std::uint16_t key) {
+    const ColourScheme& colours = SchemeOr(view->colours);
+    if ((key & 0x0C) == 0x0C) return colours.large;
+    if (key & 0x02) return colours.small;
+    return colours.text;
 }
 
 }  // namespace
@@ -130,7 +133,7 @@ FontHandle SelectViewFont(TextView* view, std::uint16_t request) {
     }
     // An entry left without a font (fonts released, or creation failed) gets one now.
     if (node != nullptr && node->font == nullptr) CreateViewFont(view, node);
-    if (request & kFontKeySetColour) SetTextColor(view->dc, KeyTextColour(key));
+    if (request & kFontKeySetColour) SetTextColor(view->dc, KeyTextColour(view, key));
     // Without a font (no memory for the entry, or the font could not be made) the surface keeps
     // its font, which is what the caller selects back.
     if (node == nullptr || node->font == nullptr) return CurrentFont(view->dc);

@@ -14,6 +14,8 @@
 
 namespace tavrel {
 
+struct ColourScheme;  // view/colours.h
+
 struct LineRecord {
     std::uint16_t offset;       // byte offset in text of the line's first stored character
     std::uint16_t length;       // characters of the line text, without a hanging marker
@@ -55,6 +57,7 @@ struct TextView {
     std::uint16_t options;             // bit 0: back links are shown; bit 1: kViewLayoutIncomplete
     LineRecord* startLine;             // when set, a render starts here (print continuation)
     LineRecord* nextLine;              // first line that did not fit the last render
+    const ColourScheme* colours;       // the page's colours (view/colours.h); null: light
 };
 
 inline constexpr std::uint16_t kViewShowBackLinks = 0x0001;
@@ -71,7 +74,7 @@ inline constexpr std::uint16_t kFontKeyPrint8pt = 0x1000;  // the fixed 8-point 
 // The font key of a request: ItemAttr bits 0-4 plus the print bit.
 inline constexpr std::uint16_t kFontKeyMask = 0x101F;
 
-// Colours the view draws in (0x00BBGGRR).
+// The light page's colours by name (0x00BBGGRR); the view draws from its scheme (view/colours.h).
 inline constexpr ColorRef kColourBlack = Rgb(0, 0, 0);
 inline constexpr ColorRef kColourBlue = Rgb(0, 0, 255);      // large bold text, highlight text
 inline constexpr ColorRef kColourNavy = Rgb(0, 0, 128);      // small text, link captions

@@ -16,6 +16,7 @@
 #include "resources/menu.h"
 #include "settings/app_state.h"
 #include "settings/checked_alloc.h"
+#include "view/colours.h"
 #include "view/layout.h"
 #include "view/link_focus.h"
 #include "view/render.h"
@@ -52,6 +53,7 @@ int CreateMainView(WindowHandle mainWindow) {
 
     TextView* view = CreateTextView(dc, &area, g_app.font, 100);
     if (view == nullptr) return 1;
+    view->colours = &ScreenColours();
     g_app.view = view;
     ClearLinkFocus();
 
@@ -119,7 +121,8 @@ void ResizeMainView(WindowHandle mainWindow, std::int32_t clientWidth, std::int3
 
 void PaintView(SurfaceHandle dc, WindowHandle window, unsigned mode) {
     if (mode & kPaintErase)
-        FillRect(dc, AreaBelowToolbar(window), GetStockBrush(StockBrush::White));
+        FillWithColour(dc, AreaBelowToolbar(window),
+                       SchemeOr(g_app.view ? g_app.view->colours : nullptr).page);
     // The view draws with its own surface; this one only serves the fill.
     if (mode & kPaintDraw) RenderView(g_app.view, (mode & kPaintErase) != 0);
 }

@@ -51,7 +51,7 @@ constexpr MainWindowHandlers kRecorder = {
             Hear(surface == WindowSurface(window) ? "paint" : "paint elsewhere");
         },
     .key = [](WindowHandle, KeyPress press) { return Hear("key " + Name(press)), true; },
-    .wheel = [](WindowHandle, int delta) { Hear("wheel " + std::to_string(delta)); },
+    .wheel = [](WindowHandle, int delta, Modifiers) { Hear("wheel " + std::to_string(delta)); },
     .scroll = [](WindowHandle, Scroll action,
                  int) { Hear("scroll " + std::to_string(static_cast<int>(action))); },
     .click = [](WindowHandle, int x, int y,

@@ -8,6 +8,11 @@
 # A failure inside a library that does not check its allocations (fontconfig, D-Bus, xcb) may
 # still crash there; such a crash is reported, and fails the test only when the faulting frame is
 # the reader's own code; Qt's exit(1) on a broken display connection is reported too.
+#
+# Nothing here waits without a bound: each tool that talks to the display runs under a timeout,
+# and a reader still running after its wait is given more time only while it makes progress (its
+# processor time grows, as on a busy machine). One that is blocked is a hang: its point and the
+# stacks of all its threads go to the log, it is ended, and the test fails.
 #   bash tests/e2e/alloc_failure.sh PATH-TO-tavrel-33
 set -euo pipefail
 BIN=$(readlink -f "$1")
@@ -19,7 +24,10 @@ fi
 source "$SRC/tests/e2e/lib/x11.sh"
 start_xvfb
 START_POINTS=${TAVREL_E2E_START_POINTS:-"$(seq 1 300) 500 800 1300 2000 3000 5000 8000 13000 20000"}
-EXIT_POINTS=${TAVREL_E2E_EXIT_POINTS:-"1 2 3 5 8 13 20 30 50 80 130 200 300 500 800 1300 2000"}
+# The exit (the close, the settings written, the toolkit's teardown) makes about 275 allocations:
+# the later points fall among the teardown's, where a failure inside xcb breaks the display
+# connection.
+EXIT_POINTS=${TAVREL_E2E_EXIT_POINTS:-"1 2 3 5 8 13 20 30 50 80 130 170 200 220 240 255 270"}
 # The stored values, as lines of the file; each must still be there, unchanged, after every run.
 STORED_VALUES='"Lesson"=dword:00000005
 "LastPosition"=dword:00000009
@@ -54,12 +62,35 @@ wait_dismissing() {
   for _ in $(seq $(($2 * 5))); do
     running "$pid" || return 0
     # (A key sent to the box's window is refused by the X server; the box is given the focus and
-    # the key goes to it from there.)
+    # the key goes to it from there. --sync waits for the focus without a bound of its own.)
     for w in $(windows_of "$pid" '^Error$'); do
-      { xdotool windowfocus --sync "$w" && xdotool key Return; } 2>/dev/null || true
+      { timeout 5 xdotool windowfocus --sync "$w" && timeout 5 xdotool key Return; } 2>/dev/null || true
     done
     sleep 0.2
   done
+}
+
+# close_window WIN: the window manager's close request, bounded.
+close_window() { timeout 10 python3 "$E2E_LIB/wm_close.py" "$1" 2>/dev/null || true; }
+
+# cpu_ticks PID: the processor time the process has used so far, in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
+
+# ensure_ended TAG PID: a reader still running after its wait gets more time while it makes
+# progress (up to a minute); one that is blocked is reported with its stacks and fails the test.
+ensure_ended() {
+  local tag=$1 pid=$2 before _
+  for _ in $(seq 12); do
+    running "$pid" || return 0
+    before=$(cpu_ticks "$pid")
+    wait_dismissing "$pid" 5
+    running "$pid" || return 0
+    [ "$(cpu_ticks "$pid")" != "$before" ] || break
+  done
+  echo "HANG: $tag: the reader is still running; the stacks of its threads:" >&2
+  timeout 60 gdb -p "$pid" -batch -ex 'thread apply all bt' 2>&1 | grep -E '^(Thread|#)' >&2 || true
+  kill -KILL "$pid" 2>/dev/null || true
+  fail "$tag: the reader hangs after the failed allocation: $(cat "$3")"
 }
 
 # check_values TAG: every stored value is still in the file, unchanged.
@@ -119,9 +150,15 @@ for n in $START_POINTS; do
     running "$pid" || break
     wait_dismissing "$pid" 1
   done
-  [ -n "$win" ] && python3 "$E2E_LIB/wm_close.py" "$win" 2>/dev/null || true
+  if [ -n "$win" ]; then
+    close_window "$win"
+    wait_dismissing "$pid" 5
+    # (As at exit: a request read by a connection the failure broke is lost; the user closes
+    # again.)
+    if running "$pid"; then close_window "$win"; fi
+  fi
   wait_dismissing "$pid" 15
-  running "$pid" && fail "start $n: the reader hangs: $(cat "$log")"
+  ensure_ended "start $n" "$pid" "$log"
   RC=0
   wait "$pid" || RC=$?
   grep -q "fail_alloc: failed" "$log" || echo "note: start $n: the run made fewer allocations"
@@ -136,15 +173,15 @@ for n in $EXIT_POINTS; do
     start_reader "$BIN" "$log"
   kill -USR1 "$READER_PID"
   sleep 0.2
-  python3 "$E2E_LIB/wm_close.py" "$READER_WIN" 2>/dev/null || true
+  close_window "$READER_WIN"
   wait_dismissing "$READER_PID" 5
   if running "$READER_PID"; then
     # The failed allocation may be the toolkit's, reading the close request itself: the request
     # is lost, and the user closes again.
-    python3 "$E2E_LIB/wm_close.py" "$READER_WIN" 2>/dev/null || true
+    close_window "$READER_WIN"
     wait_dismissing "$READER_PID" 15
   fi
-  running "$READER_PID" && fail "exit $n: the reader hangs: $(cat "$log")"
+  ensure_ended "exit $n" "$READER_PID" "$log"
   RC=0
   wait "$READER_PID" || RC=$?
   grep -q "fail_alloc: failed" "$log" || echo "note: exit $n: the exit made fewer allocations"

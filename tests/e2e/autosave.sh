@@ -49,13 +49,24 @@ check_kept() {
   [ -z "$temps" ] || fail "$1: temporaries left: $temps"
 }
 
+# Go > Bookmark on Wayland: "b" once weston was asked for one more popup (the Go menu); on X11
+# the library's go_bookmark.
+wayland_popups() { grep -cE 'get_popup\(' "$WLOG" 2>/dev/null || true; }
+wayland_bookmark() {
+  local before _
+  before=$(wayland_popups)
+  xdotool key alt+g
+  for _ in $(seq 100); do [ "$(wayland_popups)" -gt "$before" ] && break; sleep 0.1; done
+  [ "$(wayland_popups)" -gt "$before" ] || fail "the Go menu did not open"
+  sleep 0.2
+  xdotool key b
+}
+
 # The step and the bookmark (Right, then Go > Bookmark), as the user does them.
 change_x11() {
   xdotool key Right
   sleep 0.3
-  xdotool key alt+g
-  sleep 0.5
-  xdotool key b
+  go_bookmark
 }
 
 # ---- SIGKILL --------------------------------------------------------------------------------
@@ -159,9 +170,7 @@ wayland_case() {  # wayland_case NAME quick|slow
   # Keys through XTEST to weston's window, which turns them into Wayland input.
   xdotool key Right
   sleep 0.4
-  xdotool key alt+g
-  sleep 0.7
-  xdotool key b
+  wayland_bookmark
   sleep 3
   if [ "$2" = quick ]; then last_step wayland_frame; fi
   kill -KILL "$wpid"

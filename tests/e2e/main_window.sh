@@ -22,7 +22,7 @@ echo "the week's article is $WEEK"
 new_config keys "David CLM"
 start_reader "$BIN" "$E2E_TMP/keys.log"
 WM_CLASS=$(xprop -id "$READER_WIN" WM_CLASS)
-STARTUP_CLASS=$(sed -n 's/^StartupWMClass=//p' "$SRC/data/tavrel-33.desktop")
+STARTUP_CLASS=$(sed -n 's/^StartupWMClass=//p' "$SRC/data/com.korvane.tavrel33.desktop")
 case "$WM_CLASS" in
   *"\"$STARTUP_CLASS\""*) echo "ok: WM_CLASS $WM_CLASS matches StartupWMClass" ;;
   *) fail "WM_CLASS $WM_CLASS does not carry the desktop file's StartupWMClass '$STARTUP_CLASS'" ;;

@@ -52,7 +52,7 @@ cp "$DEB" "$ROOT/tmp/"
 in_root sh -c 'apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q /tmp/*.deb' \
   >"$E2E_TMP/apt.log" 2>&1 || fail "apt could not install the package: $(tail -20 "$E2E_TMP/apt.log")"
 [ -x "$ROOT/usr/bin/tavrel-33" ] || fail "/usr/bin/tavrel-33 not installed"
-for f in usr/share/man/man1/tavrel-33.1.gz usr/share/applications/tavrel-33.desktop \
+for f in usr/share/man/man1/tavrel-33.1.gz usr/share/applications/com.korvane.tavrel33.desktop \
          usr/share/metainfo/com.korvane.tavrel33.metainfo.xml usr/share/doc/tavrel-33/copyright \
          usr/share/icons/hicolor/48x48/apps/tavrel-33.png; do
   [ -f "$ROOT/$f" ] || fail "not installed: /$f"

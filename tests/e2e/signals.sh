@@ -27,10 +27,7 @@ for case in TERM HUP INT TERM:dialog; do
   # One article on, and a bookmark on it (Go > Bookmark).
   xdotool key Right
   sleep 0.3
-  xdotool key alt+g
-  sleep 0.5
-  xdotool key b
-  sleep 0.5
+  go_bookmark
   if [ "$case" = TERM:dialog ]; then
     xdotool key ctrl+d  # the index dialog, modal
     sleep 1
@@ -49,8 +46,8 @@ open_dialog() {
   local name _
   case $1 in
     box)  # a marked article's Bookmark command asks first
-      xdotool key alt+g; sleep 0.5; xdotool key b; sleep 0.5
-      xdotool key alt+g; sleep 0.5; xdotool key b
+      go_bookmark
+      go_bookmark
       name='^Bookmark$' ;;
     font)  # another face chosen in the list, not yet confirmed
       xdotool key ctrl+f; sleep 1; xdotool key Down Down

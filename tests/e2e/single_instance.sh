@@ -62,10 +62,7 @@ for round in 1 2 3; do
     # The one reader keeps what is done in it: a bookmark, then its close.
     xdotool windowfocus --sync "$READER_WIN"
     sleep 0.3
-    xdotool key alt+g
-    sleep 0.5
-    xdotool key b
-    sleep 0.5
+    go_bookmark
   fi
   close_reader
   if [ "$round" = 1 ]; then

@@ -97,6 +97,9 @@ new_config week "David CLM"
 printf '"Top"=dword:0000012c\n"Left"=dword:ffffff9c\n"Width"=dword:00000320\n"Height"=dword:00000258\n' >>"$REG"
 start_wl "$E2E_TMP/week.log"
 shot start
+# The app id is the desktop entry's name, as the desktop matches a window to its menu entry.
+grep -q 'set_app_id("com.korvane.tavrel33")' "$WLOG" ||
+  fail "the window's app id is not com.korvane.tavrel33: $(grep -o 'set_app_id([^)]*)' "$WLOG" | head -1)"
 focus_click  # a click in the lower half pages on; harmless on the first page's article
 quit_reader
 WEEK=$(reg_dword "$REG" Lesson)

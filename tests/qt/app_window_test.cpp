@@ -8,12 +8,14 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include "app/main_window.h"
@@ -295,6 +297,41 @@ TEST_F(AppWindowTest, ArticleStepsWrapAroundByKeysToolbarAndAccelerator) {
     Key(Qt::Key_N, Qt::ControlModifier);  // accelerator: Next Article
     EXPECT_EQ(g_app.Lesson, 1);
     EXPECT_TRUE(g_app.Flags & kFlagChosenArticle);
+}
+
+TEST_F(AppWindowTest, RestingOnAToolbarButtonShowsItsCommandAndKey) {
+    Open(6);
+    for (int i = 0; i < kToolbarButtonCount; ++i) {
+        auto* button = window_->findChild<QToolButton*>(QStringLiteral("toolbutton%1").arg(i));
+        ASSERT_NE(button, nullptr);
+        const QPoint at = button->rect().center();
+        QHelpEvent help(QEvent::ToolTip, at, button->mapToGlobal(at));
+        QApplication::sendEvent(button, &help);
+        QTRY_COMPARE(QToolTip::text(), QString::fromUtf8(kToolbarButtons[i].tooltip));
+        EXPECT_EQ(button->accessibleName(), QString::fromUtf8(kToolbarButtons[i].name));
+        QToolTip::hideText();
+    }
+}
+
+TEST_F(AppWindowTest, ADarkPaletteGivesTheToolbarItsLightOutlinedImages) {
+    Open(6);
+    QWidget* toolbar = qt::WidgetOf(g_app.toolbarWindow);
+    ASSERT_NE(toolbar, nullptr);
+    auto imageOf = [&](int i) {
+        auto* button = toolbar->findChild<QToolButton*>(QStringLiteral("toolbutton%1").arg(i));
+        return button->icon().pixmap(QSize(16, 16), 1.0).toImage();
+    };
+    ASSERT_FALSE(qt::IsDarkPalette(toolbar->palette()));
+    for (int i = 0; i < kToolbarButtonCount; ++i)
+        EXPECT_EQ(imageOf(i), qt::ToolbarImage(i, false).pixmap(QSize(16, 16), 1.0).toImage());
+    QPalette dark = toolbar->palette();
+    dark.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
+    toolbar->setPalette(dark);
+    for (int i = 0; i < kToolbarButtonCount; ++i) {
+        const QImage shown = imageOf(i);
+        EXPECT_EQ(shown, qt::ToolbarImage(i, true).pixmap(QSize(16, 16), 1.0).toImage()) << i;
+        EXPECT_NE(shown, qt::ToolbarImage(i, false).pixmap(QSize(16, 16), 1.0).toImage()) << i;
+    }
 }
 
 TEST_F(AppWindowTest, AcceleratorsRestWhileAModalDialogIsOpen) {

@@ -79,10 +79,16 @@ TEST_F(QtClipboardTest, EightBitBaseGoesOutAsPlainTextAlone) {
     EXPECT_EQ(Mime()->text(), old + text);
 }
 
-TEST_F(QtClipboardTest, UnicodeBaseGoesOutAsRtfUnderEveryRtfTypeAndNoText) {
+TEST_F(QtClipboardTest, UnicodeBaseGoesOutAsRtfUnderEveryRtfTypeWithThePlainTextBeside) {
     Copy(1, false);
     ASSERT_NE(Mime(), nullptr);
-    EXPECT_FALSE(Mime()->hasText());
+    // The same article as plain text in reading order, for programs that take no RTF: the title
+    // of article 1 opens it.
+    ASSERT_TRUE(Mime()->hasText());
+    const QString plain = Mime()->text();
+    EXPECT_TRUE(plain.startsWith(
+        QString::fromUtf8("\xD7\xA4\xD7\xAA\xD7\x97 \xD7\x93\xD7\x91\xD7\xA8\r\n")))
+        << plain.left(40).toStdString();
     const std::string rtf = Rtf();
     for (const char* type : kRtfTypes) EXPECT_EQ(Mime()->data(type).toStdString(), rtf) << type;
     EXPECT_EQ(rtf.rfind(kRtfHeader, 0), 0u);
@@ -102,7 +108,7 @@ TEST_F(QtClipboardTest, UnicodeBaseGoesOutAsRtfUnderEveryRtfTypeAndNoText) {
     // Append onto another program's plain text: the text opens the document, before the separator.
     QGuiApplication::clipboard()->setText(QStringLiteral("other {program}\r\n"));
     Copy(3, true);
-    EXPECT_FALSE(Mime()->hasText());
+    EXPECT_TRUE(Mime()->text().startsWith(QStringLiteral("other {program}\r\n")));
     EXPECT_EQ(Rtf().rfind(std::string(kRtfHeader) + "other \\{program\\}\\par\\par\r\n" +
                               "\\par\\par\r\n" + kRtfSeparator,
                           0),

@@ -2,6 +2,8 @@
 // a whole run through the message loop, and the command tables the platform builds from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <string>
 
@@ -126,8 +128,11 @@ TEST_F(StartUpTest, AWholeRunFromStartToExit) {
     // The loop got table 3 with Ctrl+Q on Exit.
     const auto& accels = fake::LoopAccelerators();
     ASSERT_EQ(accels.size(), static_cast<std::size_t>(kAcceleratorCount));
-    EXPECT_EQ(accels.back().press.key, Key::Q);
-    EXPECT_EQ(accels.back().command, kCmdExit);
+    const auto exit = std::find_if(accels.begin(), accels.end(), [](const Accelerator& a) {
+        return a.press.key == Key::Q && a.press.modifiers == Modifiers::Control;
+    });
+    ASSERT_NE(exit, accels.end());
+    EXPECT_EQ(exit->command, kCmdExit);
     // SaveSettings wrote the row the reader left at.
     fake::RegistryValue v;
     ASSERT_TRUE(fake::GetRegistryValue(kMain, u"LastPosition", &v));
@@ -272,6 +277,7 @@ TEST(CommandTables, MenuAcceleratorsAndToolbarAgree) {
     }
     EXPECT_EQ(kMainMenu[0].count, 11);
     EXPECT_EQ(kMainMenu[1].count, 11);  // with our own Back and Forward
+    EXPECT_EQ(kMainMenuCount, 4);       // our Notes and View menus after the two of menu 102
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/commands.h"
@@ -10,6 +13,7 @@
 #include "platform/message_box.h"
 #include "resources/menu.h"
 #include "view/link_focus.h"
+#include "view/viewport.h"
 
 namespace tavrel::testing {
 namespace {
@@ -274,6 +278,54 @@ TEST_F(MainWindowTest, EveryMenuCommandIsHandledAndOthersAreNot) {
         EXPECT_FALSE(Choose(Command{number})) << number;
     }
     EXPECT_FALSE(fake::IsWindowDestroyed(window_));
+}
+
+// The key a toolbar button's tooltip names does what the button does: an accelerator bound to
+// the button's command, or (Left and Right) the view's own step to the same article.
+KeyPress TooltipKey(std::string_view tooltip) {
+    const std::size_t open = tooltip.rfind('(');
+    std::string_view keys = tooltip.substr(open + 1, tooltip.size() - open - 2);
+    KeyPress press;
+    for (auto [prefix, modifier] : {std::pair{std::string_view("Ctrl+"), Modifiers::Control},
+                                    std::pair{std::string_view("Alt+"), Modifiers::Alt}})
+        if (keys.substr(0, prefix.size()) == prefix) {
+            press.modifiers = press.modifiers | modifier;
+            keys.remove_prefix(prefix.size());
+        }
+    static constexpr std::pair<std::string_view, Key> kNames[] = {
+        {"Left", Key::Left}, {"Right", Key::Right}, {"Home", Key::Home}, {"F3", Key::F3}};
+    for (auto [name, key] : kNames)
+        if (keys == name) press.key = key;
+    if (keys.size() == 1) press.key = LetterKey(keys[0]);
+    return press;
+}
+
+TEST_F(MainWindowTest, EachToolbarTooltipNamesTheCommandAndAKeyThatSendsIt) {
+    ASSERT_NE(Open(6), nullptr);
+    for (const ToolbarButton& button : kToolbarButtons) {
+        SCOPED_TRACE(button.tooltip);
+        ASSERT_NE(button.tooltip, nullptr);
+        const std::string tooltip = button.tooltip;
+        EXPECT_EQ(tooltip.rfind(std::string(button.name) + " (", 0), 0u);
+        EXPECT_EQ(tooltip.back(), ')');
+        const KeyPress press = TooltipKey(tooltip);
+        ASSERT_NE(press.key, Key::None);
+        const Accelerator* bound = nullptr;
+        for (const Accelerator& a : kAccelerators)
+            if (a.press.key == press.key && a.press.modifiers == press.modifiers) bound = &a;
+        if (bound != nullptr) {
+            EXPECT_EQ(bound->command, button.command);
+            continue;
+        }
+        // Not an accelerator: the key and the button each take one and the same step.
+        ASSERT_EQ(GoToArticle(window_, 3, 0, false), 0);  // the test volume's 1 ... 6
+        EXPECT_TRUE(Press(press.key, press.modifiers));
+        const int byKey = g_app.Lesson;
+        EXPECT_TRUE(Choose(button.command));
+        const int byButton = g_app.Lesson;
+        EXPECT_NE(byKey, 3);
+        EXPECT_EQ(byButton - byKey, byKey - 3);
+    }
 }
 
 TEST_F(MainWindowTest, ThisWeekShowsTheWeeksArticleAtTheTop) {

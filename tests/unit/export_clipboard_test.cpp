@@ -210,16 +210,18 @@ TEST_F(ClipboardTest, CopyAndAppendOfUnicodeText) {
     }
 }
 
-TEST_F(ClipboardTest, UnicodeBaseGoesOutAsRtfAloneInReadingOrder) {
+TEST_F(ClipboardTest, UnicodeBaseGoesOutAsRtfWithThePlainTextBesideInReadingOrder) {
     g_app.font.FontAsciiBase = 1488;
     const std::vector<std::uint8_t> bytes = ArticleBytes({{0xB1, 0, "(ab"}});
     const struct {
         std::uint32_t flags;
         const char* body;
+        std::u16string plain;  // the same text, as the RTF has it
     } rows[] = {
-        {kOddFlags & ~kFlagReverse, "\\u1489\\u1488)"},  // option off: turned to reading order
-        {kOddFlags | kFlagReverse, "(\\u1488\\u1489"},
-        {0xFFFFFFFF, "(\\u1488\\u1489"},
+        // option off: turned to reading order
+        {kOddFlags & ~kFlagReverse, "\\u1489\\u1488)", u"\u05D1\u05D0)\r\n\r\n"},
+        {kOddFlags | kFlagReverse, "(\\u1488\\u1489", u"(\u05D0\u05D1\r\n\r\n"},
+        {0xFFFFFFFF, "(\\u1488\\u1489", u"(\u05D0\u05D1\r\n\r\n"},
     };
     for (const auto& row : rows) {
         fake::ResetClipboard();
@@ -228,7 +230,8 @@ TEST_F(ClipboardTest, UnicodeBaseGoesOutAsRtfAloneInReadingOrder) {
         CopyArticle(View(bytes), false);
         EXPECT_EQ(g_app.Flags, row.flags);
         EXPECT_EQ(Rtf(), std::string(kRtfHeader) + row.body + "\\par\\par\r\n\\par\\par\r\n}\r\n");
-        EXPECT_EQ(fake::ClipboardKinds(), std::vector<ClipKind>{ClipKind::Rtf});
+        EXPECT_EQ(fake::ClipboardKinds(), (std::vector<ClipKind>{ClipKind::Rtf, ClipKind::Text}));
+        EXPECT_EQ(fake::ClipboardText(), row.plain);  // "old" replaced
     }
 }
 

@@ -26,12 +26,15 @@ TEST_F(ClipboardCommandTest, CopyAndAppendCommands) {
     const std::uint32_t flags = g_app.Flags;
     Choose(kCmdCopy);
     const std::string one = fake::ClipboardRtf();
+    const std::u16string plainOne = fake::ClipboardText();
+    ASSERT_FALSE(plainOne.empty());
     EXPECT_EQ(one.rfind(kRtfHeader, 0), 0u);
     Choose(kCmdAppend);
     const std::string two = fake::ClipboardRtf();
     EXPECT_EQ(two.rfind(one.substr(0, one.size() - 3) + kRtfSeparator, 0), 0u);
     EXPECT_EQ(g_app.Flags, flags);
-    EXPECT_FALSE(fake::ClipboardHas(ClipKind::Text));
+    // The plain form beside it: the article twice, the second right behind the first.
+    EXPECT_EQ(fake::ClipboardText(), plainOne + plainOne);
 }
 
 }  // namespace

@@ -154,13 +154,16 @@ TEST_F(RtfTest, DecompositionTableHoldsExactlyTheListedForms) {
     EXPECT_EQ(HebrewDecompositions[27].key, 0);
 }
 
-TEST_F(RtfTest, CopyGivesTheHeaderTheBodyAndTheTrailerUnderTheNamedFormatAlone) {
+TEST_F(RtfTest, CopyGivesTheHeaderTheBodyAndTheTrailerWithThePlainTextBeside) {
     fake::SetClipboardText(u"plain");
     PutRtf(u"a\r\n", false);
     const std::vector<std::uint8_t> bytes = fake::ClipboardBytes(ClipKind::Rtf);
     const std::string doc = std::string(kRtfHeader) + "a" + kEnd + kEnd + "}\r\n";
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), doc);  // the document exactly, no 0 byte
-    EXPECT_EQ(fake::ClipboardKinds(), std::vector<ClipKind>{ClipKind::Rtf});
+    // One put of both forms; the old plain text is gone.
+    EXPECT_EQ(fake::ClipboardKinds(), (std::vector<ClipKind>{ClipKind::Rtf, ClipKind::Text}));
+    EXPECT_EQ(fake::ClipboardText(), u"a\r\n");
+    EXPECT_EQ(fake::ClipboardCalls().back(), "put rtf+text");
     EXPECT_TRUE(WellFormed(Rtf()));
 }
 
@@ -183,7 +186,9 @@ TEST_F(RtfTest, AppendJoinsOntoTheOldDocument) {
         if (row.present) SetRtf(row.old);
         PutRtf(u"b", true);
         EXPECT_EQ(Rtf(), row.kept + sep + "b" + kEnd + "}\r\n") << row.name;
-        EXPECT_EQ(fake::ClipboardKinds(), std::vector<ClipKind>{ClipKind::Rtf}) << row.name;
+        EXPECT_EQ(fake::ClipboardKinds(), (std::vector<ClipKind>{ClipKind::Rtf, ClipKind::Text}))
+            << row.name;
+        EXPECT_EQ(fake::ClipboardText(), u"plainb") << row.name;  // the old text kept in front
     }
 }
 
@@ -217,7 +222,10 @@ TEST_F(RtfTest, AppendKeepsAnotherProgramsPlainTextAsTheFirstPart) {
                   row.first.empty() ? kRtfHeader + article : kRtfHeader + row.first + sep + article)
             << row.name;
         EXPECT_TRUE(WellFormed(Rtf())) << row.name;
-        EXPECT_EQ(fake::ClipboardKinds(), std::vector<ClipKind>{ClipKind::Rtf}) << row.name;
+        // Beside it the plain text: the old text, then the article.
+        EXPECT_EQ(fake::ClipboardKinds(), (std::vector<ClipKind>{ClipKind::Rtf, ClipKind::Text}))
+            << row.name;
+        EXPECT_EQ(fake::ClipboardText(), row.old + u"b") << row.name;
     }
 
     // No memory for the old text's copy: the command ends and the text stays on the clipboard.
@@ -240,6 +248,18 @@ TEST_F(RtfTest, RepeatedAppendsMakeOneDocument) {
     EXPECT_EQ(doc, std::string(kRtfHeader) + "one" + kEnd + kEnd + sep + "two" + kEnd + kEnd + sep +
                        "three" + kEnd + kEnd + "}\r\n");
     EXPECT_TRUE(WellFormed(doc));
+    EXPECT_EQ(fake::ClipboardText(), u"one\r\ntwo\r\nthree\r\n");
+}
+
+TEST_F(RtfTest, WithoutMemoryForThePlainTextTheRtfGoesAlone) {
+    PutRtf(u"one\r\n", false);
+    // The old RTF's copy, the body, the document, the old text's copy, then the plain text of the
+    // Append: only the last fails.
+    fake::FailAllocations(4);
+    PutRtf(u"two\r\n", true);
+    fake::ResetAllocations();
+    EXPECT_EQ(fake::ClipboardKinds(), std::vector<ClipKind>{ClipKind::Rtf});
+    EXPECT_NE(Rtf().find("two"), std::string::npos);
 }
 
 TEST_F(RtfTest, Failures) {

@@ -20,6 +20,7 @@
 #include "platform/registry.h"
 #include "settings/app_state.h"
 #include "settings/settings_store.h"
+#include "view/colours.h"
 #include "view/layout.h"
 #include "view/text_view.h"
 
@@ -492,6 +493,21 @@ TEST_F(PrintTest, OutputFileThatCannotBeWrittenIsNamedWithTheReason) {
 TEST_F(PrintTest, NothingWithoutAView) {
     PrintArticle(nullptr);
     EXPECT_TRUE(fake::PageSetupCalls().empty());
+}
+
+// A dark page on screen prints black on white all the same.
+TEST_F(PrintTest, ADarkScreenPrintsBlackOnWhite) {
+    Article(5);
+    view_->colours = &kDarkColours;
+    g_app.PageColours = kPageDark;
+    PrintArticle(view_);
+    ASSERT_EQ(Job().EndedPages(), 1);
+    const std::vector<DrawCall> body = Body(Job().pages[0]);
+    ASSERT_FALSE(body.empty());
+    for (const DrawCall& c : body) {
+        EXPECT_EQ(c.textColour, kColourBlack);
+        EXPECT_EQ(c.bkColour, kColourWhite);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "settings/bookmarks.h"
 #include "settings/settings_hooks.h"
 #include "unit/app_fixture.h"
+#include "view/colours.h"
 #include "view/layout.h"
 #include "volc/volc.h"
 
@@ -148,10 +149,10 @@ TEST_F(SearchTest, TheHighlightIsDrawnBlueOnYellowUnderTheTitleBox) {
             ++marked;
         }
     EXPECT_EQ(marked, 1);
-    // The title box comes last: its text red on yellow.
+    // The title box comes last: its text red (deeper than the frame, for contrast) on yellow.
     const auto texts = fake::TextCalls(View()->dc);
     ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.back().textColour, kColourRed);
+    EXPECT_EQ(texts.back().textColour, kLightColours.titleText);
     EXPECT_EQ(texts.back().text, u"\u05E3\u05E3\u05E3");
 }
 

@@ -1,5 +1,6 @@
 // Rendering: rows from topRow, gap rows, links and their boxes, the highlight, the title box and
 // row scrolling.
+#include "view/colours.h"
 #include "view_fixture.h"
 
 namespace tavrel {
@@ -420,7 +421,7 @@ TEST_F(RenderTest, TitleBox) {
         ASSERT_EQ(texts.size(), c.texts.size());
         for (std::size_t i = 0; i < texts.size(); ++i) {
             EXPECT_EQ(texts[i].text, c.texts[i]);
-            EXPECT_EQ(texts[i].textColour, kColourRed);
+            EXPECT_EQ(texts[i].textColour, kLightColours.titleText);
             EXPECT_EQ(texts[i].bkColour, kColourYellow);
             EXPECT_EQ(texts[i].box.top, rects[0].box.top + 5 + static_cast<std::int32_t>(i) * th);
             EXPECT_EQ(texts[i].fontHeight, th);

@@ -217,7 +217,8 @@ TEST_F(SelectionAppTest, TheUnicodeBaseCopiesThePassageAsRtfInReadingOrder) {
     OpenTwoItems();            // base 1488
     Drag(At(2, 7), At(2, 4));  // "abc", read from the line's right end
     EXPECT_TRUE(Choose(kCmdCopy));
-    EXPECT_FALSE(fake::ClipboardHas(ClipKind::Text));
+    // Beside the RTF the same passage as plain text, for programs that take no RTF.
+    EXPECT_EQ(fake::ClipboardText().substr(0, 3), u"\u05D0\u05D1\u05D2");
     EXPECT_NE(fake::ClipboardRtf().find("\\u1488\\u1489\\u1490\\par"), std::string::npos)
         << fake::ClipboardRtf();
 }

@@ -38,10 +38,20 @@ const std::vector<std::uint8_t>* Find(ClipKind kind) {
 }  // namespace
 
 ClipAccess PutClipboard(ClipKind kind, const void* bytes, std::size_t size) {
-    if (Busy(std::string("put ") + NameOf(kind))) return ClipAccess::Busy;
-    const auto* p = static_cast<const std::uint8_t*>(bytes);
+    const ClipData data{kind, bytes, size};
+    return PutClipboardKinds(&data, 1);
+}
+
+ClipAccess PutClipboardKinds(const ClipData* data, int count) {
+    std::string call = "put";
+    for (int i = 0; i < count; ++i) call += std::string(i ? "+" : " ") + NameOf(data[i].kind);
+    if (Busy(call)) return ClipAccess::Busy;
     S().content.clear();
-    S().content.emplace_back(kind, std::vector<std::uint8_t>(p, p + (p ? size : 0)));
+    for (int i = 0; i < count; ++i) {
+        const auto* p = static_cast<const std::uint8_t*>(data[i].bytes);
+        S().content.emplace_back(data[i].kind,
+                                 std::vector<std::uint8_t>(p, p + (p ? data[i].size : 0)));
+    }
     return ClipAccess::Done;
 }
 

@@ -43,9 +43,10 @@ struct OpenDialog {
     std::map<int, bool> checks;
     std::map<int, std::u16string> texts;
     std::map<int, FontHandle> fonts;
-    std::map<int, WindowHandle> windows;  // the owner-drawn buttons' own windows
-    std::map<int, Size> sizes;            // as last resized
-    std::set<int> hand;                   // the controls that show the hand cursor
+    std::map<int, std::pair<ColorRef, ColorRef>> colours;  // text, ground
+    std::map<int, WindowHandle> windows;                   // the owner-drawn buttons' own windows
+    std::map<int, Size> sizes;                             // as last resized
+    std::set<int> hand;                                    // the controls that show the hand cursor
     int focus = 0;
     WindowHandle box = nullptr;
 };
@@ -169,6 +170,10 @@ FontHandle GetControlFont(WindowHandle dialog, int id) {
 void SetControlFont(WindowHandle dialog, int id, FontHandle font, bool) {
     D(dialog).fonts[id] = font;
 }
+void SetControlColours(WindowHandle dialog, int id, ColorRef text, ColorRef ground) {
+    D(dialog).colours[id] = {text, ground};
+}
+
 void FocusControl(WindowHandle dialog, int id) {
     OpenDialog& d = D(dialog);
     const int old = d.focus;

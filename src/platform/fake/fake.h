@@ -194,6 +194,12 @@ const std::vector<std::string>& ClipboardCalls();
 
 void ResetClipboard();
 
+// ==== appearance ===
+// Whether DesktopIsDark answers yes (Reset: no).
+void SetDesktopDark(bool dark);
+// The same, then the main window's `paletteChanged`, as a theme switch on the desktop.
+void SetDesktopDarkAndTell(WindowHandle window, bool dark);
+
 // ==== surface ====================================================================================
 // Test controls of the fake surface and fonts families: fixed metrics and a record of draw calls.
 //
@@ -369,7 +375,7 @@ void ResizeClient(WindowHandle window, int width, int height);
 // then to `help` as well. Gives what the handler answered (false for Key::None). Pressed in a
 // dialog of RunDialog, the key goes to PressInDialog.
 bool Press(WindowHandle window, Key key, Modifiers modifiers = Modifiers::None);
-void Wheel(WindowHandle window, int delta);
+void Wheel(WindowHandle window, int delta, Modifiers modifiers = Modifiers::None);
 void ScrollBar(WindowHandle window, Scroll action, int position = 0);
 // A left click: down with `modifiers` held, then up at the same point.
 void Click(WindowHandle window, int x, int y, Modifiers modifiers = Modifiers::None);

@@ -20,6 +20,7 @@ void Reset() {
     ResetPrinting();
     ResetResultLists();
     ResetDialogs();
+    SetDesktopDark(false);
     SetNotesFilePath({});
 }
 

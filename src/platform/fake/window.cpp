@@ -30,6 +30,7 @@ struct Window {
     int updates = 0;
     SurfaceHandle surface = nullptr;  // the window's one drawing surface, made on first use
     bool painted = false;             // `paint` ran since the window was made
+    bool fullScreen = false;
 };
 
 namespace {
@@ -205,6 +206,13 @@ int RunEventLoop(const Accelerator* accelerators, int count) {
     return fake::QuitPosted() ? fake::QuitExitCode() : 0;
 }
 
+void SetFullScreen(WindowHandle window, bool fullScreen) {
+    if (window) window->fullScreen = fullScreen;
+}
+bool IsFullScreen(WindowHandle window) {
+    return window && window->fullScreen;
+}
+
 WindowHandle GetParent(WindowHandle window) {
     return window ? window->parent : nullptr;
 }
@@ -240,8 +248,9 @@ bool Press(WindowHandle window, Key key, Modifiers modifiers) {
     return used;
 }
 
-void Wheel(WindowHandle window, int delta) {
-    if (const MainWindowHandlers* h = HandlersOf(window); h && h->wheel) h->wheel(window, delta);
+void Wheel(WindowHandle window, int delta, Modifiers modifiers) {
+    if (const MainWindowHandlers* h = HandlersOf(window); h && h->wheel)
+        h->wheel(window, delta, modifiers);
 }
 
 void ScrollBar(WindowHandle window, Scroll action, int position) {
@@ -274,6 +283,12 @@ void PressMouseButton(WindowHandle window, MouseButton button) {
 bool Choose(WindowHandle window, Command command) {
     const MainWindowHandlers* h = HandlersOf(window);
     return h && h->command && h->command(window, command);
+}
+
+void SetDesktopDarkAndTell(WindowHandle window, bool dark) {
+    SetDesktopDark(dark);
+    if (const MainWindowHandlers* h = HandlersOf(window); h && h->paletteChanged)
+        h->paletteChanged(window);
 }
 
 void Close(WindowHandle window) {

@@ -29,6 +29,7 @@
 #include "platform/accessibility.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_accessible.h"
+#include "platform/qt/qt_translate.h"
 #include "platform/qt/qt_window.h"
 
 namespace tavrel {
@@ -543,7 +544,8 @@ class AccessibleTree : public VirtualNode {
         return -1;
     }
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? QStringLiteral("Index") : QString();
+        return t == QAccessible::Name ? Translate(kDialogContext, std::string_view("Index"))
+                                      : QString();
     }
     QRect rect() const override {
         return owner_ ? QRect(owner_->mapToGlobal(QPoint(0, 0)), owner_->size()) : QRect();

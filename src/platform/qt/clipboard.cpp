@@ -29,17 +29,30 @@ QClipboard* Clipboard() {
 }  // namespace
 
 ClipAccess PutClipboard(ClipKind kind, const void* bytes, std::size_t size) {
+    const ClipData data{kind, bytes, size};
+    return PutClipboardKinds(&data, 1);
+}
+
+ClipAccess PutClipboardKinds(const ClipData* data, int count) {
     QClipboard* clipboard = Clipboard();
-    if (!clipboard || (bytes == nullptr && size > 0)) return ClipAccess::Busy;
+    if (!clipboard) return ClipAccess::Busy;
+    for (int i = 0; i < count; ++i)
+        if (data[i].bytes == nullptr && data[i].size > 0) return ClipAccess::Busy;
+    // One QMimeData for every form, so that a paste of any of them sees the same content. Qt
+    // offers the text as text/plain (UTF-8), UTF8_STRING and STRING to X11 programs.
     auto* mime = new QMimeData;
-    if (kind == ClipKind::Text) {
-        const auto units = static_cast<qsizetype>(size / 2);
-        QString text(units, Qt::Uninitialized);
-        if (units > 0) std::memcpy(text.data(), bytes, static_cast<std::size_t>(units) * 2);
-        mime->setText(text);
-    } else {
-        const QByteArray data(static_cast<const char*>(bytes), static_cast<qsizetype>(size));
-        for (const QString& t : RtfMimeTypes()) mime->setData(t, data);
+    for (int i = 0; i < count; ++i) {
+        const ClipData& d = data[i];
+        if (d.kind == ClipKind::Text) {
+            const auto units = static_cast<qsizetype>(d.size / 2);
+            QString text(units, Qt::Uninitialized);
+            if (units > 0) std::memcpy(text.data(), d.bytes, static_cast<std::size_t>(units) * 2);
+            mime->setText(text);
+        } else {
+            const QByteArray bytes(static_cast<const char*>(d.bytes),
+                                   static_cast<qsizetype>(d.size));
+            for (const QString& t : RtfMimeTypes()) mime->setData(t, bytes);
+        }
     }
     clipboard->setMimeData(mime);  // the clipboard takes it
     return ClipAccess::Done;

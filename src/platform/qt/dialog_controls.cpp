@@ -37,6 +37,7 @@
 #include "platform/qt/qt_font.h"
 #include "platform/qt/qt_result_list.h"
 #include "platform/qt/qt_surface.h"
+#include "platform/qt/qt_translate.h"
 #include "platform/qt/qt_window.h"
 #include "platform/surface.h"
 #include "platform/text_box_controls.h"
@@ -209,6 +210,14 @@ class LayoutDialog : public HostDialog {
     void (*afterInit)(LayoutDialog*) = nullptr;
     void Initialised(bool) override {
         if (afterInit) afterInit(this);
+        if (layoutDirection() == Qt::RightToLeft) MirrorControls();
+    }
+
+    // A right-to-left interface reads the dialog from the right: each control goes to the
+    // mirrored place (the layouts are drawn left to right).
+    void MirrorControls() {
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->property(kIdProperty).isValid()) w->move(width() - w->x() - w->width(), w->y());
     }
 
     SurfaceHandle ControlSurface(int id) override;
@@ -301,7 +310,10 @@ class LayoutDialog : public HostDialog {
     }
 
     QWidget* Make(const ControlLayout& c) {
-        const QString text = QString::fromUtf16(c.text);
+        // The link button's caption is an address the dialog reads back: it stays as it is.
+        const QString text = c.kind == ControlKind::OwnerButton
+                                 ? QString::fromUtf16(c.text)
+                                 : Translate(kDialogContext, std::u16string_view(c.text));
         switch (c.kind) {
             case ControlKind::ListBox: {
                 auto* list = new QListWidget(this);
@@ -468,6 +480,17 @@ void SetControlFont(WindowHandle dialog, int id, FontHandle font, bool redraw) {
         w = box;
     }
     if (w && redraw) w->update();
+}
+
+void SetControlColours(WindowHandle dialog, int id, ColorRef text, ColorRef ground) {
+    auto* box = ControlOf<qt::PreviewBox>(dialog, id);
+    if (!box) return;
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Text, QColor(text & 0xFF, (text >> 8) & 0xFF, (text >> 16) & 0xFF));
+    palette.setColor(QPalette::Base,
+                     QColor(ground & 0xFF, (ground >> 8) & 0xFF, (ground >> 16) & 0xFF));
+    box->setPalette(palette);
+    box->update();
 }
 
 bool DescribeFont(FontHandle font, FontDescription* out) {

@@ -1,6 +1,7 @@
 // The Qt dialog host: the registry of dialog runners, RunDialog and CloseDialog, base units, the
 // common dialog and its modal runner.
 #include "platform/qt/dialog_host.h"
+#include "platform/qt/qt_translate.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -94,7 +95,7 @@ QFont FontThatFits(const dlgres::DialogLayout& layout, QFont font, QSize room) {
 HostDialog::HostDialog(const dlgres::DialogLayout& layout, QWidget* owner,
                        const DialogHandlers& handlers, Qt::WindowFlags flags)
     : QDialog(owner ? owner->window() : nullptr, flags), handlers_(handlers) {
-    setWindowTitle(QString::fromUtf16(layout.caption));
+    setWindowTitle(Translate(kDialogContext, std::u16string_view(layout.caption)));
     setModal(true);
     QFont font = layout.fontFace ? LayoutFont(layout) : QWidget::font();
     const QScreen* screen = owner ? owner->window()->screen() : QGuiApplication::primaryScreen();

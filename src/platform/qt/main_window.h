@@ -16,6 +16,7 @@
 
 #include <QIcon>
 #include <QPointer>
+#include <QToolButton>
 #include <QWidget>
 
 #include <vector>
@@ -71,6 +72,13 @@ class ToolBar : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    // A new palette (a dark or a light theme) gives the buttons the images drawn for it.
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void SetImages();
+    std::vector<std::pair<QToolButton*, int>> images_;  // each button and its image
+    bool dark_ = false;
 };
 
 class MainWindow : public QWidget {
@@ -88,7 +96,7 @@ class MainWindow : public QWidget {
     void DeliverPaint();
     // The key handler, and for F1 the help handler after it; Key::None goes nowhere.
     void DeliverKey(KeyPress press);
-    void DeliverWheel(int delta);
+    void DeliverWheel(int delta, Modifiers modifiers);
     void DeliverScroll(Scroll action, int position);
     // The left button: down (with the modifiers held), moved while held, up.
     void DeliverClick(int x, int y, Modifiers modifiers);
@@ -121,6 +129,7 @@ class MainWindow : public QWidget {
     void wheelEvent(QWheelEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     void BuildMenu();
@@ -144,8 +153,13 @@ class MainWindow : public QWidget {
 
 // Icon 101 at the sizes the desktop asks for (src/resources/icon*.xpm).
 QIcon MainIcon();
-// Image `index` of the toolbar strip (bitmap 114), crisp at 1x and 2x.
-QIcon ToolbarImage(int index);
+// Image `index` of the toolbar strip (bitmap 114) as drawn at every size: a 16-pixel icon whose
+// pixmaps carry the device pixel ratio they were drawn for (20 pixels at 1.25, 24 at 1.5, 32 at
+// 2, 48 at 3), so that Qt shows each at one image pixel a screen pixel. `dark`: the images for a
+// dark toolbar.
+QIcon ToolbarImage(int index, bool dark);
+// Whether `palette` is a dark one (its window colour darker than mid grey).
+bool IsDarkPalette(const QPalette& palette);
 
 // The main window's size before a stored placement applies: 760 x 560, within nine tenths of the
 // screen's work area at any scale factor.

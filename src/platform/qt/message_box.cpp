@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "platform/message_box.h"
+#include "platform/qt/qt_translate.h"
 #include "platform/qt/qt_window.h"
 
 namespace tavrel {
@@ -58,8 +59,9 @@ int ShowMessageBox(WindowHandle owner, std::string_view text, const char* captio
         return kIdOk;
     }
     QMessageBox box(qt::WidgetOf(owner));
-    box.setWindowTitle(caption ? QString::fromUtf8(caption) : QStringLiteral("Error"));
-    box.setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    box.setWindowTitle(
+        qt::Translate(qt::kMessageContext, std::string_view(caption ? caption : "Error")));
+    box.setText(qt::Translate(qt::kMessageContext, text));
     switch (style & 0xF0) {
         case kMbIconError:
             box.setIcon(QMessageBox::Critical);

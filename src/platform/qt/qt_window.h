@@ -40,4 +40,8 @@ void ConnectScrollBar(QScrollBar* bar, std::function<void(Scroll action, int pos
 // Sets `bar`'s range and thumb without a signal (a bar without range is greyed); null is ignored.
 void SetScrollBarRange(QScrollBar* bar, int minimum, int maximum, int position, bool redraw);
 
+// On X11, the class of `window`'s WM_CLASS becomes the desktop entry's name
+// (QGuiApplication::desktopFileName); elsewhere nothing.
+void SetDesktopClass(QWidget* window);
+
 }  // namespace tavrel::qt

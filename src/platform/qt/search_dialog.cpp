@@ -20,6 +20,7 @@
 #include "platform/qt/dialog_host.h"
 #include "platform/qt/qt_accessible.h"
 #include "platform/qt/qt_surface.h"
+#include "platform/qt/qt_translate.h"
 #include "platform/qt/qt_window.h"
 #include "platform/search_dialog_controls.h"
 
@@ -46,7 +47,8 @@ class SearchBoxWidget : public QWidget {
         selStart_ = selStart;
         selEnd_ = selEnd;
         SetAccessibleReadingText(this, text_, true, selStart_ == selEnd_ ? selStart_ : selEnd_,
-                                 selStart_, selEnd_, QStringLiteral("Search"));
+                                 selStart_, selEnd_,
+                                 Translate(kDialogContext, std::string_view("Search")));
         update();
     }
 
@@ -141,10 +143,12 @@ class SearchBoxWidget : public QWidget {
 
 QImage PictureImage(const SearchPicture& picture) {
     QImage image(picture.width, picture.height, QImage::Format_RGB32);
+    auto rgb = [](ColorRef c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
+    const QRgb ink = rgb(picture.ink), paper = rgb(picture.paper);
     for (int y = 0; y < picture.height; ++y) {
         const std::uint8_t* row = picture.bits + y * picture.stride;
         for (int x = 0; x < picture.width; ++x)
-            image.setPixel(x, y, (row[x / 8] >> (x % 8)) & 1 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+            image.setPixel(x, y, (row[x / 8] >> (x % 8)) & 1 ? ink : paper);
     }
     return image;
 }
@@ -162,10 +166,11 @@ class SearchDialog : public HostDialog {
                 box->setGeometry(r);
             } else if (c.kind == dlgres::ControlKind::StaticText) {
                 label_ = r;
-                labelText_ = QString::fromUtf16(c.text);
+                labelText_ = Translate(kDialogContext, std::u16string_view(c.text));
             } else if (c.kind == dlgres::ControlKind::PushButton) {
                 // Find All: its mnemonic is its own access key; Enter stays the search's.
-                auto* button = new QPushButton(QString::fromUtf16(c.text), this);
+                auto* button =
+                    new QPushButton(Translate(kDialogContext, std::u16string_view(c.text)), this);
                 button->setGeometry(r);
                 button->setAutoDefault(false);
                 const int id = c.id;

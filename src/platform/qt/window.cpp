@@ -20,6 +20,7 @@
 
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_surface.h"
+#include "platform/qt/qt_translate.h"
 #include "platform/qt/qt_window.h"
 #include "resources/menu.h"
 
@@ -53,6 +54,10 @@ constexpr KeyPair kKeys[] = {
     {Qt::Key_PageDown, Key::PageDown},
     {Qt::Key_Home, Key::Home},
     {Qt::Key_End, Key::End},
+    {Qt::Key_Plus, Key::Plus},
+    {Qt::Key_Minus, Key::Minus},
+    {Qt::Key_Equal, Key::Equal},
+    {Qt::Key_0, Key::Digit0},
 };
 
 Key KeyOf(int qtKey) {
@@ -254,6 +259,9 @@ MainWindow::MainWindow(const MainWindowSpec& spec)
     setObjectName(QString::fromUtf8(spec.className));
     setFocusPolicy(Qt::StrongFocus);
     view_ = new ViewWidget(this);
+    // The text view keeps its own left-to-right layout under a right-to-left interface; only the
+    // menu bar follows the interface's direction.
+    view_->setLayoutDirection(Qt::LeftToRight);
     menuBar_ = new QMenuBar(this);
     menuBar_->setNativeMenuBar(false);
     BuildMenu();
@@ -313,8 +321,8 @@ void MainWindow::DeliverKey(KeyPress press) {
     if (press.key == Key::F1) Call(handlers_->help);
 }
 
-void MainWindow::DeliverWheel(int delta) {
-    Call(handlers_->wheel, delta);
+void MainWindow::DeliverWheel(int delta, Modifiers modifiers) {
+    Call(handlers_->wheel, delta, modifiers);
 }
 
 void MainWindow::DeliverScroll(Scroll action, int position) {
@@ -367,7 +375,7 @@ void MainWindow::LayoutChildren() {
 void MainWindow::BuildMenu() {
     for (int p = 0; p < kMainMenuCount; ++p) {
         const MenuPopupSpec& popup = kMainMenu[p];
-        QMenu* menu = menuBar_->addMenu(QString::fromUtf8(popup.label));
+        QMenu* menu = menuBar_->addMenu(Translate(kMenuContext, popup.label));
         for (int i = 0; i < popup.count; ++i) {
             const MenuItemSpec& item = popup.items[i];
             if (item.command == Command{}) {
@@ -376,9 +384,11 @@ void MainWindow::BuildMenu() {
             }
             // QMenu shows what follows the tab right-aligned, as the shortcut column; the keys
             // themselves are the accelerators, so the action holds no shortcut of its own.
-            QAction* action = menu->addAction(QString::fromUtf8(item.text));
+            QAction* action = menu->addAction(Translate(kMenuContext, item.text));
             const Command command = item.command;
-            const bool checkable = command == kCmdReverse || command == kCmdBookmark;
+            const bool checkable = command == kCmdReverse || command == kCmdBookmark ||
+                                   command == kCmdPageFollowDesktop || command == kCmdPageLight ||
+                                   command == kCmdPageDark;
             action->setCheckable(checkable);
             connect(action, &QAction::triggered, this, [this, action, command](bool checked) {
                 // Only SetMenuItemChecked changes a check mark: undo the toggle Qt just made.
@@ -439,7 +449,7 @@ bool MainWindow::MenuCheck(Command command) const {
 void MainWindow::ForwardWheel(QWheelEvent* event) {
     const int delta = event->angleDelta().y();
     if (delta == 0) return;
-    DeliverWheel(delta);
+    DeliverWheel(delta, ModifiersOf(event->modifiers()));
     event->accept();
 }
 
@@ -494,11 +504,21 @@ void MainWindow::wheelEvent(QWheelEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if ((event->type() == QEvent::PaletteChange ||
+         event->type() == QEvent::ApplicationPaletteChange) &&
+        !destroyed_)
+        Call(handlers_->paletteChanged);
     if (event->type() != QEvent::WindowStateChange || destroyed_) return;
     const bool minimized = isMinimized();
     if (minimized && !minimized_) view_->SendMinimized();
     if (!minimized && minimized_ && view_->isVisible()) view_->Reshape();
     minimized_ = minimized;
+}
+
+bool MainWindow::event(QEvent* event) {
+    // Each native window Qt makes for this one gets the desktop's window class.
+    if (event->type() == QEvent::WinIdChange) SetDesktopClass(this);
+    return QWidget::event(event);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -624,6 +644,18 @@ int RunEventLoop(const Accelerator* accelerators, int count) {
     // The exit sequence ran before the loop (memory ran out during the start): end at once.
     if (const std::optional<int> code = qt::TakeQuitAskedBeforeLoop()) return *code;
     return QApplication::exec();
+}
+
+void SetFullScreen(WindowHandle window, bool fullScreen) {
+    MainWindow* main = MainWindowOf(window);
+    if (main == nullptr || main->isFullScreen() == fullScreen) return;
+    // Only the full-screen bit changes: a maximised window comes back maximised.
+    main->setWindowState(main->windowState() ^ Qt::WindowFullScreen);
+}
+
+bool IsFullScreen(WindowHandle window) {
+    MainWindow* main = MainWindowOf(window);
+    return main != nullptr && main->isFullScreen();
 }
 
 WindowHandle GetParent(WindowHandle window) {

@@ -55,6 +55,30 @@ new_config() {
 # title, or any window of the process, would do, another program's as well.
 windows_of() { xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null || true; }
 
+# go_bookmark: Go > Bookmark in the reader READER_PID, as the user does it: "b" once the Go menu's
+# window is on screen, then back when that window is gone (the command has run). On a busy
+# machine the menu can take longer to open than any fixed pause, and a "b" before it goes to the
+# main window instead.
+go_bookmark() {
+  local before menu="" _
+  before=$(xdotool search --onlyvisible --pid "$READER_PID" 2>/dev/null | sort || true)
+  xdotool key alt+g
+  for _ in $(seq 100); do
+    menu=$(comm -13 <(echo "$before") \
+      <(xdotool search --onlyvisible --pid "$READER_PID" 2>/dev/null | sort || true) | head -1)
+    [ -n "$menu" ] && break
+    sleep 0.1
+  done
+  [ -n "$menu" ] || fail "the Go menu did not open"
+  sleep 0.2
+  xdotool key b
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --pid "$READER_PID" 2>/dev/null | grep -qx "$menu" || return 0
+    sleep 0.1
+  done
+  fail "the Go menu did not close after b"
+}
+
 # start_reader BIN LOG: starts the reader in the background (READER_PID) and waits for its main
 # window (READER_WIN).
 start_reader() {
@@ -71,7 +95,8 @@ start_reader() {
   done
   [ -n "$READER_WIN" ] || fail "no window appeared"
   # Give it the keyboard, as clicking into it would (there is no window manager to do it).
-  xdotool windowfocus --sync "$READER_WIN"
+  # (--sync has no bound of its own: a reader that never takes the focus would hold the test.)
+  timeout 10 xdotool windowfocus --sync "$READER_WIN" || fail "the window did not take the focus"
   sleep 0.5
 }
 

@@ -18,6 +18,7 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -51,11 +52,17 @@
 #include "platform/memory.h"
 #include "platform/printing.h"
 #include "platform/qt/qt_surface.h"
+#include "platform/qt/qt_translate.h"
 #include "platform/qt/qt_window.h"
 #include "platform/shared/print/printer_steps.h"
 
 namespace tavrel {
 namespace {
+
+// The page-setup dialog's own texts in the interface's language (English without a translation).
+QString PrintingText(const char* text) {
+    return QCoreApplication::translate(qt::kPrintingContext, text);
+}
 
 // ---- the set-up block ---------------------------------------------------------------------------
 //
@@ -268,25 +275,27 @@ class PageSetupPanel : public QWidget {
   public:
     PageSetupPanel(QDialog* dialog, const Choices& c, const PrintMargins& m) : QWidget(dialog) {
         setObjectName(QString::fromLatin1(kPanelName));
+        // The caption in the printing texts' own context, as the rest of the dialog.
+        dialog->setWindowTitle(PrintingText("Page Setup"));
         auto* form = new QFormLayout;
 
         destination_ = new QComboBox(this);
         destination_->setObjectName(QStringLiteral("destination"));
         for (const QString& name : QPrinterInfo::availablePrinterNames())
             destination_->addItem(name, name);
-        destination_->addItem(QStringLiteral("Print to PDF file"), QString());
+        destination_->addItem(PrintingText("Print to PDF file"), QString());
         const int printerIndex = c.pdf ? -1 : destination_->findData(c.printer);
         destination_->setCurrentIndex(printerIndex >= 0 ? printerIndex : destination_->count() - 1);
-        form->addRow(QStringLiteral("&Printer:"), destination_);
+        form->addRow(PrintingText("&Printer:"), destination_);
 
         file_ = new QLineEdit(c.file, this);
         file_->setObjectName(QStringLiteral("file"));
         file_->setMinimumWidth(320);
-        auto* browse = new QPushButton(QStringLiteral("Bro&wse..."), this);
+        auto* browse = new QPushButton(PrintingText("Bro&wse..."), this);
         auto* fileRow = new QHBoxLayout;
         fileRow->addWidget(file_, 1);
         fileRow->addWidget(browse);
-        auto* fileLabel = new QLabel(QStringLiteral("PDF &file:"), this);
+        auto* fileLabel = new QLabel(PrintingText("PDF &file:"), this);
         fileLabel->setBuddy(file_);
         form->addRow(fileLabel, fileRow);
 
@@ -301,7 +310,7 @@ class PageSetupPanel : public QWidget {
             paperIndex = paper_->count() - 1;
         }
         paper_->setCurrentIndex(paperIndex >= 0 ? paperIndex : 0);
-        form->addRow(QStringLiteral("P&aper:"), paper_);
+        form->addRow(PrintingText("P&aper:"), paper_);
 
         auto margin = [&](const char* name, const QString& label, std::int32_t value) {
             auto* box = new QSpinBox(this);
@@ -312,10 +321,10 @@ class PageSetupPanel : public QWidget {
             form->addRow(label, box);
             return box;
         };
-        left_ = margin("marginLeft", QStringLiteral("&Left margin (1/1000 inch):"), m.left);
-        top_ = margin("marginTop", QStringLiteral("&Top margin (1/1000 inch):"), m.top);
-        right_ = margin("marginRight", QStringLiteral("&Right margin (1/1000 inch):"), m.right);
-        bottom_ = margin("marginBottom", QStringLiteral("&Bottom margin (1/1000 inch):"), m.bottom);
+        left_ = margin("marginLeft", PrintingText("&Left margin (1/1000 inch):"), m.left);
+        top_ = margin("marginTop", PrintingText("&Top margin (1/1000 inch):"), m.top);
+        right_ = margin("marginRight", PrintingText("&Right margin (1/1000 inch):"), m.right);
+        bottom_ = margin("marginBottom", PrintingText("&Bottom margin (1/1000 inch):"), m.bottom);
 
         // Why OK did not close the dialog; shown only then, and kept up to date until it is met.
         problem_ = new QLabel(this);
@@ -337,8 +346,8 @@ class PageSetupPanel : public QWidget {
         connect(buttons_, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
         connect(browse, &QPushButton::clicked, this, [this] {
             const QString name =
-                QFileDialog::getSaveFileName(this, QStringLiteral("Print to PDF file"),
-                                             file_->text(), QStringLiteral("PDF files (*.pdf)"));
+                QFileDialog::getSaveFileName(this, PrintingText("Print to PDF file"), file_->text(),
+                                             PrintingText("PDF files (*.pdf)"));
             if (!name.isEmpty()) file_->setText(name);
         });
         connect(destination_, &QComboBox::currentIndexChanged, this, [this] { Update(); });
