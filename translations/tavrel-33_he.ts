@@ -4,6 +4,38 @@
 <context>
     <name>Menu</name>
     <message>
+        <source>&amp;View</source>
+        <translation>&amp;תצוגה</translation>
+    </message>
+    <message>
+        <source>&amp;Larger Text	Ctrl++</source>
+        <translation>טקסט &amp;גדול יותר	Ctrl++</translation>
+    </message>
+    <message>
+        <source>&amp;Smaller Text	Ctrl+-</source>
+        <translation>טקסט &amp;קטן יותר	Ctrl+-</translation>
+    </message>
+    <message>
+        <source>&amp;Normal Size	Ctrl+0</source>
+        <translation>גודל &amp;רגיל	Ctrl+0</translation>
+    </message>
+    <message>
+        <source>&amp;Full Screen	F11</source>
+        <translation>&amp;מסך מלא	F11</translation>
+    </message>
+    <message>
+        <source>Page Follows the &amp;Desktop</source>
+        <translation>הדף לפי &amp;שולחן העבודה</translation>
+    </message>
+    <message>
+        <source>Li&amp;ght Page</source>
+        <translation>דף &amp;בהיר</translation>
+    </message>
+    <message>
+        <source>Dar&amp;k Page</source>
+        <translation>דף &amp;כהה</translation>
+    </message>
+    <message>
         <source>B&amp;ack	Alt+Left</source>
         <translation>&amp;אחורה	Alt+Left</translation>
     </message>
