@@ -198,6 +198,10 @@
         <translation>תוצאות החיפוש</translation>
     </message>
     <message>
+        <source>Page Setup</source>
+        <translation>הגדרת עמוד</translation>
+    </message>
+    <message>
         <source>Passage</source>
         <translation>קטע</translation>
     </message>

@@ -42,9 +42,9 @@ std::string Utf8(const char16_t* text) {
 
 // Every dialog layout of the reader.
 const dlgres::DialogLayout* const kLayouts[] = {
-    &dlgres::kFontDialogLayout,   &dlgres::kAboutDialogLayout,  &dlgres::kSearchDialogLayout,
-    &dlgres::kChooseDialogLayout, &dlgres::kAddNoteLayout,      &dlgres::kEditNoteLayout,
-    &dlgres::kNotesListLayout,    &dlgres::kFindAllDialogLayout};
+    &dlgres::kFontDialogLayout,   &dlgres::kAboutDialogLayout,   &dlgres::kSearchDialogLayout,
+    &dlgres::kChooseDialogLayout, &dlgres::kAddNoteLayout,       &dlgres::kEditNoteLayout,
+    &dlgres::kNotesListLayout,    &dlgres::kFindAllDialogLayout, &dlgres::kPageSetupDialogLayout};
 
 // The literal texts of the reader's message boxes, read from its sources: each string literal
 // (or named text constant) among a ShowMessageBox call's arguments.
