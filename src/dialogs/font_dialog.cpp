@@ -219,6 +219,9 @@ void FontDialogControlUsed(WindowHandle dialog, int id) {
 }
 
 void FontDialogClosed(WindowHandle dialog) {
+    // A dialog ended without OK or Cancel (a signal, the session's end, a window manager's close)
+    // still gives its face list back; after OK or Cancel the list is already empty.
+    FreeFaceList();
     if (g_fontDialog.previewFont != nullptr) {
         SetControlFont(dialog, kIdPreview, nullptr, true);
         DeleteFont(g_fontDialog.previewFont);
