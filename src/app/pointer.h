@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
+#include "platform/handles.h"
 #include "platform/input.h"
-#include "platform/window.h"
 
 namespace tavrel {
 

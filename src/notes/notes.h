@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/handles.h"
 #include "platform/notes_store.h"
-#include "platform/window.h"
 #include "view/selection.h"
 
 namespace tavrel {
