@@ -37,8 +37,12 @@ echo "ok: the toolbar keeps its layout"
 # Ctrl+F: Choose Font, captioned in Hebrew.
 xdotool key ctrl+f
 dialog=""
+# (xdotool's --name does not match a Hebrew title, so each of the reader's windows is named by
+# getwindowname, which reads _NET_WM_NAME, and compared whole.)
 for _ in $(seq 50); do
-  dialog=$(xdotool search --onlyvisible --pid "$READER_PID" --name '^בחירת גופן$' 2>/dev/null | head -1 || true)
+  for w in $(xdotool search --onlyvisible --pid "$READER_PID" 2>/dev/null || true); do
+    [ "$(xdotool getwindowname "$w" 2>/dev/null || true)" = 'בחירת גופן' ] && dialog=$w
+  done
   [ -n "$dialog" ] && break
   sleep 0.1
 done
@@ -51,7 +55,7 @@ echo "ok: Choose Font is captioned in Hebrew"
 read -r W < <(xwininfo -id "$READER_WIN" | awk '/Width:/{print $2}')
 xdotool mousemove --window "$READER_WIN" $((W - 20)) 9 click 1
 sleep 0.7
-popup=$(xdotool search --onlyvisible --pid "$READER_PID" --class '' 2>/dev/null | grep -vx "$((READER_WIN))" | head -1 || true)
+popup=$(xdotool search --all --onlyvisible --pid "$READER_PID" --class '' 2>/dev/null | grep -vx "$((READER_WIN))" | head -1 || true)
 [ -n "$popup" ] || fail "the File menu did not open"
 if [ -n "${TAVREL_ARTEFACT_DIR:-}" ]; then
   mkdir -p "$TAVREL_ARTEFACT_DIR"
