@@ -243,8 +243,8 @@ void ResetWheelRemainder() {
     ResetZoomWheel();
 }
 
-MainWindowSpec RegisterMainClass() {
-    MainWindowSpec windowClass{};
+MainWindowClass RegisterMainClass() {
+    MainWindowClass windowClass{};
     windowClass.className = kMainClassName;
     windowClass.title = kMainClassName;
     windowClass.handlers = &kMainWindowHandlers;

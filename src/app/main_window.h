@@ -21,7 +21,7 @@ inline constexpr const char* kDesktopId = "com.korvane.tavrel33";
 
 // The main window's class and style: icon 101, menu 102, the main window's handlers, a vertical
 // scroll bar when Flags bit 6 or 7 is set, on the left with bit 7.
-MainWindowSpec RegisterMainClass();
+MainWindowClass RegisterMainClass();
 
 // The start-up steps from the single-instance rule to the first-run font dialog. Gives the main
 // window, or null when another reader runs (after handing it This Week when its main window is

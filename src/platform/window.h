@@ -57,7 +57,7 @@ struct MainWindowHandlers {
 // Wheel deltas come in notches of this size.
 inline constexpr int kWheelNotch = 120;
 
-struct MainWindowSpec {
+struct MainWindowClass {
     const char* className;  // also what the single-instance check looks for
     const char* title;
     const MainWindowHandlers* handlers;  // must outlive the window
@@ -69,7 +69,7 @@ struct MainWindowSpec {
 
 // Opens the main window (hidden), calls `created` and gives the window, or null when it could not
 // be made or `created` gave up.
-WindowHandle OpenMainWindow(const MainWindowSpec& spec);
+WindowHandle OpenMainWindow(const MainWindowClass& windowClass);
 // Calls `destroyed`, then removes the window and its children. Nothing is called on it after.
 void DestroyWindow(WindowHandle window);
 // Brings the window's picture up to date now: `paint` runs when the surface has not been painted
@@ -100,7 +100,7 @@ int GetToolbarHeight(WindowHandle toolbar);
 // Moves and sizes the toolbar inside its parent's client area, repainting it when asked.
 void MoveToolbar(WindowHandle toolbar, int x, int y, int width, int height, bool repaint);
 
-// Menus: the main window's menu bar built from the menu resource named in its spec. Only
+// Menus: the main window's menu bar built from the menu resource named in its class. Only
 // SetMenuItemChecked changes a check mark (choosing the item does not). Every item is enabled
 // until SetMenuItemEnabled says otherwise; a disabled item cannot be chosen.
 struct Menu;

@@ -66,8 +66,8 @@ constexpr MainWindowHandlers kRecorder = {
     .help = [](WindowHandle) { Hear("help"); },
 };
 
-MainWindowSpec RecorderSpec() {
-    return MainWindowSpec{"contract", "contract", &kRecorder, 101, 102, true, false};
+MainWindowClass RecorderClass() {
+    return MainWindowClass{"contract", "contract", &kRecorder, 101, 102, true, false};
 }
 
 template <typename Side>
@@ -85,7 +85,7 @@ class WindowContract : public ::testing::Test {
     }
     // Shows the recorder's window and forgets what opening it said.
     WindowHandle Show() {
-        window_ = side_.Show(RecorderSpec());
+        window_ = side_.Show(RecorderClass());
         g_heard.clear();
         return window_;
     }
@@ -97,12 +97,12 @@ TYPED_TEST_SUITE(WindowContract, ::testing::Types<testing::ContractSide>);
 
 TYPED_TEST(WindowContract, OpeningCallsCreatedFirstThenTheFirstShowSizesAndPaints) {
     g_openAllowed = false;
-    EXPECT_EQ(OpenMainWindow(RecorderSpec()), nullptr);
+    EXPECT_EQ(OpenMainWindow(RecorderClass()), nullptr);
     EXPECT_EQ(g_heard, std::vector<std::string>{"created"}) << "a refused window never opened";
 
     g_heard.clear();
     g_openAllowed = true;
-    this->window_ = this->side_.Show(RecorderSpec());
+    this->window_ = this->side_.Show(RecorderClass());
     ASSERT_NE(this->window_, nullptr);
     const Rect client = GetClientRect(this->window_);
     EXPECT_GT(client.right, 0);

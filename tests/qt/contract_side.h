@@ -158,8 +158,8 @@ struct ContractSide {
     }
 
     // ---- the main window, as the user drives it: Qt events into the real widgets
-    WindowHandle Show(const MainWindowSpec& spec) {
-        WindowHandle w = OpenMainWindow(spec);
+    WindowHandle Show(const MainWindowClass& windowClass) {
+        WindowHandle w = OpenMainWindow(windowClass);
         qt::MainWindow* main = qt::MainWindowOf(w);
         if (main == nullptr) return w;
         main->show();

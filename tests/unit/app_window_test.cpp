@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainWindowTest, WithoutScrollBarFlagsTheBarIsNeverTouched) {
     g_app.Flags = 0xD1140000 | kFlagChosenArticle;
     ASSERT_NE(Open(6), nullptr);
-    EXPECT_FALSE(fake::WindowSpecOf(window_)->verticalScrollBar);
+    EXPECT_FALSE(fake::WindowClassOf(window_)->verticalScrollBar);
     Press(Key::PageDown);
     fake::ScrollBar(window_, Scroll::LineDown);
     fake::Wheel(window_, -120);
@@ -207,7 +207,7 @@ TEST_F(MainWindowTest, WindowClassAndStyle) {
     } cases[] = {{0x00, false, false}, {0x40, true, false}, {0x80, true, true}, {0xC0, true, true}};
     for (const auto& c : cases) {
         g_app.Flags = c.flags;
-        const MainWindowSpec windowClass = RegisterMainClass();
+        const MainWindowClass windowClass = RegisterMainClass();
         EXPECT_STREQ(windowClass.className, "Tavrel - 33");
         EXPECT_STREQ(windowClass.title, "Tavrel - 33");
         EXPECT_EQ(windowClass.iconId, 101);

@@ -76,8 +76,8 @@ struct ContractSide {
     }
     // ---- the main window, as the user drives it
     // Opens the window and shows it at its first size (the fake's show is that first size).
-    WindowHandle Show(const MainWindowSpec& spec) {
-        WindowHandle w = OpenMainWindow(spec);
+    WindowHandle Show(const MainWindowClass& windowClass) {
+        WindowHandle w = OpenMainWindow(windowClass);
         if (w) fake::ResizeClient(w, GetClientRect(w).right, GetClientRect(w).bottom);
         return w;
     }

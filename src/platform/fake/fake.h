@@ -395,7 +395,7 @@ void SetAccelerators(const Accelerator* accelerators, int count);
 
 // The last main window made by OpenMainWindow (null before the first).
 WindowHandle LastMainWindow();
-const MainWindowSpec* WindowSpecOf(WindowHandle window);
+const MainWindowClass* WindowClassOf(WindowHandle window);
 bool IsWindowDestroyed(WindowHandle window);
 
 const ScrollBarState& ScrollBarOf(WindowHandle window);

@@ -17,7 +17,7 @@ struct Menu {
 };
 
 struct Window {
-    MainWindowSpec spec{};
+    MainWindowClass windowClass{};
     bool isMain = false;
     WindowHandle parent = nullptr;
     Rect rect;  // a child's rectangle in its parent's client area
@@ -77,7 +77,7 @@ SurfaceHandle SurfaceFor(WindowHandle window) {
 }
 
 const MainWindowHandlers* HandlersOf(WindowHandle window) {
-    return Alive(window) && window->isMain ? window->spec.handlers : nullptr;
+    return Alive(window) && window->isMain ? window->windowClass.handlers : nullptr;
 }
 
 void Paint(WindowHandle window) {
@@ -88,19 +88,20 @@ void Paint(WindowHandle window) {
 }
 }  // namespace
 
-WindowHandle OpenMainWindow(const MainWindowSpec& spec) {
+WindowHandle OpenMainWindow(const MainWindowClass& windowClass) {
     if (S().failNext) {
         S().failNext = false;
         return nullptr;
     }
     Window* w = NewWindow();
-    w->spec = spec;
+    w->windowClass = windowClass;
     w->isMain = true;
     w->clientWidth = S().nextWidth;
     w->clientHeight = S().nextHeight;
     SetOuterRect(w);
     S().lastMain = w;
-    if (spec.handlers && spec.handlers->created && !spec.handlers->created(w)) {
+    if (windowClass.handlers && windowClass.handlers->created &&
+        !windowClass.handlers->created(w)) {
         w->destroyed = true;  // it never opened: nothing more is said to the reader
         return nullptr;
     }
@@ -171,7 +172,7 @@ WindowHandle CreateToolbar(WindowHandle parent, int controlId, int bitmapId,
 }
 
 MenuHandle GetMenu(WindowHandle window) {
-    if (!Alive(window) || !window->isMain || window->spec.menuId == 0) return nullptr;
+    if (!Alive(window) || !window->isMain || window->windowClass.menuId == 0) return nullptr;
     return &window->menu;
 }
 
@@ -306,8 +307,8 @@ void SetAccelerators(const Accelerator* accelerators, int count) {
 WindowHandle LastMainWindow() {
     return S().lastMain;
 }
-const MainWindowSpec* WindowSpecOf(WindowHandle window) {
-    return window ? &window->spec : nullptr;
+const MainWindowClass* WindowClassOf(WindowHandle window) {
+    return window ? &window->windowClass : nullptr;
 }
 bool IsWindowDestroyed(WindowHandle window) {
     return window == nullptr || window->destroyed;

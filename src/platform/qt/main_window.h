@@ -85,7 +85,7 @@ class MainWindow : public QWidget {
     Q_OBJECT
 
   public:
-    explicit MainWindow(const MainWindowSpec& spec);
+    explicit MainWindow(const MainWindowClass& windowClass);
     ~MainWindow() override;
 
     // The reader's handlers, each called once for its input and what it drew shown after;

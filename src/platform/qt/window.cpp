@@ -252,11 +252,11 @@ QSize DefaultWindowSize(const QScreen* screen) {
     return size.boundedTo(QSize(area.width() * 9 / 10, area.height() * 9 / 10)).expandedTo({1, 1});
 }
 
-MainWindow::MainWindow(const MainWindowSpec& spec)
-    : handlers_(spec.handlers), scrollBarLeft_(spec.scrollBarLeft) {
+MainWindow::MainWindow(const MainWindowClass& windowClass)
+    : handlers_(windowClass.handlers), scrollBarLeft_(windowClass.scrollBarLeft) {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setWindowTitle(QString::fromUtf8(spec.title));
-    setObjectName(QString::fromUtf8(spec.className));
+    setWindowTitle(QString::fromUtf8(windowClass.title));
+    setObjectName(QString::fromUtf8(windowClass.className));
     setFocusPolicy(Qt::StrongFocus);
     view_ = new ViewWidget(this);
     // The text view keeps its own left-to-right layout under a right-to-left interface; only the
@@ -265,7 +265,7 @@ MainWindow::MainWindow(const MainWindowSpec& spec)
     menuBar_ = new QMenuBar(this);
     menuBar_->setNativeMenuBar(false);
     BuildMenu();
-    if (spec.verticalScrollBar || spec.scrollBarLeft) {
+    if (windowClass.verticalScrollBar || windowClass.scrollBarLeft) {
         scrollBar_ = new QScrollBar(Qt::Vertical, this);
         scrollBar_->setFocusPolicy(Qt::NoFocus);
         scrollBar_->setRange(0, 0);
@@ -546,9 +546,9 @@ using qt::MainWindow;
 using qt::MainWindowOf;
 using qt::WidgetOf;
 
-WindowHandle OpenMainWindow(const MainWindowSpec& spec) {
-    auto* window = new MainWindow(spec);
-    window->setWindowIconText(QString::fromUtf8(spec.title));
+WindowHandle OpenMainWindow(const MainWindowClass& windowClass) {
+    auto* window = new MainWindow(windowClass);
+    window->setWindowIconText(QString::fromUtf8(windowClass.title));
     window->setWindowIcon(qt::MainIcon());
     QApplication::setWindowIcon(window->windowIcon());  // the reader's dialogs carry it too
     if (!window->DeliverCreated()) {
